@@ -1,0 +1,48 @@
+// The `bonecall` executable: parses the command line, then runs the game headless or in a window.
+
+#include "content/Scenes.h"
+#include "platform/app/App.h"
+#include "platform/core/Debug.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+int UsageFailure(const std::string& reason) {
+    std::cerr << "bonecall: " << reason << "\n" << bc::UsageText();
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bc::AppOptions options;
+    try {
+        options = bc::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const bc::UsageError& e) {
+        return UsageFailure(e.what());
+    }
+    if (options.help) {
+        std::cout << bc::UsageText();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "bonecall " << BONECALL_VERSION << "\n";
+        return 0;
+    }
+
+    bc::App app(options);
+    bc::Engine& engine = app.GetEngine();
+    bc::content::RegisterScenes(engine);
+    const int sceneIndex = engine.SceneIndexByName(options.scene);
+    if (sceneIndex < 0) return UsageFailure("unknown scene '" + options.scene + "'");
+    app.SetStatsProvider(bc::content::CollectStats);
+
+    if (!options.headless)
+        return UsageFailure("the windowed mode is not built yet; run with --headless");
+    engine.LoadNow(sceneIndex);
+    return app.RunHeadless();
+}

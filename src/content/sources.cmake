@@ -1,0 +1,4 @@
+list(APPEND BONECALL_GAME_SOURCES
+  src/content/GameScene.cpp
+  src/content/Scenes.cpp
+)

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/core/Singleton.h"
+
+namespace bc {
+
+class PlayerAttackModule;
+class PlayerBackpack;
+class PlayerDamageIndication;
+class PlayerEquipmentManager;
+class PlayerHarvestModule;
+class PlayerMover;
+class PlayerStats;
+class PlayerSummonedManager;
+class Text;
+class UnitAnimator;
+
+/// The hero's hub: references to his modules, and the two currencies with their counters.
+class Player : public Singleton<Player> {
+public:
+    /// The hero's modules, wired when the hero is built. Null until the module exists.
+    struct Modules {
+        PlayerAttackModule* attackModule = nullptr;
+        PlayerStats* stats = nullptr;
+        PlayerMover* mover = nullptr;
+        PlayerDamageIndication* damageIndication = nullptr;
+        PlayerHarvestModule* harvestModule = nullptr;
+        UnitAnimator* unitAnimator = nullptr;
+        PlayerBackpack* backpack = nullptr;
+        PlayerSummonedManager* summonedManager = nullptr;
+        PlayerEquipmentManager* equipmentManager = nullptr;
+    };
+
+    void Configure(const Modules& modules, Text* moneyCountText, Text* gemCountText, float money, float gems);
+
+    PlayerAttackModule* AttackModule() const { return _modules.attackModule; }
+    PlayerStats* Stats() const { return _modules.stats; }
+    PlayerMover* GetPlayerMover() const { return _modules.mover; }
+    PlayerDamageIndication* DamageIndication() const { return _modules.damageIndication; }
+    void SetDamageIndication(PlayerDamageIndication* d) { _modules.damageIndication = d; }
+    PlayerHarvestModule* HarvestModule() const { return _modules.harvestModule; }
+    bc::UnitAnimator* UnitAnimator() const { return _modules.unitAnimator; }
+    bc::PlayerBackpack* PlayerBackpack() const { return _modules.backpack; }
+    bc::PlayerSummonedManager* PlayerSummonedManager() const { return _modules.summonedManager; }
+    PlayerEquipmentManager* EquipmentManager() const { return _modules.equipmentManager; }
+
+    float MoneyCount() const { return _moneyCount; }
+    /// Stores the value and rewrites the counter at once (also when the value is unchanged).
+    void SetMoneyCount(float value);
+    float GemCount() const { return _gemCount; }
+    void SetGemCount(float value);
+
+    /// Back to the living, unarmed-damage state (the way home calls it before the reload).
+    void ResetValues();
+    /// Shows or hides the hero's health bar.
+    void SetInGameUIState(bool state);
+
+    void Start() override;
+
+private:
+    void RewriteMoneyText();
+    void RewriteGemText();
+
+    Modules _modules;
+    float _moneyCount = 0.0f;
+    float _gemCount = 0.0f;
+    Text* _moneyCountText = nullptr;
+    Text* _gemCountText = nullptr;
+};
+
+}  // namespace bc

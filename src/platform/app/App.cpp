@@ -1,0 +1,81 @@
+#include "platform/app/App.h"
+
+#include "platform/core/Debug.h"
+#include "platform/input/Input.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+
+namespace bc {
+
+namespace {
+Engine::Options EngineOptions(const AppOptions& o) {
+    Engine::Options e;
+    e.seed = o.seed.value_or(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    return e;
+}
+}  // namespace
+
+App::App(AppOptions options)
+    : _options(std::move(options)),
+      _dataDir(_options.dataDir.empty() ? DefaultDataDir() : _options.dataDir),
+      _engine(EngineOptions(_options)) {
+    std::error_code ec;
+    std::filesystem::create_directories(_dataDir, ec);
+    if (ec)
+        Debug::LogWarning("cannot create the data folder " + _dataDir + ": " + ec.message());
+    else
+        Debug::OpenLogFile(_dataDir + "/bonecall.log");
+}
+
+App::~App() { Debug::CloseLogFile(); }
+
+void App::Frame(float deltaSeconds) {
+    const auto start = std::chrono::steady_clock::now();
+    _engine.Frame(deltaSeconds);
+    Input::EndFrame();
+    _frameMs.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
+int App::RunHeadless() {
+    constexpr float frame = 1.0f / 60.0f;
+    const double limit = _options.seconds.value_or(-1.0);
+    while (!_quitRequested && (limit < 0.0 || _engine.TimeSinceStart() + 1e-9 < limit)) Frame(frame);
+    Quit();
+    return 0;
+}
+
+void App::Quit() {
+    if (_quitDone) return;
+    _quitDone = true;
+    _engine.Quit();
+    if (!_options.statsFile.empty() && !WriteStats()) Debug::LogError("cannot write the stats file " + _options.statsFile);
+}
+
+bool App::WriteStats() const {
+    nlohmann::json j;
+    j["frames"] = _frameMs.size();
+    double mean = 0.0, p99 = 0.0;
+    if (!_frameMs.empty()) {
+        mean = std::accumulate(_frameMs.begin(), _frameMs.end(), 0.0) / static_cast<double>(_frameMs.size());
+        std::vector<float> sorted = _frameMs;
+        std::sort(sorted.begin(), sorted.end());
+        p99 = sorted[std::min(sorted.size() - 1, static_cast<size_t>(static_cast<double>(sorted.size()) * 0.99))];
+    }
+    j["simMsMean"] = mean;
+    j["simMsP99"] = p99;
+    j["gameSeconds"] = _engine.TimeSinceStart();
+    if (_statsProvider)
+        for (const StatValue& v : _statsProvider()) j[v.name] = v.value;
+    std::ofstream out(_options.statsFile, std::ios::trunc);
+    if (!out) return false;
+    out << j.dump(2) << '\n';
+    return static_cast<bool>(out);
+}
+
+}  // namespace bc

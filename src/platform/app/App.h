@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/app/CommandLine.h"
+#include "platform/core/Engine.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bc {
+
+/// One named figure of a run's summary (live enemies, kills, money, ...).
+struct StatValue {
+    std::string name;
+    double value;
+};
+
+/// The running game, shared by the headless and the windowed front ends: the engine, the data
+/// folder, the log file, frame timing and the run summary.
+class App {
+public:
+    explicit App(AppOptions options);
+    ~App();
+
+    Engine& GetEngine() { return _engine; }
+    const AppOptions& Options() const { return _options; }
+    const std::string& DataDir() const { return _dataDir; }
+
+    /// Registers what the game reports in `--stats` (called once by the game at start-up).
+    void SetStatsProvider(std::function<std::vector<StatValue>()> provider) { _statsProvider = std::move(provider); }
+
+    /// One frame, timed for the summary.
+    void Frame(float deltaSeconds);
+    /// Runs fixed 1/60 s frames until `--seconds` pass (or forever), then quits. Returns the exit code.
+    int RunHeadless();
+    /// Runs the quit hooks once and writes the summary when asked for.
+    void Quit();
+    bool QuitRequested() const { return _quitRequested; }
+    void RequestQuit() { _quitRequested = true; }
+
+private:
+    bool WriteStats() const;
+
+    AppOptions _options;
+    std::string _dataDir;
+    Engine _engine;
+    std::function<std::vector<StatValue>()> _statsProvider;
+    std::vector<float> _frameMs;
+    bool _quitRequested = false;
+    bool _quitDone = false;
+};
+
+}  // namespace bc

@@ -1,0 +1,94 @@
+#include "platform/app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace bc {
+
+namespace {
+
+const std::string& NeedValue(const std::vector<std::string>& args, size_t& i) {
+    if (i + 1 >= args.size() || args[i + 1].empty())
+        throw UsageError("option " + args[i] + " needs a value");
+    return args[++i];
+}
+
+double ParseSeconds(const std::string& option, const std::string& text) {
+    double v = 0.0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (res.ec != std::errc() || res.ptr != text.data() + text.size() || !std::isfinite(v) || v < 0.0)
+        throw UsageError("option " + option + " wants a number of seconds >= 0, not '" + text + "'");
+    return v;
+}
+
+uint32_t ParseSeed(const std::string& text) {
+    uint32_t v = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (res.ec != std::errc() || res.ptr != text.data() + text.size())
+        throw UsageError("option --seed wants a whole number from 0 to 4294967295, not '" + text + "'");
+    return v;
+}
+
+void ParseSize(const std::string& text, int& w, int& h) {
+    const size_t x = text.find('x');
+    auto parse = [&](std::string_view part, int& out) {
+        const auto res = std::from_chars(part.data(), part.data() + part.size(), out);
+        return res.ec == std::errc() && res.ptr == part.data() + part.size() && out >= 64 && out <= 16384;
+    };
+    if (x == std::string::npos || !parse(std::string_view(text).substr(0, x), w) ||
+        !parse(std::string_view(text).substr(x + 1), h))
+        throw UsageError("option --size wants WIDTHxHEIGHT, each 64 to 16384, not '" + text + "'");
+}
+
+}  // namespace
+
+AppOptions ParseCommandLine(const std::vector<std::string>& args) {
+    AppOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--mute") o.mute = true;
+        else if (a == "--seconds") o.seconds = ParseSeconds(a, NeedValue(args, i));
+        else if (a == "--screenshot") o.screenshot = NeedValue(args, i);
+        else if (a == "--scene") o.scene = NeedValue(args, i);
+        else if (a == "--level") o.level = NeedValue(args, i);
+        else if (a == "--seed") o.seed = ParseSeed(NeedValue(args, i));
+        else if (a == "--data-dir") o.dataDir = NeedValue(args, i);
+        else if (a == "--stats") o.statsFile = NeedValue(args, i);
+        else if (a == "--size") ParseSize(NeedValue(args, i), o.width, o.height);
+        else throw UsageError("unknown option '" + a + "'");
+    }
+    if (!o.screenshot.empty() && o.headless)
+        throw UsageError("--screenshot needs a window; run without --headless (under xvfb-run if there is no display)");
+    return o;
+}
+
+std::string UsageText() {
+    return "usage: bonecall [options]\n"
+           "  --headless          run the game loop without window or sound, fixed 1/60 s frames\n"
+           "  --seconds N         end the run after N seconds of game time\n"
+           "  --screenshot FILE   write the last frame as PNG (windowed, or under xvfb-run)\n"
+           "  --scene NAME        scene to start: game (default), gallery, fight\n"
+           "  --level NAME        developer option: enter a fight level at start (corridor-1)\n"
+           "  --autopilot         headless: steer the hero with a scripted input\n"
+           "  --seed N            seed of the random generator\n"
+           "  --data-dir DIR      where saves, preferences and logs live\n"
+           "  --stats FILE        write a JSON summary of the run when it ends\n"
+           "  --size WxH          window size (default 1280x720)\n"
+           "  --fullscreen        fullscreen window\n"
+           "  --mute              no sound\n"
+           "  --help, --version\n";
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/bonecall";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/bonecall";
+    return "/tmp/bonecall";
+}
+
+}  // namespace bc

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace bc {
+
+/// Everything `bonecall` can be told on its command line.
+struct AppOptions {
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+    bool autopilot = false;
+    bool fullscreen = false;
+    bool mute = false;
+    std::optional<double> seconds;  // end the run after this much game time
+    std::string screenshot;         // PNG of the last frame
+    std::string scene = "game";
+    std::string level;              // a fight level entered at start (developer option)
+    std::optional<uint32_t> seed;
+    std::string dataDir;            // empty: the platform default
+    std::string statsFile;
+    int width = 1280;
+    int height = 720;
+};
+
+/// A bad command line; `what()` is the one-line reason.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Parses argv[1..]; throws UsageError for unknown options, missing or bad values.
+AppOptions ParseCommandLine(const std::vector<std::string>& args);
+/// The usage text printed by --help and after a usage error.
+std::string UsageText();
+/// $XDG_DATA_HOME/bonecall, else ~/.local/share/bonecall.
+std::string DefaultDataDir();
+
+}  // namespace bc

@@ -1,0 +1,4 @@
+list(APPEND BONECALL_PLATFORM_SOURCES
+  src/platform/app/App.cpp
+  src/platform/app/CommandLine.cpp
+)

@@ -1,0 +1,36 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/Engine.h"
+
+namespace bc {
+
+Component::~Component() = default;
+
+bc::Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+const std::string& Component::Name() const { return _gameObject->Name(); }
+const std::string& Component::Tag() const { return _gameObject->Tag(); }
+bool Component::CompareTag(const std::string& tag) const { return _gameObject->CompareTag(tag); }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (!_gameObject->_live || !_gameObject->ActiveInHierarchy()) return;
+    Scene& scene = _gameObject->GetScene();
+    if (enabled)
+        scene.EnableComponent(*this);
+    else
+        scene.DisableComponent(*this);
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    Engine& engine = _gameObject->GetScene().GetEngine();
+    return engine.Routines().Start(*this, std::move(routine), engine.TimeSinceStart());
+}
+
+void Component::StopRoutine(RoutineHandle handle) {
+    _gameObject->GetScene().GetEngine().Routines().Stop(handle);
+}
+
+void Component::StopAllRoutines() { _gameObject->GetScene().GetEngine().Routines().StopAllOwnedBy(*this); }
+
+}  // namespace bc

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+#include <string>
+#include <vector>
+
+namespace bc {
+
+class Collider;
+class GameObject;
+class Scene;
+class Transform;
+
+/// Base of everything attached to a game object. Lifecycle, in order: `Awake` once when the object
+/// first becomes active; `OnEnable` each time the component becomes enabled in an active object;
+/// `Start` once, before its first `Update`; `OnDisable` when it stops being enabled-and-active;
+/// `OnDestroy` when it is destroyed (only if `Awake` ran).
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    bc::GameObject& GetGameObject() const { return *_gameObject; }
+    bc::Transform& GetTransform() const;
+    const std::string& Name() const;
+    const std::string& Tag() const;
+    bool CompareTag(const std::string& tag) const;
+
+    /// The component's own flag; it runs only while also its object is active in the hierarchy.
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    /// Enabled and the object active in the hierarchy: the component receives updates.
+    bool IsActiveAndEnabled() const { return _onEnableCalled; }
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    /// Runs `routine` at once up to its first wait; it belongs to this component from then on.
+    RoutineHandle StartRoutine(Routine routine);
+    /// Stops a routine; harmless on a finished or null handle. The caller's handle field is left
+    /// as it is: owners clear their own handles.
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Lifecycle hooks; all empty by default.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationFocus(bool) {}
+
+protected:
+    /// Called by the engine right after the component is attached, before any lifecycle hook.
+    /// For engine-level bookkeeping (single instances store themselves here).
+    virtual void OnAttached() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    bc::GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awakeCalled = false;
+    bool _startCalled = false;
+    bool _onEnableCalled = false;
+    bool _startQueued = false;
+    bool _destroyQueued = false;
+    size_t _registryIndex = 0;
+};
+
+}  // namespace bc
+
+#include "platform/core/GameObject.h"
+
+namespace bc {
+
+template <class T>
+T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return _gameObject->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return _gameObject->GetComponentsInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return _gameObject->GetComponentInParent<T>();
+}
+
+}  // namespace bc

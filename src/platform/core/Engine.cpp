@@ -1,0 +1,121 @@
+#include "platform/core/Engine.h"
+
+#include "platform/core/Debug.h"
+#include "platform/tween/Tween.h"
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+#include <utility>
+
+namespace bc {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine() : Engine(Options{}) {}
+
+Engine::Engine(Options options)
+    : _options(options), _tweens(std::make_unique<TweenService>()), _rng(options.seed), _previous(g_current) {
+    g_current = this;
+    _scene = std::make_unique<Scene>(*this);
+}
+
+Engine::~Engine() {
+    _scene.reset();
+    _services.clear();
+    if (g_current == this) g_current = _previous;
+}
+
+Engine& Engine::Current() {
+    assert(g_current && "no engine is running");
+    return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::Frame(float deltaSeconds) {
+    _deltaTime = std::clamp(deltaSeconds, 0.0f, _options.maxDeltaTime);
+    _time += _deltaTime;
+    ++_frameCount;
+
+    if (_inputHook) _inputHook();
+    _scene->RunPendingStarts();
+
+    _accumulator += _deltaTime;
+    const double step = _options.fixedDeltaTime;
+    // A small tolerance keeps 0.02 s steps from slipping a frame through rounding.
+    while (_accumulator + 1e-7 >= step) {
+        _accumulator -= step;
+        _inFixedStep = true;
+        _scene->RunFixedUpdate();
+        for (EngineService* s : _serviceOrder) s->OnFixedStep(_options.fixedDeltaTime);
+        _fixedTime += step;
+        _routines.TickFixedStep(_fixedTime);
+        _inFixedStep = false;
+        _scene->RunPendingStarts();
+    }
+
+    _scene->RunUpdate();
+    _routines.TickFrame(_time);
+    _tweens->Tick(_deltaTime);
+    for (EngineService* s : _serviceOrder) s->OnPostUpdate(_deltaTime);
+    for (EngineService* s : _serviceOrder) s->OnAnimate(_deltaTime);
+    _scene->RunLateUpdate();
+    if (_renderHook) _renderHook();
+
+    _scene->FlushDestroyed(_time);
+    if (_pendingLoad >= 0) {
+        const int index = std::exchange(_pendingLoad, -1);
+        LoadNow(index);
+    }
+}
+
+void Engine::RegisterScene(int index, std::string name, std::function<void(Scene&)> builder) {
+    _builders[index] = {std::move(name), std::move(builder)};
+}
+
+void Engine::RequestLoad(int index) {
+    if (!HasScene(index)) throw std::out_of_range("LoadScene: no scene with index " + std::to_string(index));
+    _pendingLoad = index;
+}
+
+void Engine::LoadNow(int index) {
+    auto it = _builders.find(index);
+    if (it == _builders.end()) throw std::out_of_range("LoadScene: no scene with index " + std::to_string(index));
+    _scene->DestroyAllForLoad();
+    _tweens->KillDead();
+    for (EngineService* s : _serviceOrder) s->OnSceneUnloaded();
+    _activeScene = index;
+    _scene->BeginBuild();
+    it->second.builder(*_scene);
+    _scene->EndBuild();
+    for (EngineService* s : _serviceOrder) s->OnSceneLoaded();
+}
+
+const std::string& Engine::ActiveSceneName() const {
+    static const std::string none;
+    auto it = _builders.find(_activeScene);
+    return it == _builders.end() ? none : it->second.name;
+}
+
+int Engine::SceneIndexByName(const std::string& name) const {
+    for (const auto& [index, entry] : _builders)
+        if (entry.name == name) return index;
+    return -1;
+}
+
+void Engine::Quit() {
+    _scene->ForEachActiveComponent([](Component& c) { c.OnApplicationQuit(); });
+}
+
+void Engine::SendApplicationPause(bool paused) {
+    _scene->ForEachActiveComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Engine::SendApplicationFocus(bool focused) {
+    _scene->ForEachActiveComponent([focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+}  // namespace bc

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "platform/core/RoutineService.h"
+#include "platform/core/Scene.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace bc {
+
+class TweenService;
+
+/// A world-level system (physics, navigation, animation) that the frame drives at fixed phases.
+/// Created on first use through `Engine::GetService<T>()` and kept across scene loads.
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+    /// One physics step of `dt` seconds; trigger events are dispatched inside, after the step.
+    virtual void OnFixedStep(float /*dt*/) {}
+    /// After `Update` and the frame's routines and tweens: agents move here.
+    virtual void OnPostUpdate(float /*dt*/) {}
+    /// Animators advance and raise their events here.
+    virtual void OnAnimate(float /*dt*/) {}
+    /// The old scene's objects are gone; the new builder has not run yet.
+    virtual void OnSceneUnloaded() {}
+    /// The new scene's builder has run and its objects are awake.
+    virtual void OnSceneLoaded() {}
+};
+
+/// The game loop: owns the scene, the clock, the random generator, routines, tweens and services.
+/// One engine is current at a time; static accessors (`Time`, `Random`, `SceneManager`) use it.
+class Engine {
+public:
+    struct Options {
+        float fixedDeltaTime = 0.02f;
+        float maxDeltaTime = 1.0f / 3.0f;
+        uint32_t seed = 1;
+    };
+
+    Engine();
+    explicit Engine(Options options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine of the running game; asserts when there is none.
+    static Engine& Current();
+    static bool HasCurrent();
+
+    /// One frame of `deltaSeconds` (capped at `maxDeltaTime`), in the order:
+    /// input -> fixed steps (FixedUpdate, physics + triggers, routines waiting for a step) ->
+    /// Update -> routines -> tweens -> services' post-update -> animators -> LateUpdate ->
+    /// render hook -> end-of-frame destruction and scene load.
+    void Frame(float deltaSeconds);
+
+    Scene& GetScene() { return *_scene; }
+    RoutineService& Routines() { return _routines; }
+    TweenService& Tweens() { return *_tweens; }
+
+    template <class T>
+    T& GetService() {
+        auto it = _services.find(std::type_index(typeid(T)));
+        if (it == _services.end()) {
+            auto owned = std::make_unique<T>();
+            T& ref = *owned;
+            _serviceOrder.push_back(owned.get());
+            _services.emplace(std::type_index(typeid(T)), std::move(owned));
+            return ref;
+        }
+        return static_cast<T&>(*it->second);
+    }
+    template <class T>
+    T* FindService() {
+        auto it = _services.find(std::type_index(typeid(T)));
+        return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Clock.
+    float DeltaTime() const { return _inFixedStep ? _options.fixedDeltaTime : _deltaTime; }
+    float UnscaledFrameDelta() const { return _deltaTime; }
+    float FixedDeltaTime() const { return _options.fixedDeltaTime; }
+    double TimeSinceStart() const { return _inFixedStep ? _fixedTime : _time; }
+    double FixedTime() const { return _fixedTime; }
+    uint64_t FrameCount() const { return _frameCount; }
+    bool InFixedStep() const { return _inFixedStep; }
+
+    std::mt19937& Rng() { return _rng; }
+    void Seed(uint32_t seed) { _rng.seed(seed); }
+
+    /// Called first in each frame (the input driver polls here).
+    void SetInputHook(std::function<void()> hook) { _inputHook = std::move(hook); }
+    /// Called after LateUpdate, before end-of-frame destruction.
+    void SetRenderHook(std::function<void()> hook) { _renderHook = std::move(hook); }
+
+    // Scene loading (see SceneManager).
+    void RegisterScene(int index, std::string name, std::function<void(Scene&)> builder);
+    /// Loads at the end of the current frame; the last request of a frame wins.
+    void RequestLoad(int index);
+    /// Loads at once (start-up, tests). Unknown indices throw std::out_of_range.
+    void LoadNow(int index);
+    int ActiveSceneIndex() const { return _activeScene; }
+    const std::string& ActiveSceneName() const;
+    bool HasScene(int index) const { return _builders.count(index) != 0; }
+    int SceneIndexByName(const std::string& name) const;
+
+    /// Sends `OnApplicationQuit` to every active component; the app calls it once when quitting.
+    void Quit();
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+
+private:
+    struct SceneEntry {
+        std::string name;
+        std::function<void(Scene&)> builder;
+    };
+
+    Options _options;
+    std::unique_ptr<Scene> _scene;
+    RoutineService _routines;
+    std::unique_ptr<TweenService> _tweens;
+    std::map<std::type_index, std::unique_ptr<EngineService>> _services;
+    std::vector<EngineService*> _serviceOrder;
+    std::map<int, SceneEntry> _builders;
+    std::mt19937 _rng;
+    std::function<void()> _inputHook;
+    std::function<void()> _renderHook;
+    int _activeScene = -1;
+    int _pendingLoad = -1;
+    float _deltaTime = 0.0f;
+    double _time = 0.0;
+    double _fixedTime = 0.0;
+    double _accumulator = 0.0;
+    uint64_t _frameCount = 0;
+    bool _inFixedStep = false;
+    Engine* _previous = nullptr;
+};
+
+}  // namespace bc

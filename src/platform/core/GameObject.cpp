@@ -1,0 +1,48 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Scene.h"
+
+namespace bc {
+
+GameObject::GameObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)), _transform(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Debug::LogError("SetLayer: layer " + std::to_string(layer) + " of '" + _name + "' is outside 0-31");
+        return;
+    }
+    _layer = layer;
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const Transform* t = &_transform; t; t = t->Parent())
+        if (!t->GetGameObject()._activeSelf) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    const bool wasActive = ActiveInHierarchy();
+    _activeSelf = active;
+    if (!_live) return;
+    const bool nowActive = ActiveInHierarchy();
+    if (wasActive && !nowActive) _scene->Deactivate(*this);
+    if (!wasActive && nowActive) _scene->Activate(*this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c._gameObject = this;
+    _components.push_back(std::move(component));
+    _scene->Register(c);
+    c.OnAttached();
+    if (_live && ActiveInHierarchy()) _scene->EnableComponent(c);
+}
+
+bool GameObject::IsComponentLive(const Component& c) { return c.IsAlive(); }
+
+}  // namespace bc

@@ -1,0 +1,271 @@
+#include "platform/core/Scene.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+namespace bc {
+
+Scene::Scene(Engine& engine) : _engine(&engine) {}
+
+Scene::~Scene() {
+    // Teardown without callbacks: the engine is going away, nothing may run any more.
+    for (auto& obj : _objects) {
+        if (!obj) continue;
+        for (auto& c : obj->_components) c->MarkDestroyed();
+        obj->MarkDestroyed();
+    }
+}
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& go = *_objects.back();
+    if (parent) go._transform.SetParent(parent, false);
+    if (_buildStack.empty())
+        go._live = true;
+    else
+        _buildStack.back().push_back(&go);
+    return go;
+}
+
+void Scene::BeginBuild() { _buildStack.emplace_back(); }
+
+void Scene::EndBuild() {
+    if (_buildStack.empty()) return;
+    std::vector<GameObject*> batch = std::move(_buildStack.back());
+    _buildStack.pop_back();
+    for (GameObject* go : batch) go->_live = true;
+    // Wake from the batch's top-most objects down, in hierarchy order.
+    for (GameObject* go : batch) {
+        if (!go->IsAlive()) continue;
+        const Transform* parent = go->_transform.Parent();
+        const bool parentInBatch =
+            parent && std::find(batch.begin(), batch.end(), &parent->GetGameObject()) != batch.end();
+        if (!parentInBatch && go->ActiveInHierarchy()) WakeHierarchy(*go);
+    }
+}
+
+void Scene::WakeHierarchy(GameObject& go) {
+    if (!go.IsAlive() || !go.ActiveInHierarchy()) return;
+    // Index loop: a component's Awake may add components to this object.
+    for (size_t i = 0; i < go._components.size(); ++i) {
+        Component& c = *go._components[i];
+        if (c.IsAlive()) WakeComponent(c);
+        if (!go.ActiveInHierarchy()) return;
+    }
+    const std::vector<Transform*> children = go._transform.Children();
+    for (Transform* child : children)
+        if (child->IsAlive()) WakeHierarchy(child->GetGameObject());
+}
+
+void Scene::WakeComponent(Component& c) {
+    GameObject& go = *c._gameObject;
+    if (!c._awakeCalled) {
+        c._awakeCalled = true;
+        c.Awake();
+    }
+    if (!c.IsAlive() || !c._enabled || c._onEnableCalled || !go.ActiveInHierarchy()) return;
+    c._onEnableCalled = true;
+    c.OnEnable();
+    if (!c._startCalled && !c._startQueued) {
+        c._startQueued = true;
+        _pendingStart.push_back({&c, c.Token()});
+    }
+}
+
+void Scene::Register(Component& c) {
+    c._registryIndex = _components.size();
+    _components.push_back(&c);
+}
+
+void Scene::Activate(GameObject& go) { WakeHierarchy(go); }
+
+void Scene::CollectHierarchy(GameObject& go, std::vector<GameObject*>& out) {
+    out.push_back(&go);
+    for (Transform* child : go._transform.Children()) CollectHierarchy(child->GetGameObject(), out);
+}
+
+void Scene::Deactivate(GameObject& go) {
+    std::vector<GameObject*> subtree;
+    CollectHierarchy(go, subtree);
+    for (GameObject* obj : subtree) {
+        for (size_t i = 0; i < obj->_components.size(); ++i) {
+            Component& c = *obj->_components[i];
+            _engine->Routines().StopAllOwnedBy(c);
+            if (c._onEnableCalled) {
+                c._onEnableCalled = false;
+                c.OnDisable();
+            }
+        }
+    }
+}
+
+void Scene::EnableComponent(Component& c) { WakeComponent(c); }
+
+void Scene::DisableComponent(Component& c) {
+    if (!c._onEnableCalled) return;
+    c._onEnableCalled = false;
+    c.OnDisable();
+}
+
+void Scene::Destroy(GameObject& object, float delaySeconds) {
+    if (!object.IsAlive()) return;
+    if (delaySeconds <= 0.0f) {
+        if (object._destroyQueued) return;
+        object._destroyQueued = true;
+    }
+    _pendingDestroy.push_back({&object, object.Token(), _engine->TimeSinceStart() + std::max(0.0f, delaySeconds), true});
+}
+
+void Scene::Destroy(Component& component, float delaySeconds) {
+    if (!component.IsAlive()) return;
+    if (delaySeconds <= 0.0f) {
+        if (component._destroyQueued) return;
+        component._destroyQueued = true;
+    }
+    _pendingDestroy.push_back(
+        {&component, component.Token(), _engine->TimeSinceStart() + std::max(0.0f, delaySeconds), false});
+}
+
+void Scene::DontDestroyOnLoad(GameObject& object) { object._transform.Root().GetGameObject()._keepOnLoad = true; }
+
+GameObject* Scene::Find(const std::string& name) const {
+    for (const auto& obj : _objects)
+        if (obj && obj->IsAlive() && obj->Name() == name) return obj.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::Roots() const {
+    std::vector<GameObject*> out;
+    for (const auto& obj : _objects)
+        if (obj && obj->IsAlive() && !obj->_transform.Parent()) out.push_back(obj.get());
+    return out;
+}
+
+void Scene::RunPendingStarts() {
+    // Starts that add components queue new starts; they run in the next call.
+    std::vector<PendingStart> pending = std::move(_pendingStart);
+    _pendingStart.clear();
+    for (const PendingStart& p : pending) {
+        if (!p.token->alive) continue;
+        Component& c = *p.component;
+        c._startQueued = false;
+        if (c._startCalled || !c._onEnableCalled) continue;
+        c._startCalled = true;
+        c.Start();
+    }
+}
+
+void Scene::RunFixedUpdate() {
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c && c->_startCalled && c->_onEnableCalled && c->IsAlive()) c->FixedUpdate();
+    }
+}
+
+void Scene::RunUpdate() {
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c && c->_startCalled && c->_onEnableCalled && c->IsAlive()) c->Update();
+    }
+}
+
+void Scene::RunLateUpdate() {
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c && c->_startCalled && c->_onEnableCalled && c->IsAlive()) c->LateUpdate();
+    }
+}
+
+void Scene::DestroyObjectNow(GameObject& go) {
+    std::vector<GameObject*> subtree;
+    CollectHierarchy(go, subtree);
+    for (GameObject* obj : subtree) {
+        for (size_t i = 0; i < obj->_components.size(); ++i) {
+            Component& c = *obj->_components[i];
+            if (!c.IsAlive()) continue;
+            if (c._onEnableCalled) {
+                c._onEnableCalled = false;
+                c.OnDisable();
+            }
+        }
+    }
+    for (GameObject* obj : subtree) {
+        for (size_t i = 0; i < obj->_components.size(); ++i) {
+            Component& c = *obj->_components[i];
+            if (!c.IsAlive()) continue;
+            _engine->Routines().StopAllOwnedBy(c);
+            if (c._awakeCalled) c.OnDestroy();
+        }
+    }
+    for (GameObject* obj : subtree) {
+        for (auto& c : obj->_components) {
+            if (c->IsAlive()) _components[c->_registryIndex] = nullptr;
+            c->MarkDestroyed();
+        }
+        obj->MarkDestroyed();
+    }
+    go._transform.SetParent(nullptr, false);
+    _needsCompaction = true;
+}
+
+void Scene::DestroyComponentNow(Component& c) {
+    if (c._onEnableCalled) {
+        c._onEnableCalled = false;
+        c.OnDisable();
+    }
+    _engine->Routines().StopAllOwnedBy(c);
+    if (c._awakeCalled) c.OnDestroy();
+    if (!c.IsAlive()) return;
+    _components[c._registryIndex] = nullptr;
+    c.MarkDestroyed();
+    auto& list = c._gameObject->_components;
+    std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+}
+
+bool Scene::FlushDestroyed(double now) {
+    bool any = false;
+    // OnDestroy handlers may destroy more; keep going until nothing due is left.
+    for (int round = 0; round < 64; ++round) {
+        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy> later;
+        for (PendingDestroy& p : _pendingDestroy) {
+            if (!p.token->alive) continue;
+            (p.dueTime <= now + 1e-9 ? due : later).push_back(std::move(p));
+        }
+        _pendingDestroy = std::move(later);
+        if (due.empty()) break;
+        any = true;
+        for (PendingDestroy& p : due) {
+            if (!p.token->alive) continue;
+            if (p.isObject)
+                DestroyObjectNow(static_cast<GameObject&>(*p.target));
+            else
+                DestroyComponentNow(static_cast<Component&>(*p.target));
+        }
+    }
+    if (_needsCompaction) CompactLists();
+    return any;
+}
+
+void Scene::DestroyAllForLoad() {
+    for (GameObject* root : Roots())
+        if (!root->_keepOnLoad && root->IsAlive()) DestroyObjectNow(*root);
+    std::erase_if(_pendingDestroy, [](const PendingDestroy& p) { return !p.token->alive; });
+    CompactLists();
+}
+
+void Scene::CompactLists() {
+    _needsCompaction = false;
+    std::erase_if(_objects, [](const std::unique_ptr<GameObject>& obj) { return !obj->IsAlive(); });
+    std::erase(_components, nullptr);
+    for (size_t i = 0; i < _components.size(); ++i) _components[i]->_registryIndex = i;
+    std::erase_if(_pendingStart, [](const PendingStart& p) { return !p.token->alive; });
+}
+
+}  // namespace bc

@@ -1,0 +1,114 @@
+#include "platform/core/Transform.h"
+
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+
+namespace bc {
+
+Transform::Transform(GameObject& owner) : _owner(&owner) { ShareToken(owner.Token()); }
+
+Vector3 Transform::Position() const {
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::Rotation() const {
+    return _parent ? (_parent->Rotation() * _localRotation).Normalized() : _localRotation;
+}
+
+void Transform::SetRotation(Quaternion world) {
+    _localRotation = _parent ? (Quaternion::Inverse(_parent->Rotation()) * world).Normalized() : world.Normalized();
+}
+
+Vector3 Transform::LossyScale() const {
+    return _parent ? Vector3::Scale(_parent->LossyScale(), _localScale) : _localScale;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    const Vector3 inParent = _localRotation * Vector3::Scale(_localScale, local) + _localPosition;
+    return _parent ? _parent->TransformPoint(inParent) : inParent;
+}
+
+namespace {
+float SafeInverse(float s) { return s == 0.0f ? 0.0f : 1.0f / s; }
+Vector3 InverseScale(Vector3 s) { return {SafeInverse(s.x), SafeInverse(s.y), SafeInverse(s.z)}; }
+}  // namespace
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    const Vector3 inParent = _parent ? _parent->InverseTransformPoint(world) : world;
+    return Vector3::Scale(InverseScale(_localScale), Quaternion::Inverse(_localRotation) * (inParent - _localPosition));
+}
+
+Vector3 Transform::TransformVector(Vector3 local) const {
+    const Vector3 inParent = _localRotation * Vector3::Scale(_localScale, local);
+    return _parent ? _parent->TransformVector(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformVector(Vector3 world) const {
+    const Vector3 inParent = _parent ? _parent->InverseTransformVector(world) : world;
+    return Vector3::Scale(InverseScale(_localScale), Quaternion::Inverse(_localRotation) * inParent);
+}
+
+void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
+    const Vector3 dir = worldPoint - Position();
+    if (dir.SqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(dir, up));
+}
+
+void Transform::Rotate(Vector3 eulerDegrees) { SetLocalRotation(_localRotation * Quaternion::Euler(eulerDegrees)); }
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent) return;
+    if (parent && (parent == this || parent->IsChildOf(*this))) {
+        Debug::LogError("SetParent: '" + _owner->Name() + "' cannot become a child of its own descendant");
+        return;
+    }
+    const Vector3 worldPos = Position();
+    const Quaternion worldRot = Rotation();
+    const Vector3 worldScale = LossyScale();
+    if (_parent) std::erase(_parent->_children, this);
+    _parent = parent;
+    if (_parent) _parent->_children.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vector3 ps = _parent ? _parent->LossyScale() : Vector3::One();
+        _localScale = Vector3::Scale(worldScale, InverseScale(ps));
+    }
+}
+
+int Transform::SiblingIndex() const {
+    if (!_parent) return 0;
+    const auto& sib = _parent->_children;
+    return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    const size_t slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    for (Transform* child : _children) {
+        if (child->_owner->Name() != head) continue;
+        if (slash == std::string::npos) return child;
+        if (Transform* deeper = child->Find(path.substr(slash + 1))) return deeper;
+    }
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->_parent)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return *t;
+}
+
+}  // namespace bc

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/core/Object.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+#include <string>
+#include <vector>
+
+namespace bc {
+
+class GameObject;
+
+/// Position, rotation and scale of a game object, relative to its parent. World values are
+/// computed from the chain of parents on each query.
+class Transform : public Object {
+public:
+    explicit Transform(GameObject& owner);
+
+    bc::GameObject& GetGameObject() const { return *_owner; }
+
+    Vector3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    Quaternion LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(Quaternion q) { _localRotation = q.Normalized(); }
+    Vector3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vector3 s) { _localScale = s; }
+    Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 world);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion world);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    /// Product of the scales up the chain (exact without rotated, non-uniformly scaled parents).
+    Vector3 LossyScale() const;
+    void SetPositionAndRotation(Vector3 p, Quaternion q) {
+        SetPosition(p);
+        SetRotation(q);
+    }
+
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    /// Rotation only; scale and position are ignored.
+    Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
+    /// Inverse rotation only; scale and position are ignored.
+    Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(Rotation()) * world; }
+    /// Rotation and scale, no position.
+    Vector3 TransformVector(Vector3 local) const;
+    /// Inverse rotation and inverse scale, no position.
+    Vector3 InverseTransformVector(Vector3 world) const;
+
+    /// Turns so that forward points at `worldPoint`, keeping `up` as close as possible.
+    void LookAt(Vector3 worldPoint, Vector3 up = Vector3::Up());
+    void Rotate(Vector3 eulerDegrees);  // about local axes
+    void Translate(Vector3 world) { SetPosition(Position() + world); }
+
+    Transform* Parent() const { return _parent; }
+    /// Re-parents; with `worldPositionStays` the world pose is kept, else the local values are.
+    /// A null parent makes it a root. Refuses (logs) to parent under its own descendant.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    Transform* GetChild(int index) const { return _children.at(static_cast<size_t>(index)); }
+    const std::vector<Transform*>& Children() const { return _children; }
+    int SiblingIndex() const;
+    /// Direct child by name, or a "a/b/c" path of names; null when absent.
+    Transform* Find(const std::string& path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    Transform& Root();
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* _owner;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    Vector3 _localPosition{};
+    Quaternion _localRotation{};
+    Vector3 _localScale = Vector3::One();
+};
+
+}  // namespace bc

@@ -1,0 +1,3 @@
+list(APPEND BONECALL_PLATFORM_SOURCES
+  src/platform/input/Input.cpp
+)

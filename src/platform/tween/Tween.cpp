@@ -1,0 +1,242 @@
+#include "platform/tween/Tween.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/math/Mathf.h"
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bc {
+
+float Evaluate(Ease ease, float t) {
+    t = Mathf::Clamp01(t);
+    constexpr float pi = Mathf::Pi;
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return t * (2.0f - t);
+        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+        case Ease::InCubic: return t * t * t;
+        case Ease::OutCubic: { const float u = 1.0f - t; return 1.0f - u * u * u; }
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4.0f * t * t * t : 1.0f - 4.0f * (1.0f - t) * (1.0f - t) * (1.0f - t);
+        case Ease::InSine: return 1.0f - std::cos(t * pi * 0.5f);
+        case Ease::OutSine: return std::sin(t * pi * 0.5f);
+        case Ease::InOutSine: return 0.5f * (1.0f - std::cos(pi * t));
+        case Ease::OutBack: {
+            constexpr float s = 1.70158f;
+            const float u = t - 1.0f;
+            return u * u * ((s + 1.0f) * u + s) + 1.0f;
+        }
+    }
+    return t;
+}
+
+Tween::Tween(const Object& target, float duration)
+    : _target(&target), _token(target.Token()), _duration(std::max(0.0f, duration)) {}
+
+bool Tween::Advance(float dt) {
+    if (_finished) return false;
+    if (!_token->alive) {
+        _finished = true;  // the target died: end silently
+        return false;
+    }
+    if (_delay > 0.0f) {
+        _delay -= dt;
+        if (_delay > 0.0f) return true;
+        dt = -_delay;  // the delay's leftover goes into the tween
+        _delay = 0.0f;
+    }
+    if (!_begun) {
+        _begun = true;
+        Begin();
+    }
+    _elapsed += dt;
+    const float t = _duration <= 0.0f ? 1.0f : std::min(1.0f, _elapsed / _duration);
+    Apply(t);
+    if (t < 1.0f) return true;
+    _finished = true;
+    if (_onComplete) _onComplete();
+    return false;
+}
+
+void TweenService::Tick(float dt) {
+    const size_t count = _tweens.size();
+    for (size_t i = 0; i < count; ++i) {
+        Tween* t = _tweens[i].get();
+        if (t) t->Advance(dt);
+    }
+    std::erase_if(_tweens, [](const std::unique_ptr<Tween>& t) { return t->_finished; });
+}
+
+void TweenService::Kill(const Object& target, bool complete) {
+    const size_t count = _tweens.size();
+    for (size_t i = 0; i < count; ++i) {
+        Tween& t = *_tweens[i];
+        if (t._target != &target || t._finished) continue;
+        if (complete && t._token->alive) {
+            if (!t._begun) {
+                t._begun = true;
+                t.Begin();
+            }
+            t.Apply(1.0f);
+            t._finished = true;
+            if (t._onComplete) t._onComplete();
+        }
+        t._finished = true;
+    }
+    // Removal happens in Tick so that a Kill from inside a completion callback is safe.
+}
+
+void TweenService::KillDead() {
+    std::erase_if(_tweens, [](const std::unique_ptr<Tween>& t) { return t->_finished || !t->_token->alive; });
+}
+
+namespace {
+
+TweenService& Service() { return Engine::Current().Tweens(); }
+
+Vector3 LerpV(const Vector3& a, const Vector3& b, float t) { return Vector3::LerpUnclamped(a, b, t); }
+Quaternion SlerpQ(const Quaternion& a, const Quaternion& b, float t) { return Quaternion::SlerpUnclamped(a, b, t); }
+bc::Color LerpC(const bc::Color& a, const bc::Color& b, float t) { return bc::Color::LerpUnclamped(a, b, t); }
+
+/// Custom tweens whose value is not a plain interpolation.
+class FunctionTween : public Tween {
+public:
+    using BeginFn = std::function<void()>;
+    using ApplyFn = std::function<void(float linearT, float easedT)>;
+    FunctionTween(const Object& target, float duration, BeginFn begin, ApplyFn apply)
+        : Tween(target, duration), _begin(std::move(begin)), _apply(std::move(apply)) {}
+
+protected:
+    void Begin() override { _begin(); }
+    void Apply(float t) override { _apply(t, Eased(t)); }
+
+private:
+    BeginFn _begin;
+    ApplyFn _apply;
+};
+
+Tween& JumpImpl(Transform& target, Vector3 to, float power, int numJumps, float duration, bool local) {
+    auto start = std::make_shared<Vector3>();
+    const int jumps = std::max(1, numJumps);
+    auto get = [&target, local] { return local ? target.LocalPosition() : target.Position(); };
+    auto set = [&target, local](Vector3 p) { local ? target.SetLocalPosition(p) : target.SetPosition(p); };
+    return Service().Add<FunctionTween>(
+        target, duration, [start, get] { *start = get(); },
+        [start, to, power, jumps, set](float t, float eased) {
+            if (t >= 1.0f) {
+                set(to);
+                return;
+            }
+            Vector3 p = Vector3::LerpUnclamped(*start, to, eased);
+            // Each arc is a parabola over its share of the time, peaking at `power`.
+            const float phase = t * static_cast<float>(jumps);
+            const float f = phase - std::floor(phase);
+            p.y += power * 4.0f * f * (1.0f - f);
+            set(p);
+        });
+}
+
+}  // namespace
+
+namespace tween {
+
+ValueTween<Vector3>& Move(Transform& target, Vector3 to, float duration) {
+    return Service().Add<ValueTween<Vector3>>(
+        target, duration, [&target] { return target.Position(); }, [&target](const Vector3& p) { target.SetPosition(p); },
+        to, LerpV);
+}
+
+ValueTween<Vector3>& LocalMove(Transform& target, Vector3 to, float duration) {
+    return Service().Add<ValueTween<Vector3>>(
+        target, duration, [&target] { return target.LocalPosition(); },
+        [&target](const Vector3& p) { target.SetLocalPosition(p); }, to, LerpV);
+}
+
+ValueTween<Vector3>& Scale(Transform& target, Vector3 to, float duration) {
+    return Service().Add<ValueTween<Vector3>>(
+        target, duration, [&target] { return target.LocalScale(); },
+        [&target](const Vector3& s) { target.SetLocalScale(s); }, to, LerpV);
+}
+
+ValueTween<Quaternion>& Rotate(Transform& target, Vector3 eulerTo, float duration) {
+    return Service().Add<ValueTween<Quaternion>>(
+        target, duration, [&target] { return target.Rotation(); },
+        [&target](const Quaternion& q) { target.SetRotation(q); }, Quaternion::Euler(eulerTo), SlerpQ);
+}
+
+ValueTween<Quaternion>& LocalRotate(Transform& target, Vector3 eulerTo, float duration) {
+    return Service().Add<ValueTween<Quaternion>>(
+        target, duration, [&target] { return target.LocalRotation(); },
+        [&target](const Quaternion& q) { target.SetLocalRotation(q); }, Quaternion::Euler(eulerTo), SlerpQ);
+}
+
+Tween& LookAt(Transform& target, Vector3 worldPoint, float duration) {
+    auto from = std::make_shared<Quaternion>();
+    auto to = std::make_shared<Quaternion>();
+    return Service().Add<FunctionTween>(
+        target, duration,
+        [&target, from, to, worldPoint] {
+            *from = target.Rotation();
+            const Vector3 dir = worldPoint - target.Position();
+            *to = dir.SqrMagnitude() < 1e-12f ? *from : Quaternion::LookRotation(dir);
+        },
+        [&target, from, to](float t, float eased) {
+            target.SetRotation(t >= 1.0f ? *to : Quaternion::SlerpUnclamped(*from, *to, eased));
+        });
+}
+
+Tween& Jump(Transform& target, Vector3 to, float jumpPower, int numJumps, float duration) {
+    return JumpImpl(target, to, jumpPower, numJumps, duration, false);
+}
+
+Tween& LocalJump(Transform& target, Vector3 to, float jumpPower, int numJumps, float duration) {
+    return JumpImpl(target, to, jumpPower, numJumps, duration, true);
+}
+
+Tween& PunchScale(Transform& target, Vector3 punch, float duration, int vibrato, float elasticity) {
+    auto start = std::make_shared<Vector3>();
+    const float swings = std::max(1.0f, static_cast<float>(vibrato) * std::max(duration, 0.0f));
+    const float elastic = Mathf::Clamp01(elasticity);
+    Tween& t = Service().Add<FunctionTween>(
+        target, duration, [start, &target] { *start = target.LocalScale(); },
+        [start, &target, punch, swings, elastic](float t, float) {
+            if (t >= 1.0f) {
+                target.SetLocalScale(*start);
+                return;
+            }
+            float wave = std::sin(t * swings * 2.0f * Mathf::Pi);
+            if (wave < 0.0f) wave *= elastic;  // the swing back past the start
+            target.SetLocalScale(*start + punch * (wave * (1.0f - t)));
+        });
+    t.Ease(bc::Ease::Linear);
+    return t;
+}
+
+ValueTween<bc::Color>& Color(Renderer& target, bc::Color to, float duration) {
+    return Service().Add<ValueTween<bc::Color>>(
+        target, duration, [&target] { return target.MaterialColor(); },
+        [&target](const bc::Color& c) { target.SetMaterialColor(c); }, to, LerpC);
+}
+
+ValueTween<bc::Color>& Color(Image& target, bc::Color to, float duration) {
+    return Service().Add<ValueTween<bc::Color>>(
+        target, duration, [&target] { return target.Color(); }, [&target](const bc::Color& c) { target.SetColor(c); },
+        to, LerpC);
+}
+
+ValueTween<float>& To(const Object& owner, std::function<float()> get, std::function<void(const float&)> set, float to,
+                      float duration) {
+    return Service().Add<ValueTween<float>>(owner, duration, std::move(get), std::move(set), to,
+                                            [](const float& a, const float& b, float t) { return a + (b - a) * t; });
+}
+
+void Kill(const Object& target, bool complete) { Service().Kill(target, complete); }
+
+}  // namespace tween
+
+}  // namespace bc

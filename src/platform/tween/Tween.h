@@ -1,0 +1,160 @@
+#pragma once
+
+#include "platform/core/Object.h"
+#include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace bc {
+
+class Image;
+class Renderer;
+class Transform;
+
+enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine, InOutSine, OutBack };
+
+/// Eased progress for t in [0, 1].
+float Evaluate(Ease ease, float t);
+
+/// One running tween. Returned by the factories in `tween::` for chaining; do not keep the
+/// reference beyond the statement that created it (the tween is freed once it ends).
+class Tween {
+public:
+    virtual ~Tween() = default;
+
+    Tween& Ease(bc::Ease ease) {
+        _ease = ease;
+        return *this;
+    }
+    Tween& Delay(float seconds) {
+        _delay = seconds;
+        return *this;
+    }
+    /// Called once when the tween reaches its end (not when it is killed).
+    Tween& OnComplete(std::function<void()> fn) {
+        _onComplete = std::move(fn);
+        return *this;
+    }
+    const Object* Target() const { return _target; }
+    bool Finished() const { return _finished; }
+
+protected:
+    Tween(const Object& target, float duration);
+    /// Called when the delay has passed: record the start value unless one was given.
+    virtual void Begin() = 0;
+    /// Applies linear progress `t` in [0, 1] (the ease is applied by `Eased`).
+    virtual void Apply(float t) = 0;
+    float Eased(float t) const { return Evaluate(_ease, t); }
+
+private:
+    friend class TweenService;
+    /// Advances by `dt`; returns false once the tween has ended (completed, killed or orphaned).
+    bool Advance(float dt);
+
+    const Object* _target;
+    std::shared_ptr<LifeToken> _token;
+    float _duration;
+    float _delay = 0.0f;
+    float _elapsed = 0.0f;
+    bc::Ease _ease = bc::Ease::OutQuad;
+    bool _begun = false;
+    bool _finished = false;
+    std::function<void()> _onComplete;
+};
+
+/// A tween of a value read and written through two functions, from a start value to an end value.
+template <class V>
+class ValueTween : public Tween {
+public:
+    using Getter = std::function<V()>;
+    using Setter = std::function<void(const V&)>;
+    using Lerp = std::function<V(const V&, const V&, float)>;
+
+    ValueTween(const Object& target, float duration, Getter get, Setter set, V end, Lerp lerp)
+        : Tween(target, duration), _get(std::move(get)), _set(std::move(set)), _end(end), _lerp(std::move(lerp)) {}
+
+    /// Starts from `value` instead of the current value, and applies it at once.
+    ValueTween& From(V value) {
+        _start = value;
+        _hasFrom = true;
+        _set(value);
+        return *this;
+    }
+    ValueTween& Ease(bc::Ease e) { Tween::Ease(e); return *this; }
+    ValueTween& Delay(float s) { Tween::Delay(s); return *this; }
+    ValueTween& OnComplete(std::function<void()> fn) { Tween::OnComplete(std::move(fn)); return *this; }
+
+protected:
+    void Begin() override {
+        if (!_hasFrom) _start = _get();
+    }
+    void Apply(float t) override { _set(t >= 1.0f ? _end : _lerp(_start, _end, Eased(t))); }
+
+private:
+    Getter _get;
+    Setter _set;
+    V _start{};
+    V _end;
+    Lerp _lerp;
+    bool _hasFrom = false;
+};
+
+/// Advances every tween once per frame.
+class TweenService {
+public:
+    template <class T, class... Args>
+    T& Add(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        _tweens.push_back(std::move(owned));
+        return ref;
+    }
+    /// Tweens added during a tick start advancing in the next one.
+    void Tick(float dt);
+    /// Ends every tween of `target`; with `complete` they jump to their end and call OnComplete.
+    void Kill(const Object& target, bool complete);
+    void KillDead();
+    size_t Count() const { return _tweens.size(); }
+
+private:
+    std::vector<std::unique_ptr<Tween>> _tweens;
+};
+
+namespace tween {
+
+ValueTween<Vector3>& Move(Transform& target, Vector3 to, float duration);
+ValueTween<Vector3>& LocalMove(Transform& target, Vector3 to, float duration);
+/// Local scale.
+ValueTween<Vector3>& Scale(Transform& target, Vector3 to, float duration);
+inline ValueTween<Vector3>& Scale(Transform& target, float to, float duration) {
+    return Scale(target, Vector3{to, to, to}, duration);
+}
+/// World rotation to the given Euler angles, the short way.
+ValueTween<Quaternion>& Rotate(Transform& target, Vector3 eulerTo, float duration);
+/// Local rotation to the given Euler angles, the short way.
+ValueTween<Quaternion>& LocalRotate(Transform& target, Vector3 eulerTo, float duration);
+/// Turns to face `worldPoint` (as seen when the tween begins).
+Tween& LookAt(Transform& target, Vector3 worldPoint, float duration);
+/// Moves to `to` (world) while adding `numJumps` arcs of `jumpPower` height.
+Tween& Jump(Transform& target, Vector3 to, float jumpPower, int numJumps, float duration);
+Tween& LocalJump(Transform& target, Vector3 to, float jumpPower, int numJumps, float duration);
+/// Oscillates the local scale around its start value and ends there. `vibrato` swings per second;
+/// `elasticity` in [0, 1] scales the swings back past the start (0: none).
+Tween& PunchScale(Transform& target, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
+/// The renderer's own material colour.
+ValueTween<bc::Color>& Color(Renderer& target, bc::Color to, float duration);
+ValueTween<bc::Color>& Color(Image& target, bc::Color to, float duration);
+/// A float read and written through two functions, tied to `owner`'s life.
+ValueTween<float>& To(const Object& owner, std::function<float()> get, std::function<void(const float&)> set,
+                      float to, float duration);
+
+/// Kills every tween of `target`; with `complete` they jump to their end values first.
+void Kill(const Object& target, bool complete = false);
+
+}  // namespace tween
+
+}  // namespace bc
