@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/core/Engine.h"
+
+#include <vector>
+
+namespace bc {
+
+class Animation;
+class Animator;
+
+/// Advances every active-and-enabled `Animator` and `Animation` once per frame, in the animation
+/// phase (after tweens and agents, before LateUpdate), in the order they were enabled. Ones enabled
+/// during the walk first run next frame; ones disabled or destroyed during it are skipped.
+class AnimationSystem : public EngineService {
+public:
+    void OnAnimate(float dt) override;
+
+    size_t AnimatorCount() const { return _animators.size() - _freeAnimators; }
+    size_t AnimationCount() const { return _animations.size() - _freeAnimations; }
+
+    void Register(Animator& animator);
+    void Unregister(Animator& animator);
+    void Register(Animation& animation);
+    void Unregister(Animation& animation);
+
+private:
+    void Compact();
+
+    std::vector<Animator*> _animators;
+    std::vector<Animation*> _animations;
+    size_t _freeAnimators = 0;
+    size_t _freeAnimations = 0;
+};
+
+}  // namespace bc

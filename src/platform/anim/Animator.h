@@ -1,0 +1,178 @@
+#pragma once
+
+#include "platform/anim/AnimationEvents.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bc {
+
+class AnimationSystem;
+class RigLayer;
+
+/// Plays an `AnimatorController` on the bones below its object: each frame (in the animation
+/// phase, after tweens, before LateUpdate) it advances the current state, takes the transition
+/// whose conditions hold, writes the sampled local poses into the bone transforms and raises the
+/// clips' events through `Events()`. Game code only sets parameters and listens to events.
+///
+/// Cross-fades: the state being left keeps playing, and keeps raising its events, until the fade
+/// ends; the state being entered raises its events from its start. A transition taken during a
+/// fade freezes the blended pose of that moment and fades from it (the frozen pose raises nothing).
+/// Bones are looked up by path once, when a controller is bound; `Rebind()` after changing the
+/// hierarchy. Bones a controller animates return to the pose they had at binding in states whose
+/// clips leave them out. State and parameters survive disabling the component.
+class Animator : public Component {
+public:
+    /// FNV-1a (32 bit) of the name, as an int: stable across runs and builds, usable in constants.
+    static constexpr int StringToHash(std::string_view name) {
+        uint32_t h = 2166136261u;
+        for (char c : name) {
+            h ^= static_cast<uint8_t>(c);
+            h *= 16777619u;
+        }
+        return static_cast<int>(h);
+    }
+
+    Animator();
+    ~Animator() override;
+
+    /// Swaps the controller: parameters whose hash and type exist in both keep their values, the
+    /// rest start at the new defaults; playback starts over in the new default state. Null stops.
+    void SetController(AnimatorControllerPtr controller);
+    const AnimatorControllerPtr& RuntimeController() const { return _controller; }
+
+    // Parameters. Unknown hashes and mismatched types are ignored (reads give false / 0).
+    void SetFloat(int hash, float value);
+    float GetFloat(int hash) const;
+    /// Also sets or clears a trigger.
+    void SetBool(int hash, bool value);
+    bool GetBool(int hash) const;
+    /// Stays set until a transition that tests it fires, or `ResetTrigger`.
+    void SetTrigger(int hash);
+    void ResetTrigger(int hash);
+    void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
+    float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+    bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+    bool HasParameter(int hash) const;
+
+    /// Name of the current state (the one being entered during a fade); "" without a controller.
+    const std::string& CurrentStateName() const;
+    bool IsInState(std::string_view name) const { return CurrentStateName() == name; }
+    bool IsInTransition() const { return _fading; }
+    /// Normalized time of the current state: the integer part counts completed loops; a clip
+    /// that plays once keeps counting past 1 while it holds its last pose.
+    float NormalizedTime() const { return _current.normalized; }
+    /// Seconds into the current state's clip (for blend trees, into its first child), within
+    /// [0, length].
+    float ClipTime() const;
+    /// Jumps to a state at once (no fade), at `normalizedTime`. Unknown names are ignored.
+    void Play(std::string_view stateName, float normalizedTime = 0.0f);
+
+    /// Playback speed of the whole animator (multiplies each state's own speed).
+    float Speed() const { return _speed; }
+    void SetSpeed(float speed) { _speed = speed; }
+
+    AnimationEvents& Events() { return _events; }
+
+    /// Looks the bones up again (after parts were added, renamed or re-parented).
+    void Rebind();
+
+    /// One step of `dt` seconds; the animation system calls it each frame.
+    void Advance(float dt);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class AnimationSystem;
+    friend class RigLayer;
+
+    struct ParameterValue {
+        int hash;
+        AnimatorParameterType type;
+        float f;
+        bool b;
+    };
+    struct BonePose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    struct Bone {
+        Ref<Transform> transform;
+        BonePose rest;
+    };
+    /// One clip of a state, with each track's bone slot (-1 when the bone was not found).
+    struct ClipBinding {
+        const AnimationClip* clip = nullptr;
+        std::vector<int> slots;
+    };
+    struct StatePlayback {
+        int state = -1;
+        float normalized = 0.0f;
+        float previous = 0.0f;
+        /// Set on entry: the first step also raises events that sit exactly at the start.
+        bool fresh = true;
+    };
+    struct RigBinding {
+        Ref<RigLayer> layer;
+        unsigned revision = 0;
+        std::vector<int> slots;  // one per target
+    };
+
+    ParameterValue* FindValue(int hash);
+    const ParameterValue* FindValue(int hash) const;
+    void EnsureBound();
+    void Bind();
+    void RestoreRest();
+    int SlotFor(const std::string& path);
+    void EnterState(StatePlayback& playback, int state, float normalizedTime);
+    void Step(StatePlayback& playback, float dt);
+    bool ConditionsHold(const AnimatorTransition& t) const;
+    bool ExitTimeReached(const AnimatorTransition& t) const;
+    void TryTransition();
+    void ComputeWeights(int state, std::vector<float>& weights) const;
+    void SampleState(const StatePlayback& playback, std::vector<BonePose>& out);
+    void ApplyRigs(std::vector<BonePose>& pose);
+    void WritePose(const std::vector<BonePose>& pose);
+
+    AnimatorControllerPtr _controller;
+    std::vector<ParameterValue> _parameters;
+    float _speed = 1.0f;
+    AnimationEvents _events;
+
+    // Bound data, rebuilt by Bind().
+    bool _bound = false;
+    std::vector<Bone> _bones;
+    std::vector<std::vector<ClipBinding>> _stateClips;  // per state, per clip (as in Clips())
+    std::vector<RigBinding> _rigs;
+    bool _rigsDirty = true;
+
+    StatePlayback _current;
+    StatePlayback _source;
+    bool _fading = false;
+    bool _sourceFrozen = false;
+    float _fadeElapsed = 0.0f;
+    float _fadeDuration = 0.0f;
+
+    // Scratch buffers reused every frame.
+    std::vector<BonePose> _pose;
+    std::vector<BonePose> _sourcePose;
+    std::vector<BonePose> _frozenPose;
+    std::vector<float> _weights;
+    std::vector<const std::string*> _pendingEvents;
+
+    AnimationSystem* _system = nullptr;
+    int _systemSlot = -1;
+};
+
+}  // namespace bc
