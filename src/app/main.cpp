@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     const int sceneIndex = engine.SceneIndexByName(options.scene);
     if (sceneIndex < 0) return UsageFailure("unknown scene '" + options.scene + "'");
     app.SetStatsProvider(bc::content::CollectStats);
+    app.Start();
 
     if (!options.headless)
         return UsageFailure("the windowed mode is not built yet; run with --headless");

@@ -24,7 +24,9 @@ Engine::Options EngineOptions(const AppOptions& o) {
 App::App(AppOptions options)
     : _options(std::move(options)),
       _dataDir(_options.dataDir.empty() ? DefaultDataDir() : _options.dataDir),
-      _engine(EngineOptions(_options)) {
+      _engine(EngineOptions(_options)) {}
+
+void App::Start() {
     std::error_code ec;
     std::filesystem::create_directories(_dataDir, ec);
     if (ec)

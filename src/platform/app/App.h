@@ -20,8 +20,12 @@ struct StatValue {
 /// folder, the log file, frame timing and the run summary.
 class App {
 public:
+    /// Touches nothing on disk; `Start` does.
     explicit App(AppOptions options);
     ~App();
+
+    /// Creates the data folder and opens the log file in it.
+    void Start();
 
     Engine& GetEngine() { return _engine; }
     const AppOptions& Options() const { return _options; }

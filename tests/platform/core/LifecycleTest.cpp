@@ -1,12 +1,290 @@
+#include "platform/core/Action.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/SceneManager.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace bc;
 
-TEST(Lifecycle, Smoke) {
+namespace {
+
+/// Records every lifecycle call into a shared journal as "<tag>.<Hook>".
+class Probe : public Component {
+public:
+    explicit Probe(std::vector<std::string>* journal, std::string tag) : _journal(journal), _tag(std::move(tag)) {}
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* hook) { _journal->push_back(_tag + "." + hook); }
+    std::vector<std::string>* _journal;
+    std::string _tag;
+};
+
+std::vector<std::string> Only(const std::vector<std::string>& journal, const std::string& suffix) {
+    std::vector<std::string> out;
+    for (const auto& s : journal)
+        if (s.ends_with(suffix)) out.push_back(s);
+    return out;
+}
+
+}  // namespace
+
+TEST(Lifecycle, InstantiateWakesWholeActiveHierarchyBeforeReturning) {
     test::TestWorld world;
-    world.Create("a");
-    world.Step(3);
-    EXPECT_EQ(world.GetEngine().FrameCount(), 3u);
+    std::vector<std::string> journal;
+    Prefab prefab("unit", [&](GameObject& root) {
+        root.AddComponent<Probe>(&journal, "root");
+        GameObject& child = root.GetScene().CreateObject("child", &root.GetTransform());
+        child.AddComponent<Probe>(&journal, "child");
+        GameObject& hidden = root.GetScene().CreateObject("hidden", &root.GetTransform());
+        hidden.AddComponent<Probe>(&journal, "hidden");
+        hidden.SetActive(false);
+    });
+
+    Instantiate(prefab, {1, 2, 3}, Quaternion::Identity());
+    EXPECT_EQ(journal, (std::vector<std::string>{"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable"}));
+
+    journal.clear();
+    world.Step();
+    EXPECT_EQ(Only(journal, ".Start"), (std::vector<std::string>{"root.Start", "child.Start"}));
+    EXPECT_EQ(Only(journal, ".Update"), (std::vector<std::string>{"root.Update", "child.Update"}));
+}
+
+TEST(Lifecycle, InactiveObjectWakesWhenFirstActivated) {
+    test::TestWorld world;
+    std::vector<std::string> journal;
+    GameObject& go = world.Create("late");
+    go.SetActive(false);
+    go.AddComponent<Probe>(&journal, "p");
+    world.Step(2);
+    EXPECT_TRUE(journal.empty());
+
+    go.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    go.SetActive(false);
+    go.SetActive(true);
+    world.Step();
+    EXPECT_EQ(Only(journal, ".Awake").size(), 1u);
+    EXPECT_EQ(Only(journal, ".OnEnable").size(), 2u);
+    EXPECT_EQ(Only(journal, ".OnDisable").size(), 1u);
+    EXPECT_EQ(Only(journal, ".Start").size(), 1u);
+}
+
+TEST(Lifecycle, FrameOrderFixedThenUpdateThenLate) {
+    test::TestWorld world(1, 0.02f);
+    std::vector<std::string> journal;
+    world.Create("a").AddComponent<Probe>(&journal, "a");
+    world.Step();
+    journal.clear();
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST(Lifecycle, FixedStepsFollowAccumulatedTime) {
+    test::TestWorld world;  // 1/60 s frames against 0.02 s steps: 50 steps per 60 frames
+    std::vector<std::string> journal;
+    world.Create("a").AddComponent<Probe>(&journal, "a");
+    world.Step(60);
+    EXPECT_EQ(Only(journal, ".FixedUpdate").size(), 50u);
+}
+
+TEST(Lifecycle, DisabledComponentSkipsUpdatesAndStartWaitsForEnable) {
+    test::TestWorld world;
+    std::vector<std::string> journal;
+    GameObject& go = world.Create("a");
+    Probe& p = go.AddComponent<Probe>(&journal, "a");
+    p.SetEnabled(false);  // before its first frame: Start must wait
+    world.Step(2);
+    EXPECT_TRUE(Only(journal, ".Start").empty());
+    EXPECT_TRUE(Only(journal, ".Update").empty());
+    p.SetEnabled(true);
+    world.Step();
+    EXPECT_EQ(Only(journal, ".Start").size(), 1u);
+    EXPECT_EQ(Only(journal, ".Update").size(), 1u);
+}
+
+TEST(Lifecycle, DestroyTakesEffectAtEndOfFrameAndTakesChildren) {
+    test::TestWorld world;
+    std::vector<std::string> journal;
+    GameObject& parent = world.Create("parent");
+    parent.AddComponent<Probe>(&journal, "parent");
+    GameObject& child = world.Create("child", {}, &parent.GetTransform());
+    child.AddComponent<Probe>(&journal, "child");
+    Ref<GameObject> parentRef(parent), childRef(child);
+    world.Step();
+
+    Destroy(parent);
+    EXPECT_TRUE(parentRef) << "still there until the end of the frame";
+    world.Step();
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(Only(journal, ".OnDestroy").size(), 2u);
+    EXPECT_EQ(Only(journal, ".OnDisable").size(), 2u);
+}
+
+TEST(Lifecycle, DelayedDestroyWaitsItsSeconds) {
+    test::TestWorld world;
+    Ref<GameObject> ref(world.Create("doomed"));
+    Destroy(ref.Get(), 0.5f);
+    world.StepSeconds(0.45);
+    EXPECT_TRUE(ref);
+    world.StepSeconds(0.1);
+    EXPECT_FALSE(ref);
+}
+
+TEST(Lifecycle, DestroyingComponentLeavesObject) {
+    test::TestWorld world;
+    std::vector<std::string> journal;
+    GameObject& go = world.Create("a");
+    Ref<Probe> probe(go.AddComponent<Probe>(&journal, "a"));
+    Destroy(probe.Get());
+    world.Step();
+    EXPECT_FALSE(probe);
+    EXPECT_EQ(go.GetComponent<Probe>(), nullptr);
+    EXPECT_TRUE(go.IsAlive());
+}
+
+TEST(Lifecycle, ComponentAddedDuringUpdateRunsNextFrame) {
+    test::TestWorld world;
+    std::vector<std::string> journal;
+    struct Spawner : Component {
+        std::vector<std::string>* journal;
+        bool done = false;
+        explicit Spawner(std::vector<std::string>* j) : journal(j) {}
+        void Update() override {
+            if (done) return;
+            done = true;
+            GetGameObject().AddComponent<Probe>(journal, "late");
+        }
+    };
+    world.Create("a").AddComponent<Spawner>(&journal);
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"late.Awake", "late.OnEnable"})) << "no Start or Update yet";
+    world.Step();
+    EXPECT_EQ(Only(journal, ".Update"), (std::vector<std::string>{"late.Update"}));
+    EXPECT_EQ(journal[2], "late.Start") << "Start comes before anything else of the next frame";
+}
+
+TEST(Lookup, ByClassAndInterfaceInHierarchyOrder) {
+    test::TestWorld world;
+    struct IMarker {
+        virtual ~IMarker() = default;
+        virtual int Id() const = 0;
+    };
+    struct Marked : Component, IMarker {
+        int id;
+        explicit Marked(int i) : id(i) {}
+        int Id() const override { return id; }
+    };
+    GameObject& root = world.Create("root");
+    GameObject& a = world.Create("a", {}, &root.GetTransform());
+    GameObject& a1 = world.Create("a1", {}, &a.GetTransform());
+    GameObject& b = world.Create("b", {}, &root.GetTransform());
+    b.AddComponent<Marked>(3);
+    a1.AddComponent<Marked>(2);
+    a.AddComponent<Marked>(1);
+    GameObject& off = world.Create("off", {}, &root.GetTransform());
+    off.AddComponent<Marked>(4);
+    off.SetActive(false);
+
+    std::vector<int> ids;
+    for (IMarker* m : root.GetComponentsInChildren<IMarker>()) ids.push_back(m->Id());
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(root.GetComponentsInChildren<IMarker>(true).size(), 4u);
+    EXPECT_EQ(root.GetComponentInChildren<IMarker>()->Id(), 1);
+    EXPECT_EQ(a1.GetComponentInParent<Marked>()->Id(), 2);
+    EXPECT_EQ(root.GetComponent<IMarker>(), nullptr);
+    EXPECT_NE(world.GetScene().FindObjectOfType<IMarker>(), nullptr);
+}
+
+TEST(Ref, DestroyedTargetReadsNullEverywhere) {
+    test::TestWorld world;
+    struct Marker : Component {};
+    GameObject& go = world.Create("a");
+    Marker& m = go.AddComponent<Marker>();
+    Ref<Marker> byComponent(m);
+    Ref<GameObject> byObject(go);
+    Ref<Transform> byTransform(go.GetTransform());
+    Ref<Marker> copy = byComponent;
+    EXPECT_TRUE(byComponent && byObject && byTransform);
+    Destroy(go);
+    world.Step();
+    EXPECT_EQ(byComponent.Get(), nullptr);
+    EXPECT_EQ(copy.Get(), nullptr);
+    EXPECT_EQ(byObject.Get(), nullptr);
+    EXPECT_EQ(byTransform.Get(), nullptr);
+    EXPECT_FALSE(Ref<Marker>());
+
+    // A new object created afterwards (possibly at the same address) is not reached by old refs.
+    Marker& fresh = world.Create("b").AddComponent<Marker>();
+    EXPECT_EQ(byComponent.Get(), nullptr);
+    EXPECT_TRUE(Ref<Marker>(fresh));
+}
+
+TEST(Action, SkipsDeadSubscribersAndKeepsOrder) {
+    test::TestWorld world;
+    struct Owner : Component {};
+    Owner& first = world.Create("first").AddComponent<Owner>();
+    Owner& second = world.Create("second").AddComponent<Owner>();
+    Action<int> action;
+    std::vector<std::string> calls;
+    action.Invoke(1);  // empty: nothing happens
+    action.Add(first, [&](int v) { calls.push_back("first" + std::to_string(v)); });
+    action.Add(second, [&](int v) { calls.push_back("second" + std::to_string(v)); });
+    action.Invoke(1);
+    Destroy(first.GetGameObject());
+    world.Step();
+    action.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first1", "second1", "second2"}));
+}
+
+TEST(SetActive, DeactivationDisablesChildrenAndReactivationEnablesThem) {
+    test::TestWorld world;
+    std::vector<std::string> journal;
+    GameObject& parent = world.Create("parent");
+    GameObject& child = world.Create("child", {}, &parent.GetTransform());
+    child.AddComponent<Probe>(&journal, "child");
+    world.Step();
+    journal.clear();
+    parent.SetActive(false);
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"child.OnDisable"}));
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    journal.clear();
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"child.OnEnable"}));
+}
+
+TEST(SceneManager, LoadHappensAtEndOfFrameAndKeepsMarkedObjects) {
+    test::TestWorld world;
+    int builds = 0;
+    world.LoadScene(1, [&](Scene& s) {
+        ++builds;
+        s.CreateObject("level");
+    });
+    GameObject& kept = world.Create("kept");
+    world.GetScene().DontDestroyOnLoad(kept);
+    Ref<GameObject> level(world.GetScene().Find("level"));
+    ASSERT_TRUE(level);
+
+    SceneManager::LoadScene(1);
+    EXPECT_TRUE(level) << "not before the frame ends";
+    world.Step();
+    EXPECT_FALSE(level);
+    EXPECT_EQ(builds, 2);
+    EXPECT_TRUE(kept.IsAlive());
+    EXPECT_NE(world.GetScene().Find("level"), nullptr);
+    EXPECT_THROW(SceneManager::LoadScene(99), std::out_of_range);
 }

@@ -1,0 +1,30 @@
+#!/bin/sh
+# Exit codes and outputs of the bonecall command line.
+set -u
+bin=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail=0
+expect() {  # expect CODE ARGS...: run and compare the exit code
+  want=$1; shift
+  (cd "$tmp" && "$bin" "$@" >"$tmp/out" 2>"$tmp/err")
+  got=$?
+  if [ "$got" -ne "$want" ]; then echo "FAIL: bonecall $* exited $got, wanted $want"; cat "$tmp/err"; fail=1; fi
+}
+expect 2 --bogus
+grep -q "unknown option '--bogus'" "$tmp/err" || { echo "FAIL: no reason for --bogus"; fail=1; }
+grep -q "^usage: bonecall" "$tmp/err" || { echo "FAIL: no usage after a bad option"; fail=1; }
+expect 2 --seconds
+expect 2 --seed x
+expect 2 --headless --scene nowhere
+expect 0 --help
+grep -q "^usage: bonecall" "$tmp/out" || { echo "FAIL: --help prints no usage"; fail=1; }
+expect 0 --version
+grep -q "^bonecall " "$tmp/out" || { echo "FAIL: --version prints no version"; fail=1; }
+expect 0 --headless --seconds 1 --seed 3 --data-dir "$tmp/data" --stats "$tmp/stats.json"
+grep -q '"frames": 60' "$tmp/stats.json" || { echo "FAIL: stats lack 60 frames"; cat "$tmp/stats.json"; fail=1; }
+# Nothing may be written into the working directory.
+leftovers=$(ls "$tmp" | grep -v -e '^data$' -e '^stats.json$' -e '^out$' -e '^err$')
+[ -z "$leftovers" ] || { echo "FAIL: wrote into the working directory: $leftovers"; fail=1; }
+[ $fail -eq 0 ] && echo "bonecall command line: all checks passed"
+exit $fail
