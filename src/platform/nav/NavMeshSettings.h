@@ -1,0 +1,39 @@
+#pragma once
+
+namespace bc {
+
+/// How the nav mesh is built and how the crowd runs. Lengths in world units, angles in degrees.
+/// Set on the service with `NavWorld::SetSettings` (the mesh and crowd are rebuilt).
+struct NavMeshSettings {
+    // Agent that the mesh is carved for.
+    float AgentRadius = 0.5f;
+    float AgentHeight = 2.0f;
+    float AgentMaxClimb = 0.4f;
+    float AgentMaxSlope = 45.0f;
+
+    // Voxelisation. Smaller cells follow obstacles more closely and cost more to build.
+    float CellSize = 0.25f;
+    float CellHeight = 0.2f;
+    /// Tile edge in cells [Limit: 16..256]; a tile is rebuilt whole when a source in it changes.
+    int TileSizeCells = 48;
+    /// Most tiles the mesh can hold at once [Limit: 1..4096].
+    int MaxTiles = 1024;
+
+    // Crowd.
+    /// Agents the crowd holds before it grows (growing re-plans every agent once).
+    int MaxAgents = 1024;
+    /// A* node expansions spent on path requests per frame, shared by all agents in queue order.
+    int PathIterationsPerFrame = 4000;
+    /// A destination set every frame is re-planned only once it has moved more than
+    /// max(ReplanMinDistance, ReplanFraction * distance to it) since the last plan.
+    float ReplanMinDistance = 0.5f;
+    float ReplanFraction = 0.25f;
+    /// How far around an agent created off the mesh, or a destination off the mesh, is searched
+    /// for the nearest point on the mesh (half extents: horizontal, vertical).
+    float SnapHorizontal = 10.0f;
+    float SnapVertical = 10.0f;
+    /// Obstacle avoidance quality: 0 = off, 1 = low (cheap, for big crowds), 2 = medium, 3 = high.
+    int AvoidanceQuality = 1;
+};
+
+}  // namespace bc

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/core/Engine.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshSettings.h"
+
+#include <memory>
+
+namespace bc {
+
+class NavMeshAgent;
+class NavMeshSource;
+
+/// The navigation service: owns the tiled nav mesh, its queries and the crowd of agents.
+/// The mesh is built whole when a scene has loaded and tile by tile when sources are added or
+/// removed later (at the next post-update); the crowd steps in the post-update.
+class NavWorld : public EngineService {
+public:
+    NavWorld();
+    ~NavWorld() override;
+
+    const NavMeshSettings& Settings() const;
+    /// Replaces the settings; the mesh and the crowd are rebuilt at once when a mesh exists.
+    void SetSettings(const NavMeshSettings& settings);
+
+    bool HasNavMesh() const;
+    /// Rebuilds the whole mesh from the enabled sources now (scene load does this).
+    void BuildAll();
+    /// Rebuilds now the tiles touched by sources added, removed or marked dirty (the post-update
+    /// does this before the crowd moves).
+    void RebuildDirtyTiles();
+    /// Tiles currently in the mesh.
+    int TileCount() const;
+    /// Tiles built since the service was created (whole builds included).
+    int TilesBuilt() const;
+    /// Agents in the crowd now (enabled agents on the mesh).
+    int CrowdAgentCount() const;
+
+    bool SamplePosition(Vector3 point, float maxDistance, int areaMask, NavMeshHit& hit) const;
+
+    void OnPostUpdate(float dt) override;
+    void OnSceneUnloaded() override;
+    void OnSceneLoaded() override;
+
+private:
+    friend class NavMeshAgent;
+    friend class NavMeshSource;
+    struct Impl;
+
+    void AddSource(NavMeshSource& source);
+    void RemoveSource(NavMeshSource& source);
+    void RefreshSource(NavMeshSource& source);
+
+    void AddAgent(NavMeshAgent& agent);
+    void RemoveAgent(NavMeshAgent& agent);
+    bool SetAgentDestination(NavMeshAgent& agent, Vector3 target);
+    Vector3 AgentDestination(const NavMeshAgent& agent) const;
+    void ResetAgentPath(NavMeshAgent& agent);
+    void AgentParamsChanged(NavMeshAgent& agent);
+    Vector3 AgentVelocity(const NavMeshAgent& agent) const;
+    void SetAgentVelocity(NavMeshAgent& agent, Vector3 velocity);
+    bool AgentHasPath(const NavMeshAgent& agent) const;
+    bool AgentPathPending(const NavMeshAgent& agent) const;
+    float AgentRemainingDistance(const NavMeshAgent& agent) const;
+    bool AgentOnNavMesh(const NavMeshAgent& agent) const;
+    bool WarpAgent(NavMeshAgent& agent, Vector3 position);
+
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace bc
