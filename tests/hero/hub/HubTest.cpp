@@ -1,6 +1,7 @@
 #include "hero/ObjectsDestroyer.h"
 #include "hero/Player.h"
 #include "platform/core/SceneManager.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 
