@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/core/Engine.h"
+#include "platform/math/Vector3.h"
+
+#include <memory>
+#include <vector>
+
+namespace bc {
+
+class CharacterController;
+class Collider;
+class Rigidbody;
+struct RaycastHit;
+enum class QueryTriggerInteraction;
+namespace physics_detail {
+struct WorldImpl;
+}
+
+/// The Bullet world of the engine: colliders and bodies register here while enabled and active.
+/// Each fixed step syncs kinematic bodies and moving colliders from their transforms, steps the
+/// simulation, writes dynamic bodies back, then sends the trigger enter/exit changes of the step.
+class PhysicsWorld : public EngineService {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    void OnFixedStep(float dt) override;
+
+    std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                       QueryTriggerInteraction triggers);
+    std::vector<Collider*> OverlapSphere(Vector3 centre, float radius, int layerMask,
+                                         QueryTriggerInteraction triggers);
+
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    Vector3 Gravity() const;
+    void SetGravity(Vector3 gravity);
+
+    /// Colliders and bodies currently in the simulation (for the overlay and tests).
+    size_t ColliderCount() const;
+    size_t BodyCount() const;
+    /// Trigger pairs overlapping after the last step.
+    size_t TriggerPairCount() const;
+
+    /// Internals for the physics components.
+    physics_detail::WorldImpl& Impl() { return *_impl; }
+
+    // Called by the components.
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void MarkDirty(Collider& collider);
+    void Register(Rigidbody& body);
+    void Unregister(Rigidbody& body);
+    void MarkDirty(Rigidbody& body);
+
+private:
+    std::unique_ptr<physics_detail::WorldImpl> _impl;
+};
+
+}  // namespace bc
