@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/graphics/Mesh.h"
+#include "platform/graphics/Renderer.h"
+
+#include <memory>
+#include <utility>
+
+namespace bc {
+
+/// Draws a mesh at its object's transform in its own material colour (times the vertex colours).
+class MeshRenderer : public Renderer {
+public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(std::shared_ptr<const Mesh> mesh, bc::Color color = bc::Color::White()) : _mesh(std::move(mesh)) {
+        _materialColor = color;
+    }
+
+    const std::shared_ptr<const Mesh>& GetMesh() const { return _mesh; }
+    void SetMesh(std::shared_ptr<const Mesh> mesh) { _mesh = std::move(mesh); }
+    /// Whether the mesh darkens the ground and other meshes under the light.
+    bool CastShadows() const { return _castShadows; }
+    void SetCastShadows(bool v) { _castShadows = v; }
+    /// Unlit meshes show their colour as it is, without light, shadow or fog darkening
+    /// (glowing things: portals, pickups' sparkle, magic).
+    bool Unlit() const { return _unlit; }
+    void SetUnlit(bool v) { _unlit = v; }
+
+private:
+    std::shared_ptr<const Mesh> _mesh;
+    bool _castShadows = true;
+    bool _unlit = false;
+};
+
+}  // namespace bc
