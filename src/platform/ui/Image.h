@@ -21,12 +21,17 @@ public:
     void SetFillAmount(float v) { _fillAmount = Mathf::Clamp01(v); }
     FillMethod Fill() const { return _fillMethod; }
     void SetFillMethod(FillMethod m) { _fillMethod = m; }
+    /// Whether a screen image blocks pointers (panels behind windows do; icons and vignettes
+    /// do not). Off by default so decoration never swallows a press meant for the joystick.
+    bool RaycastTarget() const { return _raycastTarget; }
+    void SetRaycastTarget(bool v) { _raycastTarget = v; }
 
 private:
     std::string _sprite;
     bc::Color _color = bc::Color::White();
     float _fillAmount = 1.0f;
     FillMethod _fillMethod = FillMethod::None;
+    bool _raycastTarget = false;
 };
 
 }  // namespace bc

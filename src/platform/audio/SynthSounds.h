@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/audio/AudioClip.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bc {
+
+/// The game's sound set, synthesised at start-up from noise, sweeps and envelopes: "hit",
+/// "swing", "coin", "death", "rise", "build", "portal", "lose", "win". Deterministic (its own
+/// noise generator, never the game's random numbers).
+class SynthSounds {
+public:
+    static std::vector<std::shared_ptr<const AudioClip>> Generate(int sampleRate = 44100);
+    static const std::vector<std::string>& Names();
+};
+
+}  // namespace bc

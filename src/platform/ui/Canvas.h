@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/math/Vector3.h"
+#include "platform/ui/RectTransform.h"
+
+#include <vector>
+
+namespace bc {
+
+class Scene;
+
+/// One laid-out UI element: its rect in window pixels and the pixels per reference pixel.
+struct UiNode {
+    RectTransform* rect = nullptr;
+    Rect screen;
+    /// Window pixels per reference pixel (canvas scale times the transform scales above).
+    float pixelScale = 1.0f;
+};
+
+/// Root of a screen UI: covers the whole window and scales its reference resolution to the
+/// window, so a layout made for 1280x720 holds at any size. With the default match of 1 the
+/// scale follows the window's height alone (a wider window shows more room at the sides).
+class Canvas : public Component {
+public:
+    Vector2 ReferenceResolution() const { return _referenceResolution; }
+    void SetReferenceResolution(Vector2 r) { _referenceResolution = r; }
+    /// 0 = scale by the width, 1 = by the height, in between blends the two (log-wise).
+    float MatchWidthOrHeight() const { return _match; }
+    void SetMatchWidthOrHeight(float m) { _match = m; }
+    /// Canvases draw (and take pointers) by ascending sort order; equal orders in scene order.
+    int SortOrder() const { return _sortOrder; }
+    void SetSortOrder(int order) { _sortOrder = order; }
+
+    /// Window pixels per reference pixel. A zero or negative reference size counts as 1280x720.
+    float ScaleFactor(float screenW, float screenH) const;
+
+    /// Every element (object with a RectTransform) of every active, enabled canvas, in draw
+    /// order: canvases by sort order, inside each the hierarchy order (a parent before its
+    /// children, later siblings after earlier ones). Later entries are drawn on top and take
+    /// pointers first. Inactive objects and their children are left out.
+    static std::vector<UiNode> Layout(Scene& scene, float screenW, float screenH);
+
+private:
+    Vector2 _referenceResolution{1280.0f, 720.0f};
+    float _match = 1.0f;
+    int _sortOrder = 0;
+};
+
+}  // namespace bc
