@@ -35,7 +35,7 @@ public:
     /// True from `Play` until a clip that plays once reaches its end (looping clips: until `Stop`).
     bool IsPlaying() const { return _playing; }
     /// Seconds since the clip started (not wrapped for looping clips).
-    float Time() const { return _time; }
+    float Time() const { return static_cast<float>(_time); }
     float Speed() const { return _speed; }
     void SetSpeed(float speed) { _speed = speed; }
 
@@ -57,7 +57,7 @@ private:
     bool _playAutomatically = true;
     bool _playing = false;
     bool _fresh = false;
-    float _time = 0.0f;
+    double _time = 0.0;
     float _speed = 1.0f;
     AnimationEvents _events;
     std::vector<Ref<Transform>> _slots;  // one per track of the clip

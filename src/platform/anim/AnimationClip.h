@@ -81,7 +81,7 @@ public:
     /// wrapped: on a looping clip 2.5 x length is halfway through the third loop), in the order they
     /// are passed; on a looping clip an event is passed once per loop. Events exactly at `from`
     /// count only with `includeFrom`; a clip playing once passes each event at most once.
-    void CollectEvents(float from, float to, bool includeFrom, std::vector<const std::string*>& out) const;
+    void CollectEvents(double from, double to, bool includeFrom, std::vector<const std::string*>& out) const;
 
 private:
     std::string _name;

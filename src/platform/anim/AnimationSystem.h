@@ -26,6 +26,12 @@ public:
 
 private:
     void Compact();
+    template <class T>
+    static void Add(std::vector<T*>& list, T& item, AnimationSystem* system);
+    template <class T>
+    static void Remove(std::vector<T*>& list, T& item, size_t& freeSlots);
+    template <class T>
+    static void CompactList(std::vector<T*>& list, size_t& freeSlots);
 
     std::vector<Animator*> _animators;
     std::vector<Animation*> _animations;

@@ -44,6 +44,7 @@ public:
 
     /// Swaps the controller: parameters whose hash and type exist in both keep their values, the
     /// rest start at the new defaults; playback starts over in the new default state. Null stops.
+    /// Setting the controller it already has changes nothing.
     void SetController(AnimatorControllerPtr controller);
     const AnimatorControllerPtr& RuntimeController() const { return _controller; }
 
@@ -70,7 +71,7 @@ public:
     bool IsInTransition() const { return _fading; }
     /// Normalized time of the current state: the integer part counts completed loops; a clip
     /// that plays once keeps counting past 1 while it holds its last pose.
-    float NormalizedTime() const { return _current.normalized; }
+    float NormalizedTime() const { return static_cast<float>(_current.normalized); }
     /// Seconds into the current state's clip (for blend trees, into its first child), within
     /// [0, length].
     float ClipTime() const;
@@ -108,8 +109,12 @@ private:
         Vector3 scale;
     };
     struct Bone {
+        std::string path;
         Ref<Transform> transform;
         BonePose rest;
+        /// Channels some clip (or rig) of the controller drives; the others are never written, so
+        /// tweens on a bone's unanimated channels keep working.
+        uint8_t channels = 0;
     };
     /// One clip of a state, with each track's bone slot (-1 when the bone was not found).
     struct ClipBinding {
@@ -118,8 +123,9 @@ private:
     };
     struct StatePlayback {
         int state = -1;
-        float normalized = 0.0f;
-        float previous = 0.0f;
+        // Doubles: a looping idle counts loops for as long as the unit lives.
+        double normalized = 0.0;
+        double previous = 0.0;
         /// Set on entry: the first step also raises events that sit exactly at the start.
         bool fresh = true;
     };

@@ -1,0 +1,61 @@
+#include "platform/anim/AnimationSystem.h"
+
+#include "platform/anim/Animation.h"
+#include "platform/anim/Animator.h"
+
+#include <algorithm>
+
+namespace bc {
+
+template <class T>
+void AnimationSystem::Add(std::vector<T*>& list, T& item, AnimationSystem* system) {
+    if (item._system == system && item._systemSlot >= 0) return;
+    item._system = system;
+    item._systemSlot = static_cast<int>(list.size());
+    list.push_back(&item);
+}
+
+template <class T>
+void AnimationSystem::Remove(std::vector<T*>& list, T& item, size_t& freeSlots) {
+    if (item._systemSlot < 0) return;
+    list[static_cast<size_t>(item._systemSlot)] = nullptr;
+    item._systemSlot = -1;
+    item._system = nullptr;
+    ++freeSlots;
+}
+
+template <class T>
+void AnimationSystem::CompactList(std::vector<T*>& list, size_t& freeSlots) {
+    if (freeSlots == 0) return;
+    std::erase(list, nullptr);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->_systemSlot = static_cast<int>(i);
+    freeSlots = 0;
+}
+
+void AnimationSystem::Register(Animator& animator) { Add(_animators, animator, this); }
+void AnimationSystem::Unregister(Animator& animator) { Remove(_animators, animator, _freeAnimators); }
+void AnimationSystem::Register(Animation& animation) { Add(_animations, animation, this); }
+void AnimationSystem::Unregister(Animation& animation) { Remove(_animations, animation, _freeAnimations); }
+
+void AnimationSystem::OnAnimate(float dt) {
+    // Walk over the counts taken now: what is enabled during the walk runs next frame, and what is
+    // disabled during it leaves a null slot that is skipped and compacted afterwards.
+    const size_t animators = _animators.size();
+    for (size_t i = 0; i < animators; ++i) {
+        Animator* a = _animators[i];
+        if (a && a->IsAlive() && a->IsActiveAndEnabled()) a->Advance(dt);
+    }
+    const size_t animations = _animations.size();
+    for (size_t i = 0; i < animations; ++i) {
+        Animation* a = _animations[i];
+        if (a && a->IsAlive() && a->IsActiveAndEnabled()) a->Advance(dt);
+    }
+    Compact();
+}
+
+void AnimationSystem::Compact() {
+    CompactList(_animators, _freeAnimators);
+    CompactList(_animations, _freeAnimations);
+}
+
+}  // namespace bc

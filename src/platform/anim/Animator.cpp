@@ -1,0 +1,581 @@
+#include "platform/anim/Animator.h"
+
+#include "platform/anim/AnimationSystem.h"
+#include "platform/anim/RigLayer.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bc {
+
+namespace {
+
+constexpr uint8_t kPosition = 1;
+constexpr uint8_t kRotation = 2;
+constexpr uint8_t kScale = 4;
+constexpr float kNegligibleWeight = 1e-4f;
+
+const std::string kNoState;
+
+// Angle from direction `from` to direction `to`, counter-clockwise, in [0, 2 pi).
+float CcwDelta(float from, float to) {
+    constexpr float twoPi = 2.0f * Mathf::Pi;
+    float d = std::fmod(to - from, twoPi);
+    if (d < 0.0f) d += twoPi;
+    return d;
+}
+
+// Simple-directional 2D blend: the input lies in the wedge between the two children whose
+// directions are nearest on either side; their weights are the input's coordinates in that pair,
+// and a child at the centre takes whatever is left as the input shrinks.
+void Weights2D(const std::vector<BlendChild>& children, Vector2 p, std::vector<float>& w) {
+    const size_t n = children.size();
+    w.assign(n, 0.0f);
+    int centre = -1;
+    for (size_t i = 0; i < n; ++i)
+        if (children[i].position.SqrMagnitude() < 1e-10f) {
+            centre = static_cast<int>(i);
+            break;
+        }
+    auto nearest = [&] {
+        size_t best = 0;
+        for (size_t i = 1; i < n; ++i)
+            if ((children[i].position - p).SqrMagnitude() < (children[best].position - p).SqrMagnitude()) best = i;
+        w[best] = 1.0f;
+    };
+    if (p.SqrMagnitude() < 1e-10f) {
+        if (centre >= 0) w[static_cast<size_t>(centre)] = 1.0f;
+        else nearest();
+        return;
+    }
+    const float phi = std::atan2(p.y, p.x);
+    int a = -1;
+    int b = -1;
+    float bestA = 1e9f;
+    float bestB = 1e9f;
+    for (size_t i = 0; i < n; ++i) {
+        if (static_cast<int>(i) == centre) continue;
+        const Vector2 c = children[i].position;
+        const float d = CcwDelta(std::atan2(c.y, c.x), phi);
+        if (d < bestA) {
+            bestA = d;
+            a = static_cast<int>(i);
+        }
+    }
+    if (a < 0) {  // only a centre child
+        nearest();
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (static_cast<int>(i) == centre || static_cast<int>(i) == a) continue;
+        const Vector2 c = children[i].position;
+        const float d = CcwDelta(phi, std::atan2(c.y, c.x));
+        if (d < bestB) {
+            bestB = d;
+            b = static_cast<int>(i);
+        }
+    }
+    const Vector2 A = children[static_cast<size_t>(a)].position;
+    float wa = 0.0f;
+    float wb = 0.0f;
+    if (b < 0) {
+        // One direction only: how far along it the input reaches.
+        wa = std::max(0.0f, (p.x * A.x + p.y * A.y) / A.SqrMagnitude());
+    } else {
+        const Vector2 B = children[static_cast<size_t>(b)].position;
+        const float gap = CcwDelta(std::atan2(A.y, A.x), std::atan2(B.y, B.x));
+        if (gap < Mathf::Pi - 1e-4f) {
+            const float det = A.x * B.y - A.y * B.x;
+            wa = std::max(0.0f, (p.x * B.y - p.y * B.x) / det);
+            wb = std::max(0.0f, (A.x * p.y - A.y * p.x) / det);
+        } else {
+            // The pair spans half a turn or more (no child on this side): go by angle and radius.
+            const float t = gap > 0.0f ? bestA / gap : 0.0f;
+            const float radius = (1.0f - t) * A.Magnitude() + t * B.Magnitude();
+            const float r = radius > 0.0f ? p.Magnitude() / radius : 1.0f;
+            wa = (1.0f - t) * r;
+            wb = t * r;
+        }
+    }
+    const float sum = wa + wb;
+    if (centre >= 0 && sum < 1.0f) {
+        w[static_cast<size_t>(centre)] = 1.0f - sum;
+    } else if (sum > 0.0f) {
+        wa /= sum;
+        wb /= sum;
+    } else {
+        wa = 1.0f;
+    }
+    w[static_cast<size_t>(a)] = wa;
+    if (b >= 0) w[static_cast<size_t>(b)] = wb;
+}
+
+void Weights1D(const std::vector<BlendChild>& children, float v, std::vector<float>& w) {
+    const size_t n = children.size();
+    w.assign(n, 0.0f);
+    if (v <= children.front().position.x) {
+        w.front() = 1.0f;
+        return;
+    }
+    if (v >= children.back().position.x) {
+        w.back() = 1.0f;
+        return;
+    }
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const float lo = children[i].position.x;
+        const float hi = children[i + 1].position.x;
+        if (v >= lo && v <= hi) {
+            const float t = hi > lo ? (v - lo) / (hi - lo) : 0.0f;
+            w[i] = 1.0f - t;
+            w[i + 1] = t;
+            return;
+        }
+    }
+}
+
+// Where a clip of a state stands at the state's normalized time.
+float ClipTimeAt(const AnimationClip& clip, double normalized) {
+    double t = clip.IsLooping() ? normalized - std::floor(normalized) : std::clamp(normalized, 0.0, 1.0);
+    return static_cast<float>(t * clip.Length());
+}
+
+struct Accumulator {
+    Vector3 position;
+    Quaternion rotation{0.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 scale;
+    float wp = 0.0f;
+    float wr = 0.0f;
+    float ws = 0.0f;
+};
+
+thread_local std::vector<Accumulator> t_accumulators;
+
+}  // namespace
+
+Animator::Animator() = default;
+
+Animator::~Animator() {
+    if (_system) _system->Unregister(*this);
+}
+
+void Animator::OnEnable() { Engine::Current().GetService<AnimationSystem>().Register(*this); }
+
+void Animator::OnDisable() {
+    if (_system) _system->Unregister(*this);
+}
+
+// ---- parameters ---------------------------------------------------------------------------
+
+Animator::ParameterValue* Animator::FindValue(int hash) {
+    for (ParameterValue& p : _parameters)
+        if (p.hash == hash) return &p;
+    return nullptr;
+}
+
+const Animator::ParameterValue* Animator::FindValue(int hash) const {
+    for (const ParameterValue& p : _parameters)
+        if (p.hash == hash) return &p;
+    return nullptr;
+}
+
+void Animator::SetFloat(int hash, float value) {
+    if (ParameterValue* p = FindValue(hash); p && p->type == AnimatorParameterType::Float) p->f = value;
+}
+
+float Animator::GetFloat(int hash) const {
+    const ParameterValue* p = FindValue(hash);
+    return p && p->type == AnimatorParameterType::Float ? p->f : 0.0f;
+}
+
+void Animator::SetBool(int hash, bool value) {
+    if (ParameterValue* p = FindValue(hash); p && p->type != AnimatorParameterType::Float) p->b = value;
+}
+
+bool Animator::GetBool(int hash) const {
+    const ParameterValue* p = FindValue(hash);
+    return p && p->type != AnimatorParameterType::Float && p->b;
+}
+
+void Animator::SetTrigger(int hash) { SetBool(hash, true); }
+void Animator::ResetTrigger(int hash) { SetBool(hash, false); }
+bool Animator::HasParameter(int hash) const { return FindValue(hash) != nullptr; }
+
+// ---- controller and states ----------------------------------------------------------------
+
+void Animator::SetController(AnimatorControllerPtr controller) {
+    if (controller == _controller) return;
+    RestoreRest();
+    _bones.clear();
+    _stateClips.clear();
+    _rigs.clear();
+    _bound = false;
+    _rigsDirty = true;
+    _fading = false;
+    _sourceFrozen = false;
+
+    std::vector<ParameterValue> previous = std::move(_parameters);
+    _parameters.clear();
+    _controller = std::move(controller);
+    _current = StatePlayback{};
+    _source = StatePlayback{};
+    if (!_controller) return;
+    for (const AnimatorParameter& p : _controller->Parameters()) {
+        ParameterValue v{p.hash, p.type, p.defaultFloat, p.defaultBool};
+        for (const ParameterValue& old : previous)
+            if (old.hash == p.hash && old.type == p.type) v = old;
+        _parameters.push_back(v);
+    }
+    if (!_controller->States().empty()) EnterState(_current, _controller->DefaultState(), 0.0f);
+}
+
+const std::string& Animator::CurrentStateName() const {
+    if (!_controller || _current.state < 0) return kNoState;
+    return _controller->States()[static_cast<size_t>(_current.state)].name;
+}
+
+float Animator::ClipTime() const {
+    if (!_controller || _current.state < 0) return 0.0f;
+    const AnimatorState& s = _controller->States()[static_cast<size_t>(_current.state)];
+    const AnimationClip* clip = s.type == MotionType::Clip ? s.clip.get() : s.children.front().clip.get();
+    return ClipTimeAt(*clip, _current.normalized);
+}
+
+void Animator::Play(std::string_view stateName, float normalizedTime) {
+    if (!_controller) return;
+    const int state = _controller->FindState(stateName);
+    if (state < 0) return;
+    _fading = false;
+    _sourceFrozen = false;
+    EnterState(_current, state, normalizedTime);
+}
+
+void Animator::EnterState(StatePlayback& playback, int state, float normalizedTime) {
+    playback.state = state;
+    playback.normalized = normalizedTime;
+    playback.previous = normalizedTime;
+    playback.fresh = true;
+}
+
+// ---- binding --------------------------------------------------------------------------------
+
+void Animator::Rebind() {
+    RestoreRest();
+    _bones.clear();
+    _stateClips.clear();
+    _rigs.clear();
+    _bound = false;
+    _rigsDirty = true;
+}
+
+void Animator::RestoreRest() {
+    for (const Bone& bone : _bones) {
+        Transform* t = bone.transform.Get();
+        if (!t) continue;
+        if (bone.channels & kPosition) t->SetLocalPosition(bone.rest.position);
+        if (bone.channels & kRotation) t->SetLocalRotation(bone.rest.rotation);
+        if (bone.channels & kScale) t->SetLocalScale(bone.rest.scale);
+    }
+}
+
+int Animator::SlotFor(const std::string& path) {
+    for (size_t i = 0; i < _bones.size(); ++i)
+        if (_bones[i].path == path) return _bones[i].transform.Get() ? static_cast<int>(i) : -1;
+    Transform* t = path.empty() ? &GetTransform() : GetTransform().Find(path);
+    if (!t)
+        Debug::LogWarning("Animator on '" + Name() + "': no bone '" + path + "'" +
+                          (_controller ? " (controller '" + _controller->Name() + "')" : std::string()));
+    Bone bone;
+    bone.path = path;
+    bone.transform = Ref<Transform>(t);
+    if (t) bone.rest = BonePose{t->LocalPosition(), t->LocalRotation(), t->LocalScale()};
+    _bones.push_back(std::move(bone));
+    return t ? static_cast<int>(_bones.size() - 1) : -1;
+}
+
+void Animator::EnsureBound() {
+    if (!_bound) Bind();
+    if (!_rigsDirty)
+        for (const RigBinding& r : _rigs)
+            if (!r.layer.Get() || r.layer->Revision() != r.revision) {
+                _rigsDirty = true;
+                break;
+            }
+    if (!_rigsDirty) return;
+    _rigs.clear();
+    for (RigLayer* layer : GetGameObject().GetComponents<RigLayer>()) {
+        RigBinding rb;
+        rb.layer = Ref<RigLayer>(layer);
+        rb.revision = layer->Revision();
+        for (const RigLayer::Target& target : layer->Targets()) {
+            const int slot = SlotFor(target.path);
+            if (slot >= 0) _bones[static_cast<size_t>(slot)].channels |= kRotation;
+            rb.slots.push_back(slot);
+        }
+        _rigs.push_back(std::move(rb));
+    }
+    _rigsDirty = false;
+}
+
+void Animator::Bind() {
+    _bones.clear();
+    _stateClips.clear();
+    _rigs.clear();
+    _rigsDirty = true;
+    for (const AnimatorState& state : _controller->States()) {
+        std::vector<ClipBinding> clips;
+        for (const AnimationClipPtr& clip : state.Clips()) {
+            ClipBinding cb;
+            cb.clip = clip.get();
+            for (const BoneTrack& track : clip->Tracks()) {
+                const int slot = SlotFor(track.path);
+                cb.slots.push_back(slot);
+                if (slot < 0) continue;
+                uint8_t& channels = _bones[static_cast<size_t>(slot)].channels;
+                if (!track.position.Empty()) channels |= kPosition;
+                if (track.AnimatesRotation()) channels |= kRotation;
+                if (!track.scale.Empty()) channels |= kScale;
+            }
+            clips.push_back(std::move(cb));
+        }
+        _stateClips.push_back(std::move(clips));
+    }
+    _bound = true;
+}
+
+// ---- stepping -------------------------------------------------------------------------------
+
+void Animator::ComputeWeights(int stateIndex, std::vector<float>& weights) const {
+    const AnimatorState& s = _controller->States()[static_cast<size_t>(stateIndex)];
+    switch (s.type) {
+        case MotionType::Clip:
+            weights.assign(1, 1.0f);
+            break;
+        case MotionType::Blend1D:
+            Weights1D(s.children, GetFloat(s.parameterX), weights);
+            break;
+        case MotionType::Blend2D:
+            Weights2D(s.children, Vector2{GetFloat(s.parameterX), GetFloat(s.parameterY)}, weights);
+            break;
+    }
+}
+
+void Animator::Step(StatePlayback& playback, float dt) {
+    const AnimatorState& s = _controller->States()[static_cast<size_t>(playback.state)];
+    const std::vector<ClipBinding>& clips = _stateClips[static_cast<size_t>(playback.state)];
+    ComputeWeights(playback.state, _weights);
+    // Blend-tree children keep in step: the state's length is the weighted mean of theirs.
+    double length = 0.0;
+    size_t dominant = 0;
+    for (size_t i = 0; i < clips.size(); ++i) {
+        length += _weights[i] * clips[i].clip->Length();
+        if (_weights[i] > _weights[dominant]) dominant = i;
+    }
+    length = std::max(length, 1e-4);
+    const double delta = static_cast<double>(dt) * s.speed / length;
+    playback.previous = playback.normalized;
+    playback.normalized += delta;
+    if (!s.IsLooping() && playback.normalized < 0.0) playback.normalized = 0.0;
+    // Events only when playing forwards; in a blend tree only its strongest child raises them,
+    // so that a walk blended from two clips does not step twice.
+    if (delta > 0.0 || (delta == 0.0 && playback.fresh)) {
+        const AnimationClip& clip = *clips[dominant].clip;
+        clip.CollectEvents(playback.previous * clip.Length(), playback.normalized * clip.Length(), playback.fresh,
+                           _pendingEvents);
+    }
+    playback.fresh = false;
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t) const {
+    for (const AnimatorCondition& c : t.conditions) {
+        const ParameterValue* p = FindValue(c.parameter);
+        if (!p) return false;
+        switch (c.mode) {
+            case AnimatorConditionMode::If:
+                if (!p->b) return false;
+                break;
+            case AnimatorConditionMode::IfNot:
+                if (p->b) return false;
+                break;
+            case AnimatorConditionMode::Greater:
+                if (!(p->f > c.threshold)) return false;
+                break;
+            case AnimatorConditionMode::Less:
+                if (!(p->f < c.threshold)) return false;
+                break;
+        }
+    }
+    return true;
+}
+
+bool Animator::ExitTimeReached(const AnimatorTransition& t) const {
+    const AnimatorState& s = _controller->States()[static_cast<size_t>(_current.state)];
+    const double now = _current.normalized;
+    if (s.IsLooping() && t.exitTime < 1.0f) {
+        // Once per loop: the latest n + exitTime at or before now must have been passed this step.
+        const double mark = std::floor(now - t.exitTime) + t.exitTime;
+        return mark >= 0.0 && mark > _current.previous;
+    }
+    return now >= t.exitTime;
+}
+
+void Animator::TryTransition() {
+    for (const AnimatorTransition& t : _controller->Transitions()) {
+        if (t.from >= 0 && t.from != _current.state) continue;
+        if (t.from < 0 && t.to == _current.state && !t.canTransitionToSelf) continue;
+        if (t.hasExitTime && !ExitTimeReached(t)) continue;
+        if (!ConditionsHold(t)) continue;
+        for (const AnimatorCondition& c : t.conditions)
+            if (ParameterValue* p = FindValue(c.parameter); p && p->type == AnimatorParameterType::Trigger) p->b = false;
+        if (t.durationSeconds <= 0.0f) {
+            _fading = false;
+            _sourceFrozen = false;
+        } else {
+            if (_fading) {
+                // Interrupted fade: hold the blend as it stands and fade from that.
+                SampleState(_current, _pose);
+                if (!_sourceFrozen) SampleState(_source, _sourcePose);
+                const std::vector<BonePose>& from = _sourceFrozen ? _frozenPose : _sourcePose;
+                const float w = Mathf::Clamp01(_fadeElapsed / _fadeDuration);
+                std::vector<BonePose> held(_pose.size());
+                for (size_t i = 0; i < _pose.size(); ++i)
+                    held[i] = BonePose{Vector3::Lerp(from[i].position, _pose[i].position, w),
+                                       Quaternion::Slerp(from[i].rotation, _pose[i].rotation, w),
+                                       Vector3::Lerp(from[i].scale, _pose[i].scale, w)};
+                _frozenPose = std::move(held);
+                _sourceFrozen = true;
+            } else {
+                _source = _current;
+                _sourceFrozen = false;
+            }
+            _fading = true;
+            _fadeElapsed = 0.0f;
+            _fadeDuration = t.durationSeconds;
+        }
+        EnterState(_current, t.to, 0.0f);
+        return;
+    }
+}
+
+void Animator::SampleState(const StatePlayback& playback, std::vector<BonePose>& out) {
+    const size_t boneCount = _bones.size();
+    std::vector<Accumulator>& acc = t_accumulators;
+    acc.assign(boneCount, Accumulator{});
+    ComputeWeights(playback.state, _weights);
+    const std::vector<ClipBinding>& clips = _stateClips[static_cast<size_t>(playback.state)];
+    for (size_t c = 0; c < clips.size(); ++c) {
+        const float w = _weights[c];
+        if (w < kNegligibleWeight) continue;
+        const AnimationClip& clip = *clips[c].clip;
+        const float time = ClipTimeAt(clip, playback.normalized);
+        const std::vector<BoneTrack>& tracks = clip.Tracks();
+        for (size_t k = 0; k < tracks.size(); ++k) {
+            const int slot = clips[c].slots[k];
+            if (slot < 0) continue;
+            const BoneTrack& track = tracks[k];
+            Accumulator& a = acc[static_cast<size_t>(slot)];
+            if (!track.position.Empty()) {
+                a.position += track.position.Sample(time) * w;
+                a.wp += w;
+            }
+            if (track.AnimatesRotation()) {
+                Quaternion q = track.SampleRotation(time);
+                // Keep every sample on the rest pose's side so that q and -q do not cancel out.
+                if (Quaternion::Dot(q, _bones[static_cast<size_t>(slot)].rest.rotation) < 0.0f) q = {-q.x, -q.y, -q.z, -q.w};
+                a.rotation = {a.rotation.x + q.x * w, a.rotation.y + q.y * w, a.rotation.z + q.z * w, a.rotation.w + q.w * w};
+                a.wr += w;
+            }
+            if (!track.scale.Empty()) {
+                a.scale += track.scale.Sample(time) * w;
+                a.ws += w;
+            }
+        }
+    }
+    out.resize(boneCount);
+    for (size_t i = 0; i < boneCount; ++i) {
+        const Accumulator& a = acc[i];
+        const BonePose& rest = _bones[i].rest;
+        // Weight a clip leaves out goes to the rest pose: a bone only some children animate
+        // moves only as much as those children count.
+        out[i].position = a.position + rest.position * (1.0f - std::min(a.wp, 1.0f));
+        out[i].scale = a.scale + rest.scale * (1.0f - std::min(a.ws, 1.0f));
+        const float restWeight = 1.0f - std::min(a.wr, 1.0f);
+        Quaternion q{a.rotation.x + rest.rotation.x * restWeight, a.rotation.y + rest.rotation.y * restWeight,
+                     a.rotation.z + rest.rotation.z * restWeight, a.rotation.w + rest.rotation.w * restWeight};
+        out[i].rotation = q.Normalized();
+    }
+}
+
+void Animator::ApplyRigs(std::vector<BonePose>& pose) {
+    for (const RigBinding& rb : _rigs) {
+        RigLayer* layer = rb.layer.Get();
+        if (!layer || !layer->IsActiveAndEnabled() || layer->Weight() <= 0.0f) continue;
+        const std::vector<RigLayer::Target>& targets = layer->Targets();
+        for (size_t i = 0; i < targets.size() && i < rb.slots.size(); ++i) {
+            const int slot = rb.slots[i];
+            if (slot < 0) continue;
+            BonePose& p = pose[static_cast<size_t>(slot)];
+            p.rotation = Quaternion::Slerp(p.rotation, targets[i].localRotation, layer->Weight());
+        }
+    }
+}
+
+void Animator::WritePose(const std::vector<BonePose>& pose) {
+    for (size_t i = 0; i < _bones.size(); ++i) {
+        const Bone& bone = _bones[i];
+        Transform* t = bone.transform.Get();
+        if (!t) continue;
+        if (bone.channels & kPosition) t->SetLocalPosition(pose[i].position);
+        if (bone.channels & kRotation) t->SetLocalRotation(pose[i].rotation);
+        if (bone.channels & kScale) t->SetLocalScale(pose[i].scale);
+    }
+}
+
+void Animator::Advance(float dt) {
+    if (!_controller || _current.state < 0) return;
+    // Handlers may swap the controller; the old one (and the event names in its clips) must
+    // outlive this call.
+    const AnimatorControllerPtr keep = _controller;
+    EnsureBound();
+    _pendingEvents.clear();
+
+    const float step = dt * _speed;
+    Step(_current, step);
+    if (_fading) {
+        if (!_sourceFrozen) Step(_source, step);
+        _fadeElapsed += std::fabs(step);
+        if (_fadeElapsed >= _fadeDuration) {
+            _fading = false;
+            _sourceFrozen = false;
+        }
+    }
+    TryTransition();
+
+    SampleState(_current, _pose);
+    if (_fading) {
+        if (!_sourceFrozen) SampleState(_source, _sourcePose);
+        const std::vector<BonePose>& from = _sourceFrozen ? _frozenPose : _sourcePose;
+        const float w = Mathf::Clamp01(_fadeElapsed / _fadeDuration);
+        for (size_t i = 0; i < _pose.size() && i < from.size(); ++i) {
+            _pose[i].position = Vector3::Lerp(from[i].position, _pose[i].position, w);
+            _pose[i].rotation = Quaternion::Slerp(from[i].rotation, _pose[i].rotation, w);
+            _pose[i].scale = Vector3::Lerp(from[i].scale, _pose[i].scale, w);
+        }
+    }
+    ApplyRigs(_pose);
+    WritePose(_pose);
+
+    if (_pendingEvents.empty()) return;
+    // Handlers run after the pose is written, and may set parameters, swap the controller or
+    // disable this animator; work on a copy of the list.
+    std::vector<const std::string*> fired;
+    fired.swap(_pendingEvents);
+    for (const std::string* name : fired) _events.Dispatch(*name);
+    fired.clear();
+    if (_pendingEvents.empty()) _pendingEvents.swap(fired);  // keep the capacity
+}
+
+}  // namespace bc
