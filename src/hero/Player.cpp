@@ -1,5 +1,7 @@
 #include "hero/Player.h"
 
+#include "hero/PlayerStats.h"
+#include "hero/UnitAnimator.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/Text.h"
 
@@ -37,12 +39,18 @@ void Player::RewriteGemText() {
 }
 
 void Player::ResetValues() {
-    // Health, damage, the resurrection animation and the health bar are reset here by the
-    // modules that own them, in that order, as each module lands.
+    if (_modules.stats) _modules.stats->ResetValues();
+    ResetAttackDamage();
+    if (_modules.unitAnimator) _modules.unitAnimator->PlayerRessurection();
+    if (_modules.stats) _modules.stats->SetSlidersState(false);
 }
 
-void Player::SetInGameUIState(bool /*state*/) {
-    // Shows or hides the health bar through the health module once it exists.
+void Player::ResetAttackDamage() {
+    // _modules.attackModule->ResetValues() once the attack module exists: damage back to default.
+}
+
+void Player::SetInGameUIState(bool state) {
+    if (_modules.stats) _modules.stats->SetSlidersState(state);
 }
 
 }  // namespace bc

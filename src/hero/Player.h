@@ -58,6 +58,7 @@ public:
     void Start() override;
 
 private:
+    void ResetAttackDamage();
     void RewriteMoneyText();
     void RewriteGemText();
 

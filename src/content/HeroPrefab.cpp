@@ -1,0 +1,432 @@
+#include "content/HeroPrefab.h"
+
+#include "hero/Player.h"
+#include "hero/PlayerDamageIndication.h"
+#include "hero/PlayerMover.h"
+#include "hero/PlayerStats.h"
+#include "hero/UnitAnimator.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/RigLayer.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/SkinnedMeshRenderer.h"
+#include "platform/physics/CharacterController.h"
+
+#include <string>
+#include <vector>
+
+namespace bc::content {
+
+namespace {
+
+namespace b = hero_bones;
+
+// Rest pose of the rig (local positions under each parent). Clips that move a bone key its full
+// local position, so they start from these.
+constexpr Vector3 HipsRest{0.0f, 0.95f, 0.0f};
+constexpr Vector3 TorsoRest{0.0f, 0.1f, 0.0f};
+constexpr Vector3 HeadRest{0.0f, 0.78f, 0.0f};
+constexpr Vector3 ShoulderL{-0.41f, 0.62f, 0.0f};
+constexpr Vector3 ShoulderR{0.41f, 0.62f, 0.0f};
+constexpr Vector3 HipL{-0.15f, -0.05f, 0.0f};
+constexpr Vector3 HipR{0.15f, -0.05f, 0.0f};
+
+constexpr float HeroMoveSpeed = 5.0f;
+constexpr float HeroRotationSpeed = 12.0f;
+
+Vector3 Hips(float dy) { return HipsRest + Vector3{0.0f, dy, 0.0f}; }
+
+// ---- clips -------------------------------------------------------------------------------------
+// Angles are Euler degrees on the bones' local axes: +X pitches forward (a hanging arm swings
+// back, so arms raise forward with negative X), +Y turns right, +Z rolls a hanging limb toward +X.
+
+AnimationClipPtr IdleClip() {
+    return ClipBuilder("Idle", 2.4f).Loop().Smooth()
+        .Move(b::Hips, {{0.0f, Hips(0.0f)}, {1.2f, Hips(-0.02f)}, {2.4f, Hips(0.0f)}})
+        .Rotate(b::Torso, {{0.0f, {0, 0, 0}}, {1.2f, {3, 0, 0}}, {2.4f, {0, 0, 0}}})
+        .Rotate(b::Head, {{0.0f, {0, 0, 0}}, {1.2f, {-4, 3, 0}}, {2.4f, {0, 0, 0}}})
+        .Rotate(b::ArmL, {{0.0f, {0, 0, -6}}, {1.2f, {-4, 0, -9}}, {2.4f, {0, 0, -6}}})
+        .Rotate(b::ArmR, {{0.0f, {0, 0, 6}}, {1.2f, {-4, 0, 9}}, {2.4f, {0, 0, 6}}})
+        .Rotate(b::LegL, {{0.0f, {0, 0, 0}}})
+        .Rotate(b::LegR, {{0.0f, {0, 0, 0}}})
+        .Build();
+}
+
+/// A walk cycle: legs swing about `axisX` (forward/back) or Z (sideways), arms against the legs,
+/// the body bobbing twice per cycle and leaning by `lean` (pitch, roll).
+AnimationClipPtr WalkClip(const std::string& name, bool forwardSwing, float direction, Vector3 lean) {
+    constexpr float len = 0.8f;
+    const float s = 32.0f * direction;
+    const auto leg = [&](float a) { return forwardSwing ? Vector3{a, 0, 0} : Vector3{0, 0, a * 0.6f}; };
+    const auto arm = [&](float a, float side) {
+        return forwardSwing ? Vector3{a * 0.7f, 0, side * 6.0f} : Vector3{0, 0, side * 6.0f + a * 0.3f};
+    };
+    return ClipBuilder(name, len).Loop().Smooth()
+        .Move(b::Hips, {{0.0f, Hips(0.0f)}, {len * 0.25f, Hips(-0.06f)}, {len * 0.5f, Hips(0.0f)},
+                        {len * 0.75f, Hips(-0.06f)}, {len, Hips(0.0f)}})
+        .Rotate(b::Torso, {{0.0f, lean}, {len, lean}})
+        .Rotate(b::LegL, {{0.0f, leg(-s)}, {len * 0.5f, leg(s)}, {len, leg(-s)}})
+        .Rotate(b::LegR, {{0.0f, leg(s)}, {len * 0.5f, leg(-s)}, {len, leg(s)}})
+        .Rotate(b::ArmL, {{0.0f, arm(s, -1)}, {len * 0.5f, arm(-s, -1)}, {len, arm(s, -1)}})
+        .Rotate(b::ArmR, {{0.0f, arm(-s, 1)}, {len * 0.5f, arm(s, 1)}, {len, arm(-s, 1)}})
+        .Build();
+}
+
+/// A swing: the torso turns from `windUp` through `strike`, the right arm from `armUp` through
+/// `armDown`; the blade hurts between `hurtFrom` and `hurtTo`.
+AnimationClipPtr SwingClip(const std::string& name, Vector3 torsoWindUp, Vector3 torsoStrike, Vector3 armUp,
+                           Vector3 armDown, float hurtFrom, float hurtTo) {
+    constexpr float len = 1.5f;
+    return ClipBuilder(name, len).Smooth()
+        .Rotate(b::Torso, {{0.0f, {0, 0, 0}}, {0.3f, torsoWindUp}, {0.55f, torsoStrike}, {0.9f, torsoStrike},
+                           {len, {0, 0, 0}}})
+        .Rotate(b::ArmR, {{0.0f, {0, 0, 6}}, {0.3f, armUp}, {0.55f, armDown}, {0.9f, armDown}, {len, {0, 0, 6}}})
+        .Rotate(b::ArmL, {{0.0f, {0, 0, -6}}, {0.3f, {-40, 0, -20}}, {0.55f, {-10, 0, -35}}, {len, {0, 0, -6}}})
+        .Rotate(b::LegL, {{0.0f, {0, 0, 0}}, {0.3f, {-18, 0, 0}}, {0.9f, {-18, 0, 0}}, {len, {0, 0, 0}}})
+        .Rotate(b::LegR, {{0.0f, {0, 0, 0}}, {0.3f, {12, 0, 0}}, {0.9f, {12, 0, 0}}, {len, {0, 0, 0}}})
+        .Move(b::Hips, {{0.0f, Hips(0.0f)}, {0.3f, Hips(-0.08f)}, {0.9f, Hips(-0.08f)}, {len, Hips(0.0f)}})
+        .Event(hurtFrom, "AttackAnimationStarted")
+        .Event(hurtTo, "AttackAnimationEnded")
+        .Build();
+}
+
+/// The fourth swing is a full spin with the blade held out.
+AnimationClipPtr SpinSwingClip() {
+    constexpr float len = 1.5f;
+    return ClipBuilder("Attack4", len)
+        .Linear()
+        .Rotate(b::Hips, {{0.0f, {0, 0, 0}}, {0.25f, {0, -30, 0}}, {0.75f, {0, 330, 0}}, {0.95f, {0, 360, 0}},
+                          {len, {0, 360, 0}}})
+        .Smooth()
+        .Rotate(b::ArmR, {{0.0f, {0, 0, 6}}, {0.25f, {-20, 0, 80}}, {0.75f, {-20, 0, 85}}, {1.1f, {-10, 0, 30}},
+                          {len, {0, 0, 6}}})
+        .Rotate(b::ArmL, {{0.0f, {0, 0, -6}}, {0.25f, {-20, 0, -70}}, {0.75f, {-20, 0, -70}}, {len, {0, 0, -6}}})
+        .Move(b::Hips, {{0.0f, Hips(0.0f)}, {0.25f, Hips(-0.1f)}, {0.95f, Hips(-0.1f)}, {len, Hips(0.0f)}})
+        .Event(0.3f, "AttackAnimationStarted")
+        .Event(0.75f, "AttackAnimationEnded")
+        .Build();
+}
+
+AnimationClipPtr ShootClip() {
+    // Bow arm (left) out front, string hand (right) draws back to the cheek, releases at 0.62 s.
+    constexpr float len = 1.0f;
+    constexpr float release = 0.62f;
+    return ClipBuilder("Shoot", len).Loop().Smooth()
+        .Rotate(b::Torso, {{0.0f, {0, -25, 0}}, {len, {0, -25, 0}}})
+        .Rotate(b::Head, {{0.0f, {0, 20, 0}}, {len, {0, 20, 0}}})
+        .Rotate(b::ArmL, {{0.0f, {-88, 28, 0}}, {len, {-88, 28, 0}}})
+        .Rotate(b::ArmR, {{0.0f, {-80, -10, 0}}, {0.2f, {-85, -20, 0}}, {release - 0.02f, {-95, -75, 0}},
+                          {release + 0.06f, {-70, 5, 20}}, {len, {-80, -10, 0}}})
+        .Rotate(b::LegL, {{0.0f, {-10, 0, -6}}, {len, {-10, 0, -6}}})
+        .Rotate(b::LegR, {{0.0f, {8, 0, 6}}, {len, {8, 0, 6}}})
+        .Event(release, "ArrowAnimationShoted")
+        .Build();
+}
+
+AnimationClipPtr DigClip() {
+    // Both hands raise the pickaxe overhead and bring it down; the point strikes at 0.72 s.
+    constexpr float len = 1.3f;
+    constexpr float strike = 0.72f;
+    return ClipBuilder("Dig", len).Loop().Smooth()
+        .Rotate(b::Torso, {{0.0f, {5, 0, 0}}, {0.45f, {-12, 0, 0}}, {strike, {28, 0, 0}}, {0.95f, {24, 0, 0}},
+                           {len, {5, 0, 0}}})
+        .Rotate(b::ArmR, {{0.0f, {-40, 0, 0}}, {0.45f, {-170, 0, 0}}, {strike, {-35, 0, 0}}, {0.95f, {-30, 0, 0}},
+                          {len, {-40, 0, 0}}})
+        .Rotate(b::ArmL, {{0.0f, {-40, 20, 0}}, {0.45f, {-165, 15, 0}}, {strike, {-38, 20, 0}},
+                          {0.95f, {-32, 20, 0}}, {len, {-40, 20, 0}}})
+        .Move(b::Hips, {{0.0f, Hips(-0.04f)}, {strike, Hips(-0.12f)}, {len, Hips(-0.04f)}})
+        .Rotate(b::LegL, {{0.0f, {-15, 0, 0}}, {len, {-15, 0, 0}}})
+        .Rotate(b::LegR, {{0.0f, {15, 0, 0}}, {len, {15, 0, 0}}})
+        .Event(strike, "DigAnimationShoted")
+        .Build();
+}
+
+AnimationClipPtr HandsUpClip() {
+    constexpr float len = 1.1f;
+    return ClipBuilder("HandsUp", len).Smooth()
+        .Rotate(b::ArmL, {{0.0f, {0, 0, -6}}, {0.3f, {-165, 0, -25}}, {0.8f, {-170, 0, -30}}, {len, {0, 0, -6}}})
+        .Rotate(b::ArmR, {{0.0f, {0, 0, 6}}, {0.3f, {-165, 0, 25}}, {0.8f, {-170, 0, 30}}, {len, {0, 0, 6}}})
+        .Rotate(b::Head, {{0.0f, {0, 0, 0}}, {0.3f, {-20, 0, 0}}, {0.8f, {-22, 0, 0}}, {len, {0, 0, 0}}})
+        .Rotate(b::Torso, {{0.0f, {0, 0, 0}}, {0.3f, {-8, 0, 0}}, {0.8f, {-8, 0, 0}}, {len, {0, 0, 0}}})
+        .Build();
+}
+
+struct DeathPose {
+    Vector3 hips;      // final rotation of the hips
+    float hipsDrop;    // how far the hips sink
+    Vector3 torso;
+    Vector3 head;
+    Vector3 armL;
+    Vector3 armR;
+    Vector3 legL;
+    Vector3 legR;
+};
+
+/// Falls from standing into `pose` and stays there (the clip plays once and holds its end).
+AnimationClipPtr DeathClip(const std::string& name, const DeathPose& pose, float length) {
+    const float fall = length * 0.55f;
+    return ClipBuilder(name, length)
+        .Smooth()
+        .Rotate(b::Hips, {{0.0f, {0, 0, 0}}, {fall, pose.hips}, {length, pose.hips}})
+        .Move(b::Hips, {{0.0f, Hips(0.0f)}, {fall * 0.6f, Hips(-pose.hipsDrop * 0.4f)}, {fall, Hips(-pose.hipsDrop)},
+                        {length, Hips(-pose.hipsDrop)}})
+        .Rotate(b::Torso, {{0.0f, {0, 0, 0}}, {fall, pose.torso}, {length, pose.torso}})
+        .Rotate(b::Head, {{0.0f, {0, 0, 0}}, {fall, pose.head}, {length, pose.head}})
+        .Rotate(b::ArmL, {{0.0f, {0, 0, -6}}, {fall * 0.5f, pose.armL * 0.5f}, {fall, pose.armL}, {length, pose.armL}})
+        .Rotate(b::ArmR, {{0.0f, {0, 0, 6}}, {fall * 0.5f, pose.armR * 0.5f}, {fall, pose.armR}, {length, pose.armR}})
+        .Rotate(b::LegL, {{0.0f, {0, 0, 0}}, {fall, pose.legL}, {length, pose.legL}})
+        .Rotate(b::LegR, {{0.0f, {0, 0, 0}}, {fall, pose.legR}, {length, pose.legR}})
+        .Build();
+}
+
+// Five ways to fall: on the back, on the face, to the knees and over to the side, a turn and a
+// fall back, and a slump forward onto the knees.
+const DeathPose BackFall{{-82, 0, 0}, 0.62f, {-5, 0, 0}, {-10, 0, 0}, {-150, 0, -40}, {-150, 0, 40},
+                         {-20, 0, -10}, {-5, 0, 10}};
+const DeathPose FaceFall{{84, 0, 0}, 0.64f, {5, 0, 0}, {-30, 0, 0}, {-170, 0, -20}, {-160, 0, 25},
+                         {0, 0, -5}, {10, 0, 5}};
+const DeathPose SideFall{{0, 0, -80}, 0.6f, {0, 0, -10}, {0, 0, -20}, {-30, 0, -120}, {-20, 0, 30},
+                         {-60, 0, 0}, {-40, 0, 10}};
+const DeathPose TurnFall{{-78, 160, 0}, 0.62f, {-10, 20, 0}, {10, -20, 0}, {-90, 0, -80}, {-40, 0, 80},
+                         {-25, 0, 0}, {10, 0, 0}};
+const DeathPose Slump{{20, 0, 0}, 0.5f, {55, 0, 0}, {40, 0, 0}, {-10, 0, -8}, {-10, 0, 8}, {-95, 0, 0},
+                      {-95, 0, 0}};
+
+AnimationClipPtr ResurrectionClip() {
+    // Rises from lying on his back, arms spreading wide at the top.
+    constexpr float len = 2.0f;
+    return ClipBuilder("Voskrese", len).Smooth()
+        .Rotate(b::Hips, {{0.0f, {-82, 0, 0}}, {1.2f, {-10, 0, 0}}, {len, {0, 0, 0}}})
+        .Move(b::Hips, {{0.0f, Hips(-0.62f)}, {1.2f, Hips(-0.1f)}, {len, Hips(0.0f)}})
+        .Rotate(b::ArmL, {{0.0f, {-150, 0, -40}}, {1.2f, {-40, 0, -70}}, {1.6f, {-60, 0, -80}}, {len, {0, 0, -6}}})
+        .Rotate(b::ArmR, {{0.0f, {-150, 0, 40}}, {1.2f, {-40, 0, 70}}, {1.6f, {-60, 0, 80}}, {len, {0, 0, 6}}})
+        .Rotate(b::Head, {{0.0f, {-10, 0, 0}}, {1.2f, {-25, 0, 0}}, {len, {0, 0, 0}}})
+        .Rotate(b::LegL, {{0.0f, {-20, 0, -10}}, {1.2f, {-30, 0, 0}}, {len, {0, 0, 0}}})
+        .Rotate(b::LegR, {{0.0f, {-5, 0, 10}}, {1.2f, {10, 0, 0}}, {len, {0, 0, 0}}})
+        .Build();
+}
+
+struct HeroClips {
+    AnimationClipPtr idle = IdleClip();
+    AnimationClipPtr walkForward = WalkClip("WalkForward", true, 1.0f, {6, 0, 0});
+    AnimationClipPtr walkBack = WalkClip("WalkBack", true, -1.0f, {-6, 0, 0});
+    AnimationClipPtr strafeLeft = WalkClip("StrafeLeft", false, 1.0f, {0, 0, 6});
+    AnimationClipPtr strafeRight = WalkClip("StrafeRight", false, -1.0f, {0, 0, -6});
+    AnimationClipPtr swings[4] = {
+        // Right-to-left sweep, overhead chop, backhand, spin.
+        SwingClip("Attack1", {0, 50, 0}, {5, -55, 0}, {-85, 0, 50}, {-80, 0, -20}, 0.36f, 0.6f),
+        SwingClip("Attack2", {-12, 0, 0}, {22, 0, 0}, {-175, 0, 10}, {-45, 0, 5}, 0.4f, 0.6f),
+        SwingClip("Attack3", {0, -50, 0}, {5, 55, 0}, {-70, 0, -30}, {-85, 0, 70}, 0.36f, 0.6f),
+        SpinSwingClip(),
+    };
+    AnimationClipPtr shoot = ShootClip();
+    AnimationClipPtr dig = DigClip();
+    AnimationClipPtr handsUp = HandsUpClip();
+    AnimationClipPtr deaths[5] = {
+        DeathClip("Death1", BackFall, 1.6f), DeathClip("Death2", FaceFall, 1.5f), DeathClip("Death3", SideFall, 1.8f),
+        DeathClip("Death4", TurnFall, 1.7f), DeathClip("Death5", Slump, 1.4f),
+    };
+    AnimationClipPtr resurrection = ResurrectionClip();
+};
+
+const HeroClips& Clips() {
+    static const HeroClips clips;
+    return clips;
+}
+
+const char* const SwingNames[4] = {"Attack1", "Attack2", "Attack3", "Attack4"};
+const char* const DeathNames[5] = {"Death1", "Death2", "Death3", "Death4", "Death5"};
+
+/// Parameters, locomotion, digging, hands-up, deaths and resurrection, shared by both sets.
+/// `actions` are the states of the set's own attack; hands-up and digging may interrupt them.
+AnimatorControllerBuilder CommonController(const std::string& name, const std::vector<std::string>& actions) {
+    const HeroClips& c = Clips();
+    AnimatorControllerBuilder ctl(name);
+    ctl.Float("VelocityX").Float("VelocityZ").Bool("IsMoving").Trigger("Digging").Bool("Shooting");
+    for (const char* swing : SwingNames) ctl.Bool(swing);
+    ctl.Trigger("Voskrese").Trigger("HandsUp");
+    for (const char* death : DeathNames) ctl.Trigger(death);
+
+    ctl.State("Idle", c.idle);
+    ctl.BlendTree2D("Walk", "VelocityX", "VelocityZ",
+                    {{c.walkForward, {0, 1}}, {c.walkBack, {0, -1}}, {c.strafeLeft, {-1, 0}}, {c.strafeRight, {1, 0}}});
+    ctl.State("Dig", c.dig);
+    ctl.State("HandsUp", c.handsUp);
+    ctl.State("Voskrese", c.resurrection);
+    for (int i = 0; i < 5; ++i) ctl.State(DeathNames[i], c.deaths[i]);
+
+    // Death wins over everything, from any state.
+    for (const char* death : DeathNames) ctl.AnyState(death).If(death).Blend(0.12f);
+    for (const char* death : DeathNames) ctl.Transition(death, "Voskrese").If("Voskrese").Blend(0.3f);
+    ctl.Transition("Voskrese", "Idle").ExitTime(1.0f).Blend(0.25f);
+
+    ctl.Transition("Idle", "Walk").If("IsMoving").Blend(0.15f);
+    ctl.Transition("Walk", "Idle").IfNot("IsMoving").Blend(0.15f);
+
+    std::vector<std::string> busy = actions;
+    busy.insert(busy.begin(), {"Idle", "Walk"});
+    for (const std::string& from : busy) ctl.Transition(from, "HandsUp").If("HandsUp").Blend(0.15f);
+    ctl.Transition("HandsUp", "Idle").ExitTime(1.0f).Blend(0.2f);
+    for (const std::string& from : busy) ctl.Transition(from, "Dig").If("Digging").Blend(0.2f);
+    // The dig loop ends when he walks off or turns to fight.
+    ctl.Transition("Dig", "Walk").If("IsMoving").Blend(0.15f);
+    return ctl;
+}
+
+AnimatorControllerPtr BuildMeleeController() {
+    const HeroClips& c = Clips();
+    AnimatorControllerBuilder ctl = CommonController("HeroMelee", {"Attack1", "Attack2", "Attack3", "Attack4"});
+    for (int i = 0; i < 4; ++i) ctl.State(SwingNames[i], c.swings[i]);
+    for (const char* swing : SwingNames) {
+        // A swing starts standing; a new swing drawn mid-swing cuts over to it.
+        for (const char* from : {"Idle", "Walk", "Dig"}) ctl.Transition(from, swing).If(swing).IfNot("IsMoving").Blend(0.1f);
+        for (const char* other : SwingNames)
+            if (other != swing) ctl.Transition(other, swing).If(swing).IfNot(other).Blend(0.1f);
+        // Played through, he returns to the guard; a bool still held swings again from there.
+        ctl.Transition(swing, "Idle").ExitTime(1.0f).Blend(0.15f);
+        ctl.Transition(swing, "Walk").If("IsMoving").Blend(0.15f);
+    }
+    return ctl.Build();
+}
+
+AnimatorControllerPtr BuildBowController() {
+    const HeroClips& c = Clips();
+    AnimatorControllerBuilder ctl = CommonController("HeroBow", {"Shoot"});
+    ctl.State("Shoot", c.shoot);
+    for (const char* from : {"Idle", "Walk", "Dig"}) ctl.Transition(from, "Shoot").If("Shooting").IfNot("IsMoving").Blend(0.12f);
+    ctl.Transition("Shoot", "Idle").IfNot("Shooting").Blend(0.15f);
+    ctl.Transition("Shoot", "Walk").If("IsMoving").Blend(0.15f);
+    return ctl.Build();
+}
+
+// ---- the rig ---------------------------------------------------------------------------------
+
+const Color Robe = Color::Hex(0x3b2352);
+const Color RobeDark = Color::Hex(0x24162f);
+const Color Bone = Color::Hex(0xd9d1bb);
+const Color Horn = Color::Hex(0x4a4038);
+const Color Gold = Color::Hex(0xc9a23a);
+const Color Glow = Color::Hex(0x7dff8a);
+const Color Boot = Color::Hex(0x1b1420);
+
+GameObject& Bone_(GameObject& parent, const char* name, Vector3 localPosition) {
+    GameObject& go = parent.GetScene().CreateObject(name, &parent.GetTransform());
+    go.GetTransform().SetLocalPosition(localPosition);
+    return go;
+}
+
+MeshRenderer& Part(GameObject& bone, const char* name, std::shared_ptr<const Mesh> mesh, Color color,
+                   Vector3 localPosition, Vector3 euler = {}) {
+    GameObject& go = Bone_(bone, name, localPosition);
+    go.GetTransform().SetLocalEulerAngles(euler);
+    return go.AddComponent<MeshRenderer>(std::move(mesh), color);
+}
+
+void BuildBody(GameObject& root) {
+    GameObject& model = Bone_(root, "Model", {});
+    GameObject& hips = Bone_(model, "Hips", HipsRest);
+    // The robe's skirt hangs from the waist to the knees: a cone whose tip hides in the chest.
+    Part(hips, "Skirt", Mesh::Cone(0.44f, 1.15f, 12), Robe, {0.0f, -0.62f, 0.0f});
+
+    GameObject& torso = Bone_(hips, "Torso", TorsoRest);
+    Part(torso, "Chest", Mesh::Box({0.62f, 0.72f, 0.38f}), Robe, {0.0f, 0.36f, 0.0f});
+    Part(torso, "Belt", Mesh::Box({0.66f, 0.09f, 0.42f}), Gold, {0.0f, 0.03f, 0.0f});
+    Part(torso, "Mantle", Mesh::Box({0.8f, 0.14f, 0.44f}), RobeDark, {0.0f, 0.7f, 0.0f});
+    Part(torso, "Skull", Mesh::Sphere(0.07f, 8, 6), Bone, {0.0f, 0.45f, 0.2f});
+
+    GameObject& head = Bone_(torso, "Head", HeadRest);
+    Part(head, "Face", Mesh::Sphere(0.19f, 12, 8), Bone, {0.0f, 0.2f, 0.03f});
+    Part(head, "Hood", Mesh::Sphere(0.27f, 12, 8), RobeDark, {0.0f, 0.23f, -0.07f});
+    Part(head, "HoodTip", Mesh::Cone(0.2f, 0.42f, 10), RobeDark, {0.0f, 0.36f, -0.13f}, {-25, 0, 0});
+    MeshRenderer& eyeL = Part(head, "EyeL", Mesh::Sphere(0.035f, 6, 4), Glow, {-0.07f, 0.23f, 0.19f});
+    MeshRenderer& eyeR = Part(head, "EyeR", Mesh::Sphere(0.035f, 6, 4), Glow, {0.07f, 0.23f, 0.19f});
+    eyeL.SetUnlit(true);
+    eyeR.SetUnlit(true);
+    GameObject& horns = Bone_(head, "Horns", {});
+    Part(horns, "HornL", Mesh::Cone(0.065f, 0.34f, 8), Horn, {-0.2f, 0.36f, -0.02f}, {0, 0, 42});
+    Part(horns, "HornR", Mesh::Cone(0.065f, 0.34f, 8), Horn, {0.2f, 0.36f, -0.02f}, {0, 0, -42});
+
+    GameObject& armL = Bone_(torso, "ArmL", ShoulderL);
+    Part(armL, "SleeveL", Mesh::Box({0.19f, 0.6f, 0.19f}), Robe, {0.0f, -0.28f, 0.0f});
+    Part(armL, "CuffL", Mesh::Box({0.23f, 0.08f, 0.23f}), Gold, {0.0f, -0.56f, 0.0f});
+    GameObject& handL = Bone_(armL, "HandL", {0.0f, -0.66f, 0.0f});
+    Part(handL, "PalmL", Mesh::Sphere(0.085f, 8, 6), Bone, {});
+
+    GameObject& armR = Bone_(torso, "ArmR", ShoulderR);
+    Part(armR, "SleeveR", Mesh::Box({0.19f, 0.6f, 0.19f}), Robe, {0.0f, -0.28f, 0.0f});
+    Part(armR, "CuffR", Mesh::Box({0.23f, 0.08f, 0.23f}), Gold, {0.0f, -0.56f, 0.0f});
+    GameObject& handR = Bone_(armR, "HandR", {0.0f, -0.66f, 0.0f});
+    Part(handR, "PalmR", Mesh::Sphere(0.085f, 8, 6), Bone, {});
+
+    for (auto [name, hip] : {std::pair{"LegL", HipL}, std::pair{"LegR", HipR}}) {
+        GameObject& leg = Bone_(hips, name, hip);
+        Part(leg, "Shin", Mesh::Box({0.17f, 0.82f, 0.2f}), RobeDark, {0.0f, -0.45f, 0.0f});
+        Part(leg, "Foot", Mesh::Box({0.19f, 0.1f, 0.32f}), Boot, {0.0f, -0.86f, 0.06f});
+    }
+}
+
+}  // namespace
+
+AnimatorControllerPtr HeroMeleeController() {
+    static const AnimatorControllerPtr controller = BuildMeleeController();
+    return controller;
+}
+
+AnimatorControllerPtr HeroBowController() {
+    static const AnimatorControllerPtr controller = BuildBowController();
+    return controller;
+}
+
+Template<Player> HeroPrefab(const HeroSceneLinks& links) {
+    return Template<Player>(Prefab("Hero", [links](GameObject& root) {
+        root.SetTag("Player");
+        BuildBody(root);
+
+        // The aim object: a flat pointer on the ground whose forward follows the aim direction.
+        GameObject& aim = Bone_(root, "Aim", {0.0f, 0.04f, 0.0f});
+        MeshRenderer& pointer = Part(aim, "AimPointer", Mesh::Box({0.14f, 0.02f, 0.55f}), Color::Hex(0xe0463c, 0.8f),
+                                     {0.0f, 0.0f, 1.05f});
+        pointer.SetUnlit(true);
+        pointer.SetCastShadows(false);
+
+        auto& controller = root.AddComponent<CharacterController>();
+        controller.SetRadius(0.42f);
+        controller.SetHeight(2.0f);
+        controller.SetCenter({0.0f, 1.0f, 0.0f});
+        controller.SetStepOffset(0.3f);
+        controller.SetSlopeLimit(45.0f);
+
+        auto& animator = root.AddComponent<Animator>();
+        animator.SetController(HeroMeleeController());
+        // Arms closed on a two-handed grip in front of the chest.
+        auto& armsRig = root.AddComponent<RigLayer>();
+        armsRig.SetTargetEuler(b::ArmL, {-55, 28, 0});
+        armsRig.SetTargetEuler(b::ArmR, {-55, -28, 0});
+        armsRig.SetWeight(1.0f);
+
+        Player& player = root.AddComponent<Player>();
+        auto& unitAnimator = root.AddComponent<UnitAnimator>();
+        auto& stats = root.AddComponent<PlayerStats>();
+        auto& mover = root.AddComponent<PlayerMover>();
+        auto& flash = root.AddComponent<PlayerDamageIndication>();
+
+        GameObject* model = root.GetTransform().Find(b::Model) ? &root.GetTransform().Find(b::Model)->GetGameObject()
+                                                               : nullptr;
+        auto& body = model->AddComponent<SkinnedMeshRenderer>();
+        body.CollectParts();
+
+        Player::Modules modules;
+        modules.stats = &stats;
+        modules.mover = &mover;
+        modules.damageIndication = &flash;
+        modules.unitAnimator = &unitAnimator;
+        player.Configure(modules, links.moneyCountText, links.gemCountText, links.money, links.gems);
+        unitAnimator.Configure(&player, HeroMeleeController(), HeroBowController(), &armsRig);
+        stats.Configure(&player, links.healthBar);
+        mover.Configure(HeroMoveSpeed, HeroRotationSpeed, links.joystick, &unitAnimator, nullptr, &controller);
+        flash.Configure(&body);
+    }));
+}
+
+}  // namespace bc::content

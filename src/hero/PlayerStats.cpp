@@ -1,0 +1,109 @@
+#include "hero/PlayerStats.h"
+
+#include "hero/PauseManager.h"
+#include "hero/Player.h"
+#include "hero/PlayerDamageIndication.h"
+#include "hero/UnitAnimator.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/tween/Tween.h"
+
+namespace bc {
+
+void PlayerStats::Configure(Player* player, ProgressBar* hpSlider, float defaultMaxHealth, bool isImmuneToDamage) {
+    _player = player;
+    _hpSlider = hpSlider;
+    _defaultMaxHealth = defaultMaxHealth;
+    _isImmuneToDamage = isImmuneToDamage;
+}
+
+void PlayerStats::Start() {
+    SetMaxHealth(_defaultMaxHealth);
+    SetCurrentHealth(_maxHealth);
+}
+
+void PlayerStats::SetMaxHealth(float value) {
+    _maxHealth = value;
+    if (_hpSlider) _hpSlider->Set(0.0f, value, value);
+}
+
+void PlayerStats::SetCurrentHealth(float value) {
+    _currentHealth = value;
+    if (_hpSlider) _hpSlider->Set(0.0f, _maxHealth, value);
+}
+
+void PlayerStats::SetHealthRegenerationPercent(float value) {
+    _healthRegenerationPercent = value;
+    // IsRunning rather than a bare "handle held": a routine cut off by deactivating the hero
+    // leaves its handle behind, and regeneration must be able to start again after that.
+    if (value > 0.0f && !_regenerationRoutine.IsRunning()) _regenerationRoutine = StartRoutine(HealthRegeneration());
+}
+
+void PlayerStats::TakeDamage(float damage) {
+    if (_isImmuneToDamage) return;
+    SetCurrentHealth(_currentHealth - damage);
+    if (_currentHealth <= 0.0f) {
+        PlayerIsDead();
+        return;
+    }
+    if (_player && _player->DamageIndication()) _player->DamageIndication()->ShowDamage();
+}
+
+void PlayerStats::PlayerIsDead() {
+    _isDead = true;
+    PauseManager::IsPaused = true;
+    if (_player && _player->UnitAnimator()) _player->UnitAnimator()->PlayDeadAnimation();
+    StartEnemiesDancing();
+    KillAllSummoned();
+    ShowLoseWindow();
+    ThrowWeaponToGround();
+    if (_hpSlider) tween::Scale(_hpSlider->GetTransform(), 0.0f, 0.3f);
+}
+
+void PlayerStats::StartEnemiesDancing() {
+    // EnemySpawner::Instance().StartDancing() once the spawner exists.
+}
+
+void PlayerStats::KillAllSummoned() {
+    // _player->PlayerSummonedManager()->KillAllSummoned() once the minion roster exists.
+}
+
+void PlayerStats::ShowLoseWindow() {
+    // CanvasesManager::Instance().SetLooseWindowState(true) once the screens exist.
+}
+
+void PlayerStats::ThrowWeaponToGround() {
+    // _player->EquipmentManager()->ThrowWeaponToGround() once weapon handling exists.
+}
+
+Routine PlayerStats::HealthRegeneration() {
+    const WaitSeconds second(1.0);
+    while (true) {
+        if (!(_healthRegenerationPercent > 0.0f)) {
+            _regenerationRoutine.Clear();
+            co_return;
+        }
+        SetCurrentHealth(_currentHealth + _healthRegenerationPercent * _maxHealth);
+        if (_currentHealth > _maxHealth) SetCurrentHealth(_maxHealth);
+        co_await second;
+    }
+}
+
+void PlayerStats::ResetValues() {
+    SetMaxHealth(_defaultMaxHealth);
+    SetCurrentHealth(_defaultMaxHealth);
+    _healthRegenerationPercent = 0.0f;
+    _isDead = false;
+}
+
+void PlayerStats::SetValuesToMax() { SetCurrentHealth(_maxHealth); }
+
+void PlayerStats::HealPlayer(float healValue) {
+    SetCurrentHealth(_currentHealth + healValue);
+    if (_currentHealth > _maxHealth) SetCurrentHealth(_maxHealth);
+}
+
+void PlayerStats::SetSlidersState(bool state) {
+    if (_hpSlider) _hpSlider->GetGameObject().SetActive(state);
+}
+
+}  // namespace bc

@@ -1,0 +1,163 @@
+#include "hero/UnitAnimator.h"
+
+#include "hero/Player.h"
+#include "platform/anim/RigLayer.h"
+#include "platform/core/Random.h"
+
+namespace bc {
+
+void UnitAnimator::Configure(Player* player, AnimatorControllerPtr meleeController,
+                             AnimatorControllerPtr rangedController, RigLayer* armsRig) {
+    _player = player;
+    _meleeAnimatorController = std::move(meleeController);
+    _rangedAnimatorController = std::move(rangedController);
+    _armsRigBuilder = armsRig;
+}
+
+void UnitAnimator::Awake() {
+    _animator = GetComponent<bc::Animator>();
+    if (_player) _harvestModule = _player->HarvestModule();
+    if (!_animator) return;
+    AnimationEvents& events = _animator->Events();
+    events.On("AttackAnimationStarted", *this, [this] { AttackAnimationStarted(); });
+    events.On("AttackAnimationEnded", *this, [this] { AttackAnimationEnded(); });
+    events.On("ArrowAnimationShoted", *this, [this] { ArrowAnimationShoted(); });
+    events.On("DigAnimationShoted", *this, [this] { DigAnimationShoted(); });
+}
+
+void UnitAnimator::SetDirectionValue(Vector3 direction) {
+    if (!_animator) return;
+    _animator->SetBool(IsMoving, direction != Vector3::Zero());
+    _animator->SetFloat(HashDirectionX, direction.x);
+    _animator->SetFloat(HashDirectionZ, direction.z);
+}
+
+void UnitAnimator::MeleeAttack(bool state) {
+    // Drawn on every call, also for `false`, so the random sequence does not depend on how often
+    // the attack stops.
+    const int k = Random::Range(1, 5);
+    EnableWeaponTrail(state);
+    if (state) {
+        SetScytheToOneHanded();
+        _isAttackingProcess = true;
+        static constexpr int swings[] = {Attack1, Attack2, Attack3, Attack4};
+        if (_animator) {
+            _animator->SetBool(swings[k - 1], true);
+            for (int i = 0; i < 4; ++i)
+                if (i != k - 1) _animator->SetBool(swings[i], false);
+        }
+        return;
+    }
+    if (!_isAttackingProcess) return;
+    if (_animator) {
+        _animator->SetBool(Attack1, false);
+        _animator->SetBool(Attack2, false);
+        _animator->SetBool(Attack3, false);
+        _animator->SetBool(Attack4, false);
+    }
+    SetScytheToTwoHanded();
+    _isAttackingProcess = false;
+}
+
+void UnitAnimator::SetShootingAnimationState(bool state) {
+    if (_animator) _animator->SetBool(Shooting, state);
+}
+
+void UnitAnimator::SetMeleeAnimatorController() {
+    if (_animator) _animator->SetController(_meleeAnimatorController);
+}
+
+void UnitAnimator::SetRangeAnimatorController() {
+    if (_animator) _animator->SetController(_rangedAnimatorController);
+}
+
+void UnitAnimator::SetDigTrigger() {
+    SetRigWeight(0.0f);
+    if (_animator) _animator->SetTrigger(Digging);
+}
+
+void UnitAnimator::ResetDigTrigger() {
+    // With a one-handed sword the rig stays off, as the wardrobe left it when the sword went on.
+    if (!IsHoldingOneHandedSword()) SetRigWeight(1.0f);
+    if (_animator) _animator->ResetTrigger(Digging);
+}
+
+void UnitAnimator::HandsUpPlay() {
+    if (_animator) _animator->SetTrigger(HandsUp);
+}
+
+void UnitAnimator::PlayDeadAnimation() {
+    const AttackModes modes = CurrentAttackModes();
+    if (modes.melee) MeleeAttack(false);
+    if (modes.range) SetShootingAnimationState(false);
+    static constexpr int deaths[] = {Dead1, Dead2, Dead3, Dead4, Dead5};
+    const int r = Random::Range(1, 6);
+    if (_animator) _animator->SetTrigger(deaths[r - 1]);
+}
+
+void UnitAnimator::PlayerRessurection() {
+    if (_animator) _animator->SetTrigger(Voskrese);
+}
+
+void UnitAnimator::ResetDeathAnimation() {
+    if (!_animator) return;
+    for (int hash : {Dead1, Dead2, Dead3, Dead4, Dead5}) _animator->ResetTrigger(hash);
+}
+
+void UnitAnimator::SetRigEnableState(bool state) { SetRigWeight(state ? 1.0f : 0.0f); }
+
+void UnitAnimator::SetRigEnableStateAfterDelay(bool isArmed, float delay) {
+    StartRoutine(RigEnableStateAfterDelay(isArmed, delay));
+}
+
+Routine UnitAnimator::RigEnableStateAfterDelay(bool isArmed, float delay) {
+    co_await WaitSeconds(delay);
+    SetRigEnableState(isArmed);
+}
+
+void UnitAnimator::SetRigWeight(float weight) {
+    if (_armsRigBuilder) _armsRigBuilder->SetWeight(weight);
+}
+
+void UnitAnimator::AttackAnimationStarted() { _isAttackAnimationPlaying = true; }
+
+void UnitAnimator::AttackAnimationEnded() { _isAttackAnimationPlaying = false; }
+
+void UnitAnimator::ArrowAnimationShoted() { SpawnArrow(); }
+
+void UnitAnimator::DigAnimationShoted() { StrikeNearDeposit(); }
+
+UnitAnimator::AttackModes UnitAnimator::CurrentAttackModes() const {
+    // Reads AttackModule()->MeleeAttack()/RangeAttack() enabled flags once the attack module exists.
+    return _attackModesProvider ? _attackModesProvider() : AttackModes{};
+}
+
+void UnitAnimator::EnableWeaponTrail(bool /*state*/) {
+    // EquipmentManager()->CurrentWeapon()->EnableTrailForAttack(state) once weapons exist.
+}
+
+void UnitAnimator::SetScytheToOneHanded() {
+    // EquipmentManager()->SetScytheToOneHanded() once weapon handling exists.
+}
+
+void UnitAnimator::SetScytheToTwoHanded() {
+    // EquipmentManager()->SetScytheToTwoHanded() once weapon handling exists.
+}
+
+bool UnitAnimator::IsHoldingOneHandedSword() const {
+    // True when EquipmentManager()->CurrentWeapon() is a SwordOneHanded; holding no weapon counts
+    // as not a sword, and no weapon can be held yet.
+    return false;
+}
+
+void UnitAnimator::SpawnArrow() {
+    // AttackModule()->RangeAttack()->Attack(), then the current weapon's Bow PlayOnShootFeedback(),
+    // once the ranged attack exists.
+}
+
+void UnitAnimator::StrikeNearDeposit() {
+    // When _harvestModule->HarvestableUnitNear() is set: PunchScale its model by (0.2, 0, 0.2) over
+    // 0.5 s, vibrato 10, elasticity 1, and call its DropPart(). Digging does not exist yet.
+}
+
+}  // namespace bc

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+#include "platform/math/Vector3.h"
+
+#include <functional>
+
+namespace bc {
+
+class Player;
+class PlayerHarvestModule;
+class RigLayer;
+
+/// The only component that talks to the hero's animator: game events become animator
+/// parameters, and the clips' key-frame events go back to the attack and digging logic.
+class UnitAnimator : public Component {
+public:
+    static constexpr int HashDirectionX = bc::Animator::StringToHash("VelocityX");
+    static constexpr int HashDirectionZ = bc::Animator::StringToHash("VelocityZ");
+    static constexpr int IsMoving = bc::Animator::StringToHash("IsMoving");
+    static constexpr int Digging = bc::Animator::StringToHash("Digging");
+    static constexpr int Shooting = bc::Animator::StringToHash("Shooting");
+    static constexpr int Attack1 = bc::Animator::StringToHash("Attack1");
+    static constexpr int Attack2 = bc::Animator::StringToHash("Attack2");
+    static constexpr int Attack3 = bc::Animator::StringToHash("Attack3");
+    static constexpr int Attack4 = bc::Animator::StringToHash("Attack4");
+    static constexpr int Voskrese = bc::Animator::StringToHash("Voskrese");
+    static constexpr int HandsUp = bc::Animator::StringToHash("HandsUp");
+    static constexpr int Dead1 = bc::Animator::StringToHash("Death1");
+    static constexpr int Dead2 = bc::Animator::StringToHash("Death2");
+    static constexpr int Dead3 = bc::Animator::StringToHash("Death3");
+    static constexpr int Dead4 = bc::Animator::StringToHash("Death4");
+    static constexpr int Dead5 = bc::Animator::StringToHash("Death5");
+
+    void Configure(Player* player, AnimatorControllerPtr meleeController, AnimatorControllerPtr rangedController,
+                   RigLayer* armsRig);
+
+    /// Walk blend: "IsMoving" and the x/z parts; y is ignored.
+    void SetDirectionValue(Vector3 direction);
+    /// true starts a swing series on a random one of the four swings; the first false after a
+    /// series clears the swing bools and returns the scythe to two hands, later ones only switch
+    /// the weapon trail off.
+    void MeleeAttack(bool state);
+    void SetShootingAnimationState(bool state);
+    void SetMeleeAnimatorController();
+    void SetRangeAnimatorController();
+    void SetDigTrigger();
+    void ResetDigTrigger();
+    void HandsUpPlay();
+    /// Stops the attack animations that run and fires one of the five deaths at random.
+    void PlayDeadAnimation();
+    void PlayerRessurection();
+    void ResetDeathAnimation();
+    /// Arm rig weight: 1 holds the arms in the two-handed pose, 0 leaves the clips alone.
+    void SetRigEnableState(bool state);
+    void SetRigEnableStateAfterDelay(bool isArmed, float delay);
+
+    bc::Animator* Animator() const { return _animator; }
+    /// True while a swing's damaging window is open; only the clips' events change it.
+    bool IsAttackAnimationPlaying() const { return _isAttackAnimationPlaying; }
+    void SetIsAttackAnimationPlaying(bool value) { _isAttackAnimationPlaying = value; }
+
+    // Animation events raised by the clips.
+    void AttackAnimationStarted();
+    void AttackAnimationEnded();
+    void ArrowAnimationShoted();
+    void DigAnimationShoted();
+
+    /// Which attack components are enabled. Until the attack module exists this comes from the
+    /// provider below (tests set it); without one neither attack counts as enabled.
+    struct AttackModes {
+        bool melee = false;
+        bool range = false;
+    };
+    void SetAttackModesProvider(std::function<AttackModes()> provider) { _attackModesProvider = std::move(provider); }
+
+    void Awake() override;
+
+private:
+    Routine RigEnableStateAfterDelay(bool isArmed, float delay);
+    void SetRigWeight(float weight);
+
+    // Calls into modules that are not built yet; each is the one place to wire them.
+    AttackModes CurrentAttackModes() const;
+    void EnableWeaponTrail(bool state);
+    void SetScytheToOneHanded();
+    void SetScytheToTwoHanded();
+    bool IsHoldingOneHandedSword() const;
+    void SpawnArrow();
+    void StrikeNearDeposit();
+
+    Player* _player = nullptr;
+    AnimatorControllerPtr _meleeAnimatorController;
+    AnimatorControllerPtr _rangedAnimatorController;
+    RigLayer* _armsRigBuilder = nullptr;
+    bc::Animator* _animator = nullptr;
+    PlayerHarvestModule* _harvestModule = nullptr;
+    bool _isAttackingProcess = false;
+    bool _isAttackAnimationPlaying = false;
+    std::function<AttackModes()> _attackModesProvider;
+};
+
+}  // namespace bc

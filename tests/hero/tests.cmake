@@ -1,0 +1,4 @@
+bonecall_add_test_executable(hero_tests SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerDamageIndicationTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerStatsTest.cpp
+)
