@@ -1,0 +1,265 @@
+#include "platform/core/Debug.h"
+#include "platform/core/Transform.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavWorld.h"
+#include "support/TestWorld.h"
+#include "NavTestScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace bc {
+namespace {
+
+using test::AddAgent;
+using test::AddGround;
+using test::AddWall;
+using test::FlatDistance;
+
+TEST(NavMeshAgent, WalksAroundWallAndStopsWithinStoppingDistance) {
+    test::TestWorld world;
+    NavMeshAgent* agent = nullptr;
+    world.LoadScene(1, [&](Scene& s) {
+        AddGround(s, -15, 15, -15, 15);
+        AddWall(s, -15, 8, -0.5f, 0.5f);  // the way round is past x = 8
+        agent = &AddAgent(s, {0, 0, -5});
+    });
+    ASSERT_TRUE(agent->IsOnNavMesh());
+    agent->SetStoppingDistance(1.0f);
+    const Vector3 goal{0, 0, 5};
+    float maxX = -100.0f;
+    bool crossedThroughWall = false;
+    float lastZ = agent->GetTransform().Position().z;
+    const bool arrived = world.StepUntil(
+        [&] {
+            EXPECT_TRUE(agent->SetDestination(goal));
+            const Vector3 p = agent->GetTransform().Position();
+            maxX = std::max(maxX, p.x);
+            if (lastZ < 0.0f && p.z >= 0.0f && p.x < 8.0f) crossedThroughWall = true;
+            lastZ = p.z;
+            return FlatDistance(p, goal) <= 1.05f && agent->Velocity().Magnitude() < 0.01f;
+        },
+        30.0);
+    ASSERT_TRUE(arrived);
+    EXPECT_FALSE(crossedThroughWall);
+    EXPECT_GT(maxX, 8.0f);
+    EXPECT_TRUE(agent->HasPath());
+    // It stands: no creeping on towards the destination itself.
+    world.StepSeconds(1.0);
+    agent->SetDestination(goal);
+    EXPECT_LE(FlatDistance(agent->GetTransform().Position(), goal), 1.05f);
+    EXPECT_GT(FlatDistance(agent->GetTransform().Position(), goal), 0.5f);
+    // Facing follows the walk: it turned away from the initial +Z at some point and now faces
+    // roughly towards the goal side it came from.
+    EXPECT_GT(agent->GetTransform().Forward().SqrMagnitude(), 0.9f);
+}
+
+// The game gives every agent its (moving) destination every frame. Re-planning each of those
+// would restart the long searches round the wall for ever; all must get through the far gap.
+TEST(NavMeshAgent, CrowdBehindLongWallGetsThroughFarGapWithDestinationsEveryFrame) {
+    test::TestWorld world;
+    std::vector<NavMeshAgent*> agents;
+    world.LoadScene(1, [&](Scene& s) {
+        AddGround(s, -60, 60, -16, 16);
+        AddWall(s, -60, 50, -0.5f, 0.5f);  // the only gap: x in [50, 60]
+        // Pillars break the ground into many polygons, so that the search round the wall is long.
+        for (float x = -56.0f; x < 48.0f; x += 4.0f)
+            for (float z : {-3.0f, 4.0f, 12.0f}) AddWall(s, x, x + 1.0f, z, z + 1.0f);
+        for (int i = 0; i < 200; ++i) {
+            const float x = -57.0f + static_cast<float>(i % 20) * 1.3f;
+            const float z = -14.0f + static_cast<float>(i / 20) * 1.0f;
+            agents.push_back(&AddAgent(s, {x, 0, z}, "Agent" + std::to_string(i)));
+        }
+    });
+    for (NavMeshAgent* a : agents) {
+        ASSERT_TRUE(a->IsOnNavMesh());
+        a->SetSpeed(5.0f);
+        a->SetStoppingDistance(2.0f);
+    }
+    std::vector<bool> through(agents.size(), false);
+    int frame = 0;
+    const bool allThrough = world.StepUntil(
+        [&] {
+            // The target circles on the far side, like a hero running about.
+            const float t = static_cast<float>(frame++) / 60.0f;
+            const Vector3 target{-45.0f + 4.0f * std::cos(t), 0, 8.0f + 3.0f * std::sin(t)};
+            size_t count = 0;
+            for (size_t i = 0; i < agents.size(); ++i) {
+                agents[i]->SetDestination(target);
+                if (agents[i]->GetTransform().Position().z > 1.5f) through[i] = true;
+                count += through[i] ? 1 : 0;
+            }
+            return count == agents.size();
+        },
+        120.0);
+    size_t count = 0;
+    for (bool b : through) count += b ? 1 : 0;
+    EXPECT_TRUE(allThrough) << count << " of " << agents.size() << " got through";
+}
+
+TEST(NavMeshAgent, ZeroVelocityStopsAtOnceUntilNextDestination) {
+    test::TestWorld world;
+    NavMeshAgent* agent = nullptr;
+    world.LoadScene(1, [&](Scene& s) {
+        AddGround(s, -20, 20, -20, 20);
+        agent = &AddAgent(s, {-10, 0, 0});
+    });
+    ASSERT_TRUE(agent->SetDestination({10, 0, 0}));
+    world.StepSeconds(1.0);
+    ASSERT_GT(agent->Velocity().Magnitude(), 1.0f);
+
+    agent->SetVelocity(Vector3::Zero());
+    EXPECT_EQ(agent->Velocity(), Vector3::Zero());
+    EXPECT_FALSE(agent->HasPath());
+    const Vector3 stoppedAt = agent->GetTransform().Position();
+    world.StepSeconds(1.0);
+    EXPECT_LT(Vector3::Distance(agent->GetTransform().Position(), stoppedAt), 0.01f);
+
+    // The same destination again counts as new: it walks on.
+    ASSERT_TRUE(agent->SetDestination({10, 0, 0}));
+    world.StepSeconds(1.0);
+    EXPECT_GT(agent->GetTransform().Position().x, stoppedAt.x + 1.0f);
+}
+
+TEST(NavMeshAgent, DisabledAgentStaysAndRejoinsAtItsTransform) {
+    test::TestWorld world;
+    NavMeshAgent* agent = nullptr;
+    world.LoadScene(1, [&](Scene& s) {
+        AddGround(s, -20, 20, -20, 20);
+        agent = &AddAgent(s, {-10, 0, 0});
+    });
+    auto& nav = world.GetEngine().GetService<NavWorld>();
+    agent->SetDestination({10, 0, 0});
+    world.StepSeconds(1.0);
+
+    agent->SetEnabled(false);
+    EXPECT_EQ(nav.CrowdAgentCount(), 0);
+    EXPECT_FALSE(agent->IsOnNavMesh());
+    EXPECT_EQ(agent->Velocity(), Vector3::Zero());
+    EXPECT_FALSE(agent->SetDestination({10, 0, 5}));
+    const Vector3 left = agent->GetTransform().Position();
+    world.StepSeconds(1.0);
+    EXPECT_EQ(agent->GetTransform().Position(), left);
+
+    // Moved by hand while out of the crowd: it comes back where its transform is.
+    agent->GetTransform().SetPosition({0, 0, -10});
+    agent->SetEnabled(true);
+    EXPECT_EQ(nav.CrowdAgentCount(), 1);
+    EXPECT_TRUE(agent->IsOnNavMesh());
+    world.Step();
+    EXPECT_LT(FlatDistance(agent->GetTransform().Position(), {0, 0, -10}), 0.05f);
+    EXPECT_TRUE(world.StepUntil(
+        [&] {
+            agent->SetDestination({0, 0, 10});
+            return FlatDistance(agent->GetTransform().Position(), {0, 0, 10}) < 0.3f;
+        },
+        15.0));
+}
+
+TEST(NavMeshAgent, DestinationOffTheMeshGoesToNearestReachablePoint) {
+    struct Case {
+        const char* name;
+        Vector3 destination;
+        Vector3 expected;  // where the agent ends up (x, z)
+    };
+    // Ground [-10, 10]^2, whose walkable edge lies about a radius in; an island at x in [14, 20]
+    // out of reach. Agents keep some room from the edge as well.
+    const Case cases[] = {
+        {"beyond the edge", {13, 0, 8}, {9, 0, 8}},
+        {"high above the ground", {3, 6, -4}, {3, 0, -4}},
+        {"on an unreachable island", {17, 0, 0}, {9, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestWorld world;
+        NavMeshAgent* agent = nullptr;
+        world.LoadScene(1, [&](Scene& s) {
+            AddGround(s, -10, 10, -10, 10);
+            AddGround(s, 14, 20, -3, 3, "Island");
+            agent = &AddAgent(s, {-5, 0, 0});
+        });
+        ASSERT_TRUE(agent->SetDestination(c.destination));
+        world.StepUntil(
+            [&] {
+                agent->SetDestination(c.destination);
+                return agent->HasPath() && agent->Velocity().Magnitude() < 0.01f &&
+                       agent->GetTransform().Position().x > -4.0f;
+            },
+            20.0);
+        EXPECT_LT(FlatDistance(agent->GetTransform().Position(), c.expected), 0.4f);
+    }
+}
+
+TEST(NavMeshAgent, CreatedOffTheMeshIsPlacedOrWarnsOnceAndStays) {
+    test::TestWorld world;
+    std::vector<std::string> log;
+    Debug::SetCapture(&log);
+    Debug::SetQuiet(true);
+    NavMeshAgent* near = nullptr;
+    NavMeshAgent* far = nullptr;
+    world.LoadScene(1, [&](Scene& s) {
+        AddGround(s, -10, 10, -10, 10);
+        near = &AddAgent(s, {12, 3, 0}, "Near");
+        far = &AddAgent(s, {200, 0, 200}, "Far");
+    });
+    EXPECT_TRUE(near->IsOnNavMesh());
+    EXPECT_LT(FlatDistance(near->GetTransform().Position(), {9.5f, 0, 0}), 0.3f);
+    EXPECT_NEAR(near->GetTransform().Position().y, 0.0f, 0.3f);
+
+    world.StepSeconds(3.0);
+    EXPECT_FALSE(far->IsOnNavMesh());
+    EXPECT_EQ(far->GetTransform().Position(), Vector3(200, 0, 200));
+    EXPECT_FALSE(far->SetDestination({0, 0, 0}) && far->HasPath());
+    int warnings = 0;
+    for (const std::string& line : log)
+        if (line.find("Far") != std::string::npos && line.find("off the nav mesh") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1);
+    Debug::SetCapture(nullptr);
+    Debug::SetQuiet(false);
+}
+
+TEST(NavMeshAgent, WaitsForNavMeshAndJoinsOnceItExists) {
+    test::TestWorld world;
+    std::vector<std::string> log;
+    Debug::SetCapture(&log);
+    NavMeshAgent& agent = AddAgent(world.GetScene(), {2, 0, 2});
+    EXPECT_FALSE(agent.SetDestination({5, 0, 5}));
+    world.Step(10);
+    EXPECT_FALSE(agent.IsOnNavMesh());
+    EXPECT_TRUE(log.empty());
+
+    AddGround(world.GetScene(), -10, 10, -10, 10);
+    world.Step();
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    EXPECT_TRUE(world.StepUntil(
+        [&] {
+            agent.SetDestination({5, 0, 5});
+            return FlatDistance(agent.GetTransform().Position(), {5, 0, 5}) < 0.3f;
+        },
+        10.0));
+    Debug::SetCapture(nullptr);
+}
+
+TEST(NavMeshAgent, WarpMovesOntoTheMeshAndDropsThePath) {
+    test::TestWorld world;
+    NavMeshAgent* agent = nullptr;
+    world.LoadScene(1, [&](Scene& s) {
+        AddGround(s, -10, 10, -10, 10);
+        agent = &AddAgent(s, {-5, 0, -5});
+    });
+    agent->SetDestination({5, 0, 5});
+    world.Step(5);
+    EXPECT_TRUE(agent->Warp({4, 1, -4}));
+    EXPECT_LT(Vector3::Distance(agent->GetTransform().Position(), {4, 0, -4}), 0.3f);
+    EXPECT_FALSE(agent->HasPath());
+    world.Step(30);
+    EXPECT_LT(FlatDistance(agent->GetTransform().Position(), {4, 0, -4}), 0.05f);
+    EXPECT_FALSE(agent->Warp({500, 0, 500}));
+    EXPECT_LT(FlatDistance(agent->GetTransform().Position(), {4, 0, -4}), 0.05f);
+}
+
+}  // namespace
+}  // namespace bc

@@ -1,0 +1,85 @@
+#include "platform/core/Transform.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavWorld.h"
+#include "support/TestWorld.h"
+#include "NavTestScene.h"
+
+#include <gtest/gtest.h>
+
+namespace bc {
+namespace {
+
+using test::FlatDistance;
+
+bool OnMesh(Vector3 p) {
+    NavMeshHit hit;
+    return NavMesh::SamplePosition(p, 0.3f, NavMesh::AllAreas, hit);
+}
+
+TEST(NavWorld, GroundAddedAtRunTimeRebuildsOnlyItsTilesAndCanBeWalkedThenRemoved) {
+    test::TestWorld world;
+    NavMeshAgent* agent = nullptr;
+    world.LoadScene(1, [&](Scene& s) {
+        test::AddGround(s, -40, 10, -20, 20);
+        agent = &test::AddAgent(s, {0, 0, 0});
+    });
+    auto& nav = world.GetEngine().GetService<NavWorld>();
+    const int tilesAtLoad = nav.TileCount();
+    ASSERT_GT(tilesAtLoad, 8);
+    const Vector3 onChunk{17, 0, 0};
+    EXPECT_FALSE(OnMesh(onChunk));
+
+    // A chunk appears next to the arena, its edge touching the arena's edge.
+    const int builtBefore = nav.TilesBuilt();
+    NavMeshSource& chunk = test::AddGround(world.GetScene(), 10, 24, -5, 5, "Chunk");
+    world.Step();
+    EXPECT_TRUE(OnMesh(onChunk));
+    const int rebuilt = nav.TilesBuilt() - builtBefore;
+    EXPECT_GT(rebuilt, 0);
+    EXPECT_LT(rebuilt, tilesAtLoad / 2);
+
+    EXPECT_TRUE(world.StepUntil(
+        [&] {
+            agent->SetDestination(onChunk);
+            return FlatDistance(agent->GetTransform().Position(), onChunk) < 0.3f;
+        },
+        15.0));
+
+    // The agent walks back; the chunk vanishes and its ground with it.
+    EXPECT_TRUE(world.StepUntil(
+        [&] {
+            agent->SetDestination({0, 0, 0});
+            return FlatDistance(agent->GetTransform().Position(), {0, 0, 0}) < 0.3f;
+        },
+        15.0));
+    world.GetScene().Destroy(chunk.GetGameObject());
+    world.Step(2);
+    EXPECT_FALSE(OnMesh(onChunk));
+    EXPECT_TRUE(OnMesh({5, 0, 0}));
+    EXPECT_EQ(nav.TileCount(), tilesAtLoad);
+    // Asked to go there now, it stops at the arena's edge.
+    world.StepUntil(
+        [&] {
+            agent->SetDestination(onChunk);
+            return agent->HasPath() && agent->Velocity().Magnitude() < 0.01f && agent->GetTransform().Position().x > 1;
+        },
+        15.0);
+    EXPECT_LT(agent->GetTransform().Position().x, 10.0f);
+    EXPECT_GT(agent->GetTransform().Position().x, 8.5f);
+}
+
+TEST(NavWorld, ObstacleAddedAtRunTimeCutsAHole) {
+    test::TestWorld world;
+    world.LoadScene(1, [](Scene& s) { test::AddGround(s, -10, 10, -10, 10); });
+    EXPECT_TRUE(OnMesh({0, 0, 0}));
+    NavMeshSource& crate = test::AddWall(world.GetScene(), -1, 1, -1, 1);
+    world.Step();
+    EXPECT_FALSE(OnMesh({0, 0, 0}));
+    EXPECT_TRUE(OnMesh({0, 0, 2}));
+    crate.SetEnabled(false);
+    world.Step();
+    EXPECT_TRUE(OnMesh({0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace bc
