@@ -58,10 +58,13 @@ public:
     bool IsShaking() const { return _shakeElapsed < _shakeDuration; }
 
     /// Covers the screen with `color`: its alpha rises over `inSeconds`, holds, then falls over
-    /// `outSeconds`. A new flash replaces the running one.
-    void Flash(Color color, float inSeconds, float holdSeconds, float outSeconds);
+    /// `outSeconds`. A new flash replaces the running one. A rounded one (a fade between places)
+    /// is drawn closing in as a circle rather than as a flat cover. It keeps running across a
+    /// scene load, so a fade that hides a load stays on the screen.
+    void Flash(Color color, float inSeconds, float holdSeconds, float outSeconds, bool rounded = false);
     /// The colour the renderer blends over the world this frame; alpha 0 when no flash runs.
     Color ScreenFlash() const;
+    bool FlashRounded() const { return _flashRounded; }
 
     /// A transform that follows the view (the "main camera" object others look at); may be null.
     void SetOutput(Transform* output) { _output = output; }
@@ -101,6 +104,7 @@ private:
     float _flashOut = 0.0f;
     float _flashElapsed = 0.0f;
     bool _flashing = false;
+    bool _flashRounded = false;
 
     uint64_t _serial = 0;
 };

@@ -1,3 +1,4 @@
 list(APPEND BONECALL_PLATFORM_SOURCES
   src/platform/input/Input.cpp
+  src/platform/input/InputDriver.cpp
 )

@@ -14,7 +14,8 @@ class Scene;
 struct UiNode {
     RectTransform* rect = nullptr;
     Rect screen;
-    /// Window pixels per reference pixel (canvas scale times the transform scales above).
+    /// Window pixels per reference pixel (canvas scale times the vertical transform scales
+    /// down to and including this element).
     float pixelScale = 1.0f;
 };
 

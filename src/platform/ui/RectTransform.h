@@ -58,8 +58,8 @@ public:
     /// computed through its parent elements up to the canvas. Without a canvas above it the
     /// window is the parent and one reference pixel is one window pixel.
     Rect ScreenRect(float screenW, float screenH) const;
-    /// Window pixels per reference pixel for this element (canvas scale times the scales of
-    /// the transforms above it, vertical axis): text sizes and joystick radii use it.
+    /// Window pixels per reference pixel for this element (canvas scale times the vertical
+    /// scales of its transform and those above it): text sizes and joystick radii use it.
     float PixelScale(float screenW, float screenH) const;
     /// The nearest canvas at or above this element; null when there is none.
     Canvas* GetCanvas() const;

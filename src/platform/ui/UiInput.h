@@ -60,7 +60,6 @@ private:
 
     Hit HitTest(float x, float y) const;
     void SetHover(Button* button);
-    void DragTo(Joystick& stick, float x, float y);
 
     float _screenW = 1280.0f;
     float _screenH = 720.0f;

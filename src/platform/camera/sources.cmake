@@ -1,0 +1,5 @@
+list(APPEND BONECALL_PLATFORM_SOURCES
+  src/platform/camera/CameraBrain.cpp
+  src/platform/camera/FollowCamera.cpp
+  src/platform/camera/VirtualCamera.cpp
+)
