@@ -61,9 +61,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    struct Capsule;
-    Vector3 SweepSlide(Vector3 start, Vector3 motion, int maxIterations, CollisionFlags& flags,
-                       Vector3* groundNormal) const;
+    friend struct physics_detail::WorldImpl;
 
     float _radius = 0.5f;
     float _height = 2.0f;

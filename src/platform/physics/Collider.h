@@ -12,6 +12,7 @@ class PhysicsWorld;
 class Rigidbody;
 namespace physics_detail {
 struct ColliderRec;
+struct WorldImpl;
 }
 
 /// An axis-aligned box in world space.
@@ -68,8 +69,13 @@ protected:
     /// A box in local space of the shape, mapped through the transform to a world AABB.
     Bounds WorldBoundsOfLocalBox(Vector3 localCenter, Vector3 localExtents) const;
 
+    /// The world this collider is registered with, and its record there (null while not in it).
+    PhysicsWorld* World() const { return _world; }
+    physics_detail::ColliderRec* Record() const { return _rec; }
+
 private:
     friend class PhysicsWorld;
+    friend struct physics_detail::WorldImpl;
     PhysicsWorld* _world = nullptr;
     physics_detail::ColliderRec* _rec = nullptr;
     bool _isTrigger = false;

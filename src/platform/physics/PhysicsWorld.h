@@ -53,8 +53,14 @@ public:
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
     void MarkDirty(Rigidbody& body);
+    /// From a component's destructor when the scene is torn down without callbacks: drops the
+    /// Bullet side without walking the (half-destroyed) hierarchy.
+    void Forget(Collider& collider);
+    void Forget(Rigidbody& body);
 
 private:
+    void Drop(Collider& collider, bool walkHierarchy);
+    void Drop(Rigidbody& body, bool walkHierarchy);
     std::unique_ptr<physics_detail::WorldImpl> _impl;
 };
 

@@ -9,6 +9,7 @@ namespace bc {
 class PhysicsWorld;
 namespace physics_detail {
 struct BodyRec;
+struct WorldImpl;
 }
 
 /// How `AddForce` and friends apply their vector.
@@ -95,6 +96,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend struct physics_detail::WorldImpl;
     void ApplyLinear(Vector3 v, ForceMode mode);
 
     PhysicsWorld* _world = nullptr;

@@ -1,0 +1,166 @@
+#pragma once
+
+// Bullet-side records of the physics world. Included only by the physics .cpp files.
+
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace bc {
+class CharacterController;
+class Collider;
+class Rigidbody;
+}  // namespace bc
+
+namespace bc::physics_detail {
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+// Broadphase groups. Only pairs that can matter reach the narrowphase: solid static and kinematic
+// shapes never meet each other, and a trigger meets everything it could report. Kinematic
+// shapes get a group of their own: Bullet's default filters file them with the static ones and
+// triggers would never see walking units.
+enum Group : int {
+    kStatic = 1 << 0,
+    kKinematic = 1 << 1,
+    kDynamic = 1 << 2,
+    kTriggerStatic = 1 << 3,
+    kTriggerBody = 1 << 4,
+    kCharacter = 1 << 5,
+    kAllGroups = (1 << 6) - 1,
+};
+int MaskFor(int group);
+
+// What a Bullet object's user index says it is.
+enum ProxyKind : int { kColliderProxy = 1, kBodyProxy = 2 };
+
+struct BodyRec;
+
+struct ColliderRec {
+    Collider* collider = nullptr;
+    CharacterController* controller = nullptr;  // set when the collider is a controller
+    size_t index = 0;        // in WorldImpl::colliders
+    uint32_t serial = 0;     // new on each registration: pairs of an old registration end silently
+    int selfOwnerId = -1;    // a controller's owner id for the colliders it carries
+    bool dirty = true;
+    // Built state.
+    bool built = false;
+    bool isTrigger = false;
+    bool hasBody = false;
+    bool isStatic = false;
+    bool inCompound = false;
+    int childIndex = 0;
+    int ownerId = -1;
+    BodyRec* body = nullptr;        // attached body (compound member or follower)
+    ColliderRec* carrier = nullptr; // controller carrying this collider
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // own proxy (null when a compound member)
+    std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    Vector3 offset;  // scaled local centre
+    Vector3 pos;
+    Quaternion rot;
+    Vector3 scale;
+    int layer = 0;
+};
+
+struct BodyRec {
+    Rigidbody* rb = nullptr;
+    size_t index = 0;  // in WorldImpl::bodies
+    int ownerId = -1;
+    bool dirty = true;
+    bool inWorld = false;
+    bool kinematic = false;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;
+    std::vector<ColliderRec*> children;  // compound members, in child order
+    Vector3 lastPos;
+    Quaternion lastRot;
+};
+
+/// Dispatcher that also honours the layer matrix, so that matrix changes apply at once.
+class LayerDispatcher : public btCollisionDispatcher {
+public:
+    LayerDispatcher(btCollisionConfiguration* config, const uint32_t* ignore)
+        : btCollisionDispatcher(config), _ignore(ignore) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+
+private:
+    const uint32_t* _ignore;
+};
+
+struct WorldImpl {
+    explicit WorldImpl(PhysicsWorld& owner);
+    ~WorldImpl();
+
+    bool Ignored(int layerA, int layerB) const {
+        return layerA >= 0 && layerA < 32 && layerB >= 0 && layerB < 32 && ((ignore[layerA] >> layerB) & 1u);
+    }
+    static int OwnerOf(const btCollisionObject* o) { return o->getUserIndex2(); }
+    static int LayerOf(const btCollisionObject* o) { return o->getUserIndex3(); }
+    /// The collider an object stands for; `childIndex` picks the member of a body's compound.
+    static ColliderRec* ColliderOf(const btCollisionObject* o, int childIndex);
+
+    /// Builds whatever was registered or changed since the last step or query.
+    void Flush();
+    void BuildCollider(ColliderRec& r);
+    void BuildBody(BodyRec& b);
+    void ReleaseCollider(ColliderRec& r);
+    void RemoveBodyFromWorld(BodyRec& b);
+    void MarkColliderDirty(ColliderRec& r);
+    void MarkBodyDirty(BodyRec& b);
+    /// Marks the registered colliders at and below `go` dirty (their owner may have changed).
+    void MarkSubtreeDirty(GameObject& go);
+    btTransform PoseOf(const ColliderRec& r) const;
+    void Step(float dt);
+    void CollectTriggerChanges();
+    void DispatchTriggerEvents();
+
+    PhysicsWorld& owner;
+    uint32_t ignore[32] = {};
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    btDefaultCollisionConfiguration config;
+    LayerDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    struct Filter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    } filter;
+
+    uint32_t nextSerial = 1;
+    int nextOwnerId = 1;
+    std::vector<std::unique_ptr<ColliderRec>> colliders;  // unordered; swap-removed
+    std::vector<std::unique_ptr<BodyRec>> bodies;
+    std::unordered_map<uint32_t, ColliderRec*> bySerial;
+    std::vector<ColliderRec*> dirtyColliders;
+    std::vector<BodyRec*> dirtyBodies;
+    bool anyDirty = false;
+
+    struct TriggerEvent {
+        bool enter;
+        uint32_t a;
+        uint32_t b;
+    };
+    std::vector<uint64_t> pairs;     // overlapping trigger pairs after the last step, sorted
+    std::vector<uint64_t> scratch;
+    std::vector<TriggerEvent> events;
+};
+
+/// Half the distance (m) at which contact points still count as touching for triggers.
+constexpr float kTriggerContactSlop = 0.005f;
+
+}  // namespace bc::physics_detail

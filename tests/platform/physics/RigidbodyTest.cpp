@@ -1,0 +1,143 @@
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+using namespace bc;
+
+namespace {
+
+GameObject& Box(test::TestWorld& world, const std::string& name, Vector3 at, Vector3 size, int layer = 0) {
+    GameObject& go = world.Create(name, at);
+    go.SetLayer(layer);
+    go.AddComponent<BoxCollider>().SetSize(size);
+    return go;
+}
+
+std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
+    std::vector<std::string> out;
+    for (const RaycastHit& h : hits) out.push_back(h.collider->Name());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+TEST(Physics, RaycastAllHitsEveryColliderOnTheMaskedLayers) {
+    test::TestWorld world(1, 0.02f);
+    Box(world, "near8", {0, 0, 2}, Vector3::One(), 8);
+    Box(world, "far8", {0, 0, 6}, Vector3::One(), 8);
+    Box(world, "other", {0, 0, 4}, Vector3::One(), 3);
+    Box(world, "beyond", {0, 0, 30}, Vector3::One(), 8);
+    Box(world, "trigger", {0, 0, 8}, Vector3::One(), 8).GetComponent<BoxCollider>()->SetIsTrigger(true);
+    // A body on layer 8: its compound shape must map back to its collider.
+    GameObject& body = Box(world, "body8", {0, 0, 10}, Vector3::One(), 8);
+    body.AddComponent<Rigidbody>().SetIsKinematic(true);
+
+    const auto hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 20.0f, 1 << 8);
+    EXPECT_EQ(Names(hits), (std::vector<std::string>{"body8", "far8", "near8"}));
+    for (const RaycastHit& h : hits) {
+        const float front = h.collider->GetTransform().Position().z - 0.5f;
+        EXPECT_NEAR(h.distance, front, 1e-3f) << h.collider->Name();
+        EXPECT_NEAR(h.point.z, front, 1e-3f);
+        EXPECT_EQ(h.normal, Vector3::Back());
+    }
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 20.0f, 1 << 3)), (std::vector<std::string>{"other"}));
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 9.0f, 1 << 8, QueryTriggerInteraction::Collide)),
+              (std::vector<std::string>{"far8", "near8", "trigger"}));
+
+    RaycastHit nearest;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 5}, nearest, 20.0f));
+    EXPECT_EQ(nearest.collider->Name(), "near8");
+    EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, Vector3::Zero(), 20.0f).empty());
+}
+
+TEST(Physics, MovedStaticColliderIsFoundWhereItNowIs) {
+    test::TestWorld world(1, 0.02f);
+    GameObject& wall = Box(world, "wall", {0, 0, 5}, Vector3::One());
+    world.Step();
+    wall.GetTransform().SetPosition({10, 0, 5});
+    world.Step();
+    EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 20.0f).empty());
+    EXPECT_EQ(Physics::RaycastAll({10, 0, 0}, {0, 0, 1}, 20.0f).size(), 1u);
+}
+
+TEST(Rigidbody, ExplosionPushesAwayFromTheLoweredCentreWithLinearFalloff) {
+    struct Case {
+        const char* label;
+        Vector3 body;
+        float radius;
+        float upwards;
+        Vector3 velocity;  // impulse 10 on a 1 kg body
+    };
+    const float third = 10.0f * (1.0f - 2.0f / 8.0f);
+    const Case cases[] = {
+        {"falls off with distance", {2, 0, 0}, 8.0f, 0.0f, {third, 0, 0}},
+        {"lowered centre lifts", {2, 0, 0}, 8.0f, 2.0f, Vector3{1, 1, 0}.Normalized() * third},
+        {"zero radius: no falloff", {50, 0, 0}, 0.0f, 0.0f, {10, 0, 0}},
+        {"at the radius: nothing", {0, 0, 8}, 8.0f, 0.0f, {0, 0, 0}},
+        {"beyond the radius: nothing", {0, 0, 9}, 8.0f, 1.0f, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::TestWorld world(1, 0.02f);
+        GameObject& go = world.Create("piece", c.body);
+        go.AddComponent<SphereCollider>();
+        auto& rb = go.AddComponent<Rigidbody>();
+        rb.AddExplosionForce(10.0f, {0, 0, 0}, c.radius, c.upwards, ForceMode::Impulse);
+        EXPECT_EQ(rb.Velocity(), c.velocity);
+    }
+}
+
+TEST(Rigidbody, ForceModesAndKinematicBodies) {
+    test::TestWorld world(1, 0.02f);
+    Physics::SetGravity(Vector3::Zero());
+    GameObject& go = world.Create("body");
+    go.AddComponent<SphereCollider>();
+    auto& rb = go.AddComponent<Rigidbody>();
+    rb.SetMass(2.0f);
+    rb.AddForce({0, 0, 4}, ForceMode::Impulse);
+    EXPECT_EQ(rb.Velocity(), (Vector3{0, 0, 2}));
+    rb.AddForce({0, 0, 4}, ForceMode::VelocityChange);
+    EXPECT_EQ(rb.Velocity(), (Vector3{0, 0, 6}));
+    rb.AddForce({100, 0, 0});  // 100 N on 2 kg for one 0.02 s step: +1 m/s
+    world.Step();
+    EXPECT_NEAR(rb.Velocity().x, 1.0f, 1e-4f);
+    EXPECT_GT(go.GetTransform().Position().z, 0.1f);  // pose written back
+
+    rb.SetIsKinematic(true);
+    rb.AddForce({0, 100, 0}, ForceMode::VelocityChange);
+    const Vector3 before = go.GetTransform().Position();
+    world.Step();
+    go.GetTransform().SetPosition(before + Vector3{0, 0, 1});
+    world.Step();
+    EXPECT_EQ(go.GetTransform().Position(), before + Vector3(0, 0, 1));  // follows its transform
+    EXPECT_NEAR(rb.Velocity().z, 50.0f, 1e-2f);                           // 1 m in one step
+}
+
+TEST(Rigidbody, FallsUnderGravityAndRestsOnTheGround) {
+    test::TestWorld world(1, 0.02f);
+    Box(world, "ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& ball = world.Create("ball", {0, 3, 0});
+    ball.AddComponent<SphereCollider>().SetRadius(0.5f);
+    auto& rb = ball.AddComponent<Rigidbody>();
+    GameObject& floater = world.Create("floater", {3, 3, 0});
+    floater.AddComponent<SphereCollider>();
+    floater.AddComponent<Rigidbody>().SetUseGravity(false);
+    world.StepSeconds(3.0);
+    EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.05f);
+    EXPECT_LT(rb.Velocity().Magnitude(), 0.1f);
+    EXPECT_EQ(floater.GetTransform().Position(), Vector3(3, 3, 0));
+
+    // Teleporting a dynamic body through its transform moves the body.
+    ball.GetTransform().SetPosition({5, 2, 5});
+    world.Step();
+    EXPECT_NEAR(ball.GetTransform().Position().x, 5.0f, 1e-3f);
+}

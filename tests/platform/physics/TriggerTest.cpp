@@ -1,0 +1,209 @@
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace bc;
+
+namespace {
+
+/// Writes "<own object> enter|exit <other collider's object>" for each trigger call it receives.
+class TriggerLog : public Component {
+public:
+    explicit TriggerLog(std::vector<std::string>* log) : _log(log) {}
+    void OnTriggerEnter(Collider& other) override {
+        _log->push_back(Name() + " enter " + other.Name());
+        if (onEnter) onEnter(other);
+    }
+    void OnTriggerExit(Collider& other) override { _log->push_back(Name() + " exit " + other.Name()); }
+    std::function<void(Collider&)> onEnter;
+
+private:
+    std::vector<std::string>* _log;
+};
+
+enum class Kind { StaticSolid, StaticTrigger, KinematicUnit, KinematicTrigger, DynamicBody, Controller };
+
+/// One physics step per frame, and helpers to place the usual participants.
+struct TriggerFixture : ::testing::Test {
+    test::TestWorld world{1, 0.02f};
+    std::vector<std::string> log;
+
+    GameObject& Make(const std::string& name, Kind kind, Vector3 at) {
+        GameObject& go = world.Create(name, at);
+        go.AddComponent<TriggerLog>(&log);
+        switch (kind) {
+            case Kind::StaticSolid: go.AddComponent<BoxCollider>(); break;
+            case Kind::StaticTrigger: go.AddComponent<BoxCollider>().SetIsTrigger(true); break;
+            case Kind::KinematicUnit:
+                go.AddComponent<Rigidbody>().SetIsKinematic(true);
+                go.AddComponent<CapsuleCollider>();
+                break;
+            case Kind::KinematicTrigger:
+                go.AddComponent<Rigidbody>().SetIsKinematic(true);
+                go.AddComponent<SphereCollider>().SetIsTrigger(true);
+                break;
+            case Kind::DynamicBody: {
+                auto& rb = go.AddComponent<Rigidbody>();
+                rb.SetUseGravity(false);
+                go.AddComponent<SphereCollider>();
+                break;
+            }
+            case Kind::Controller: go.AddComponent<CharacterController>(); break;
+        }
+        return go;
+    }
+};
+
+}  // namespace
+
+TEST_F(TriggerFixture, PairsReportToBothSidesOnlyWhenOneHasABody) {
+    struct Case {
+        const char* label;
+        Kind a;
+        Kind b;
+        bool events;
+    };
+    const Case cases[] = {
+        {"static trigger + kinematic unit", Kind::StaticTrigger, Kind::KinematicUnit, true},
+        {"static trigger + dynamic body", Kind::StaticTrigger, Kind::DynamicBody, true},
+        {"static trigger + controller", Kind::StaticTrigger, Kind::Controller, true},
+        {"unit trigger + static solid", Kind::KinematicTrigger, Kind::StaticSolid, true},
+        {"unit trigger + unit trigger", Kind::KinematicTrigger, Kind::KinematicTrigger, true},
+        {"static trigger + static solid", Kind::StaticTrigger, Kind::StaticSolid, false},
+        {"static trigger + static trigger", Kind::StaticTrigger, Kind::StaticTrigger, false},
+        {"unit + unit, no trigger", Kind::KinematicUnit, Kind::KinematicUnit, false},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        log.clear();
+        x += 100.0f;
+        Make("a", c.a, {x, 0, 0});
+        Make("b", c.b, {x + 0.3f, 0, 0});
+        world.Step(2);
+        if (c.events)
+            EXPECT_EQ(log, (std::vector<std::string>{"a enter b", "b enter a"}));
+        else
+            EXPECT_TRUE(log.empty());
+    }
+}
+
+TEST_F(TriggerFixture, KinematicUnitWalkingThroughReportsEnterThenExit) {
+    Make("zone", Kind::StaticTrigger, {0, 0, 0});
+    GameObject& unit = Make("unit", Kind::KinematicUnit, {-3, 0, 0});
+    world.Step(2);
+    EXPECT_TRUE(log.empty());
+    for (int i = 0; i < 60; ++i) {
+        unit.GetTransform().Translate({0.1f, 0, 0});
+        world.Step();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"zone enter unit", "unit enter zone", "zone exit unit", "unit exit zone"}));
+}
+
+TEST_F(TriggerFixture, OverlappingBoxesAroundShapesThatDoNotTouchGiveNoEvents) {
+    // Two spheres on a diagonal: their boxes overlap, the spheres are 0.2 m apart.
+    GameObject& a = Make("a", Kind::KinematicTrigger, {0, 0, 0});
+    Make("b", Kind::KinematicTrigger, {0.85f, 0.85f, 0});
+    world.Step(3);
+    EXPECT_TRUE(log.empty());
+    a.GetTransform().SetPosition({0.3f, 0.3f, 0});
+    world.Step();
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(TriggerFixture, AUnitsOwnTriggerNeverMeetsItsOwnBody) {
+    GameObject& unit = Make("unit", Kind::KinematicUnit, {0, 0, 0});
+    unit.AddComponent<SphereCollider>().SetIsTrigger(true);
+    world.Step(3);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(TriggerFixture, EndingAPairSilentlyAndStartingItAgain) {
+    struct Case {
+        const char* label;
+        std::function<void(GameObject&)> end;
+        std::function<void(GameObject&)> restart;
+    };
+    const Case cases[] = {
+        {"collider disabled",
+         [](GameObject& go) { go.GetComponent<Collider>()->SetEnabled(false); },
+         [](GameObject& go) { go.GetComponent<Collider>()->SetEnabled(true); }},
+        {"object deactivated", [](GameObject& go) { go.SetActive(false); }, [](GameObject& go) { go.SetActive(true); }},
+        {"body disabled (the collider turns static)",
+         [](GameObject& go) { go.GetComponent<Rigidbody>()->SetEnabled(false); },
+         [](GameObject& go) { go.GetComponent<Rigidbody>()->SetEnabled(true); }},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        x += 100.0f;
+        Make("zone", Kind::StaticTrigger, {x, 0, 0});
+        GameObject& unit = Make("unit", Kind::KinematicUnit, {x, 0, 0});
+        world.Step(2);
+        log.clear();
+        c.end(unit);
+        world.Step(2);
+        unit.GetTransform().Translate({10, 0, 0});  // leaves while out of the world
+        world.Step(2);
+        unit.GetTransform().Translate({-10, 0, 0});
+        world.Step(2);
+        EXPECT_TRUE(log.empty());
+        c.restart(unit);
+        world.Step(2);
+        EXPECT_EQ(log, (std::vector<std::string>{"zone enter unit", "unit enter zone"}));
+        c.end(unit);
+        world.Step(2);
+    }
+}
+
+TEST_F(TriggerFixture, HandlerDestroyingTheOtherObjectIsSafeAndEndsThePairSilently) {
+    GameObject& zone = Make("zone", Kind::StaticTrigger, {0, 0, 0});
+    GameObject& unit = Make("unit", Kind::KinematicUnit, {0, 0, 0});
+    Ref<GameObject> unitRef(unit);
+    zone.GetComponent<TriggerLog>()->onEnter = [&](Collider& other) {
+        other.GetGameObject().GetScene().Destroy(other.GetGameObject());
+    };
+    world.Step(3);
+    EXPECT_FALSE(unitRef);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone enter unit", "unit enter zone"}));
+    world.Step(3);
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(TriggerFixture, HandlerDeactivatingItsOwnObjectStopsTheRestOfTheDispatch) {
+    GameObject& zone = Make("zone", Kind::StaticTrigger, {0, 0, 0});
+    Make("unit", Kind::KinematicUnit, {0, 0, 0});
+    zone.GetComponent<TriggerLog>()->onEnter = [&](Collider&) { zone.SetActive(false); };
+    world.Step(2);
+    // The zone left the world inside its own handler: the pair is over, the unit hears nothing.
+    EXPECT_EQ(log, (std::vector<std::string>{"zone enter unit"}));
+    world.Step(2);
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(TriggerFixture, IgnoredLayersNeverPair) {
+    GameObject& zone = Make("zone", Kind::StaticTrigger, {0, 0, 0});
+    GameObject& unit = Make("unit", Kind::KinematicUnit, {5, 0, 0});
+    zone.SetLayer(3);
+    unit.SetLayer(9);
+    Physics::IgnoreLayerCollision(3, 9);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 3));
+    unit.GetTransform().SetPosition({0, 0, 0});
+    world.Step(2);
+    EXPECT_TRUE(log.empty());
+    Physics::IgnoreLayerCollision(3, 9, false);
+    unit.GetTransform().SetPosition({0.1f, 0, 0});
+    world.Step(2);
+    EXPECT_EQ(log.size(), 2u);
+}
