@@ -1,16 +1,167 @@
 #include "content/GameScene.h"
 
+#include "content/DeveloperKeys.h"
+#include "content/HeroPrefab.h"
 #include "hero/ObjectsDestroyer.h"
 #include "hero/Player.h"
+#include "platform/camera/CameraBrain.h"
+#include "platform/camera/FollowCamera.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/RenderSettings.h"
+#include "platform/nav/NavMeshSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace bc::content {
 
 namespace {
 
-Text& MakeCounter(Scene& scene, Transform& hud, const char* name) {
-    GameObject& go = scene.CreateObject(name, &hud);
-    return go.AddComponent<Text>();
+// Physics layers of the home land.
+constexpr int ObstacleLayer = 11;  // stops missiles
+constexpr int GroundLayer = 12;    // pickups land on it
+
+constexpr float LandSize = 60.0f;
+constexpr Vector3 HeroSpawn{0.0f, 0.0f, -4.0f};
+
+const Color Grass = Color::Hex(0x5d7a45);
+const Color Path = Color::Hex(0xb39a6c);
+const Color Stone = Color::Hex(0x7c7a76);
+const Color Wall = Color::Hex(0x5e5a55);
+const Color Grave = Color::Hex(0x8b909b);
+const Color DeadWood = Color::Hex(0x4a3626);
+const Color Moss = Color::Hex(0x3f5a36);
+
+GameObject& Child(Scene& scene, const char* name, Transform* parent, Vector3 position, Vector3 euler = {}) {
+    GameObject& go = scene.CreateObject(name, parent);
+    go.GetTransform().SetLocalPosition(position);
+    go.GetTransform().SetLocalEulerAngles(euler);
+    return go;
+}
+
+/// A solid box that blocks the hero and cuts a hole in the nav mesh.
+GameObject& Obstacle(Scene& scene, const char* name, Transform* parent, Vector3 position, Vector3 size, Color color,
+                     Vector3 euler = {}) {
+    GameObject& go = Child(scene, name, parent, position, euler);
+    go.SetLayer(ObstacleLayer);
+    go.AddComponent<MeshRenderer>(Mesh::Box(size), color);
+    go.AddComponent<BoxCollider>().SetSize(size);
+    go.AddComponent<NavMeshSource>(NavMeshSourceKind::Obstacle, Vector3{}, size);
+    return go;
+}
+
+void BuildGround(Scene& scene) {
+    GameObject& land = scene.CreateObject("HomeLand");
+
+    // One large walkable slab: its top face is y = 0.
+    GameObject& ground = Child(scene, "Ground", &land.GetTransform(), {0.0f, -0.5f, 0.0f});
+    ground.SetLayer(GroundLayer);
+    const Vector3 slab{LandSize, 1.0f, LandSize};
+    ground.AddComponent<MeshRenderer>(Mesh::Box(slab), Grass).SetCastShadows(false);
+    ground.AddComponent<BoxCollider>().SetSize(slab);
+    ground.AddComponent<NavMeshSource>(NavMeshSourceKind::WalkableGround, Vector3{}, slab);
+
+    // A trodden path from the spawn place up the land, and a paved circle where he appears.
+    GameObject& path = Child(scene, "Path", &land.GetTransform(), {0.0f, 0.005f, 8.0f});
+    path.AddComponent<MeshRenderer>(Mesh::Box({3.2f, 0.01f, 24.0f}), Path).SetCastShadows(false);
+    GameObject& plaza = Child(scene, "SpawnCircle", &land.GetTransform(), HeroSpawn + Vector3{0.0f, 0.012f, 0.0f});
+    plaza.AddComponent<MeshRenderer>(Mesh::Disc(3.0f, 40), Stone).SetCastShadows(false);
+
+    // A low stone wall around the land keeps him on it.
+    const float half = LandSize * 0.5f;
+    Transform* walls = &Child(scene, "Walls", &land.GetTransform(), {}).GetTransform();
+    Obstacle(scene, "WallNorth", walls, {0.0f, 0.6f, half - 0.4f}, {LandSize, 1.2f, 0.8f}, Wall);
+    Obstacle(scene, "WallSouth", walls, {0.0f, 0.6f, -half + 0.4f}, {LandSize, 1.2f, 0.8f}, Wall);
+    Obstacle(scene, "WallEast", walls, {half - 0.4f, 0.6f, 0.0f}, {0.8f, 1.2f, LandSize}, Wall);
+    Obstacle(scene, "WallWest", walls, {-half + 0.4f, 0.6f, 0.0f}, {0.8f, 1.2f, LandSize}, Wall);
+
+    // A few things to walk around: rocks, a small graveyard and dead trees.
+    Transform* props = &Child(scene, "Props", &land.GetTransform(), {}).GetTransform();
+    Obstacle(scene, "Rock1", props, {-9.0f, 0.6f, 3.0f}, {2.4f, 1.2f, 1.8f}, Stone, {0, 25, 0});
+    Obstacle(scene, "Rock2", props, {11.0f, 0.45f, -7.0f}, {1.6f, 0.9f, 2.2f}, Stone, {0, -15, 0});
+    Obstacle(scene, "Rock3", props, {7.0f, 0.8f, 14.0f}, {3.0f, 1.6f, 2.4f}, Stone, {0, 40, 0});
+    for (int i = 0; i < 4; ++i) {
+        const float x = -14.0f + 2.2f * static_cast<float>(i);
+        Obstacle(scene, "Gravestone", props, {x, 0.5f, -12.0f + 0.4f * static_cast<float>(i % 2)},
+                 {0.9f, 1.0f, 0.25f}, Grave, {0, 4.0f * static_cast<float>(i - 2), 0});
+    }
+    for (Vector3 at : {Vector3{-16.0f, 0.0f, 12.0f}, Vector3{15.0f, 0.0f, 4.0f}, Vector3{-5.0f, 0.0f, 19.0f}}) {
+        GameObject& tree = Obstacle(scene, "DeadTree", props, at + Vector3{0.0f, 1.4f, 0.0f}, {0.5f, 2.8f, 0.5f}, DeadWood);
+        Child(scene, "Branch", &tree.GetTransform(), {0.35f, 0.9f, 0.0f}, {0, 0, -50})
+            .AddComponent<MeshRenderer>(Mesh::Box({0.18f, 1.3f, 0.18f}), DeadWood);
+        Child(scene, "Branch", &tree.GetTransform(), {-0.3f, 0.5f, 0.1f}, {20, 0, 45})
+            .AddComponent<MeshRenderer>(Mesh::Box({0.15f, 1.0f, 0.15f}), DeadWood);
+        Child(scene, "Moss", &tree.GetTransform(), {0.0f, -1.35f, 0.0f})
+            .AddComponent<MeshRenderer>(Mesh::Cylinder(0.7f, 0.1f, 10), Moss)
+            .SetCastShadows(false);
+    }
+}
+
+RectTransform& UiElement(Scene& scene, const char* name, Transform& parent, Vector2 anchor, Vector2 pivot,
+                         Vector2 position, Vector2 size) {
+    GameObject& go = scene.CreateObject(name, &parent);
+    RectTransform& rect = go.AddComponent<RectTransform>();
+    rect.Set(anchor, anchor, pivot, position, size);
+    return rect;
+}
+
+Text& Counter(Scene& scene, Transform& hud, const char* name, float top, Color accent) {
+    RectTransform& panel = UiElement(scene, name, hud, {0.0f, 1.0f}, {0.0f, 1.0f}, {20.0f, -top}, {250.0f, 50.0f});
+    panel.GetGameObject().AddComponent<Image>().SetColor(Color(0.08f, 0.06f, 0.1f, 0.6f));
+    UiElement(scene, "Icon", panel.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {10.0f, 0.0f}, {30.0f, 30.0f})
+        .GetGameObject()
+        .AddComponent<Image>()
+        .SetColor(accent);
+    RectTransform& label =
+        UiElement(scene, "Label", panel.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {52.0f, 0.0f}, {190.0f, 40.0f});
+    Text& text = label.GetGameObject().AddComponent<Text>();
+    text.SetFontSize(30.0f);
+    return text;
+}
+
+struct Hud {
+    Joystick* joystick = nullptr;
+    ProgressBar* healthBar = nullptr;
+    Text* money = nullptr;
+    Text* gems = nullptr;
+};
+
+Hud BuildHud(Scene& scene) {
+    Hud hud;
+    GameObject& canvas = scene.CreateObject("HUD");
+    canvas.AddComponent<Canvas>();
+    Transform& root = canvas.GetTransform();
+
+    // The floating stick takes a press anywhere on the screen; later elements lie above it.
+    GameObject& stick = scene.CreateObject("Joystick", &root);
+    stick.AddComponent<RectTransform>().Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {});
+    hud.joystick = &stick.AddComponent<Joystick>();
+    hud.joystick->SetDeadZone(0.1f);
+
+    hud.money = &Counter(scene, root, "MoneyCounter", 20.0f, Color::Hex(0xf2c744));
+    hud.gems = &Counter(scene, root, "GemCounter", 80.0f, Color::Hex(0x53d6e8));
+
+    // Hidden at home; the fight level shows it.
+    RectTransform& bar = UiElement(scene, "HealthBar", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f}, {420.0f, 26.0f});
+    hud.healthBar = &bar.GetGameObject().AddComponent<ProgressBar>();
+    hud.healthBar->SetFillColor(Color::Hex(0xd83a3a));
+    bar.GetGameObject().SetActive(false);
+    return hud;
+}
+
+void SetTheMood() {
+    RenderSettings& look = RenderSettings::Get();
+    look.skyColor = Color::Hex(0x8fb3c9);
+    look.ambientColor = Color(0.45f, 0.45f, 0.55f);
+    look.lightDirection = {-0.4f, -1.0f, 0.45f};
+    look.fogStart = 30.0f;
+    look.fogEnd = 80.0f;
 }
 
 }  // namespace
@@ -18,15 +169,25 @@ Text& MakeCounter(Scene& scene, Transform& hud, const char* name) {
 void BuildGameScene(Scene& scene) {
     GameObject& managers = scene.CreateObject("Managers");
     scene.CreateObject("ObjectsDestroyer", &managers.GetTransform()).AddComponent<ObjectsDestroyer>();
+    scene.CreateObject("DeveloperKeys", &managers.GetTransform()).AddComponent<DeveloperKeys>();
 
-    GameObject& hud = scene.CreateObject("HUD");
-    Text& gems = MakeCounter(scene, hud.GetTransform(), "GemCounter");
-    Text& money = MakeCounter(scene, hud.GetTransform(), "MoneyCounter");
+    SetTheMood();
+    BuildGround(scene);
+    const Hud hud = BuildHud(scene);
 
-    GameObject& hero = scene.CreateObject("Hero");
-    hero.SetTag("Player");
-    Player& player = hero.AddComponent<Player>();
-    player.Configure(Player::Modules{}, &money, &gems, 0.0f, 0.0f);
+    HeroSceneLinks links;
+    links.joystick = hud.joystick;
+    links.healthBar = hud.healthBar;
+    links.moneyCountText = hud.money;
+    links.gemCountText = hud.gems;
+    // He turns to greet the player when he appears.
+    Player& hero = Instantiate(HeroPrefab(links), HeroSpawn, Quaternion::Euler(0.0f, 180.0f, 0.0f));
+
+    GameObject& mainCamera = scene.CreateObject("MainCamera");
+    CameraBrain::Get().SetOutput(&mainCamera.GetTransform());
+    GameObject& followCamera = scene.CreateObject("HeroCamera");
+    followCamera.AddComponent<VirtualCamera>();
+    followCamera.AddComponent<FollowCamera>().SetTarget(&hero.GetTransform());
 }
 
 }  // namespace bc::content

@@ -1,4 +1,5 @@
 list(APPEND BONECALL_GAME_SOURCES
+  src/content/DeveloperKeys.cpp
   src/content/GameScene.cpp
   src/content/HeroPrefab.cpp
   src/content/Scenes.cpp

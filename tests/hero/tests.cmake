@@ -1,4 +1,5 @@
 bonecall_add_test_executable(hero_tests SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/HeroInGameSceneTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerDamageIndicationTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerMoverTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerStatsTest.cpp
