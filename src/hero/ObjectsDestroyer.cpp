@@ -1,5 +1,6 @@
 #include "hero/ObjectsDestroyer.h"
 
+#include "enemies/EnemyBase.h"
 #include "platform/core/Prefab.h"
 #include "platform/tween/Tween.h"
 
@@ -15,8 +16,11 @@ Routine ObjectsDestroyer::WaitForDestroy(Ref<GameObject> obj, float delay) {
     if (!body) co_return;
     Transform& t = body->GetTransform();
     tween::Move(t, t.Position() + Vector3{0.0f, -5.0f, 0.0f}, 10.0f).OnComplete([obj] { Destroy(obj.Get()); });
-    // A sinking enemy can no longer be raised: its necrofication module is withdrawn here once
-    // enemies carry one.
+    // A sinking enemy can no longer be raised: its necrofication module leaves the ready list,
+    // GlobalNecroficationManager::Instance().RemoveThis(*module), once necrofication exists.
+    if (EnemyBase* enemy = body->GetComponent<EnemyBase>()) {
+        if (EnemyNecroficationModule* module = enemy->NecroficationModule()) (void)module;
+    }
 }
 
 }  // namespace bc

@@ -1,5 +1,6 @@
 #include "hero/Player.h"
 
+#include "hero/PlayerAttackModule.h"
 #include "hero/PlayerStats.h"
 #include "hero/UnitAnimator.h"
 #include "platform/math/Mathf.h"
@@ -46,7 +47,7 @@ void Player::ResetValues() {
 }
 
 void Player::ResetAttackDamage() {
-    // _modules.attackModule->ResetValues() once the attack module exists: damage back to default.
+    if (_modules.attackModule) _modules.attackModule->ResetValues();
 }
 
 void Player::SetInGameUIState(bool state) {

@@ -1,6 +1,8 @@
 #include "hero/PlayerMover.h"
 
+#include "enemies/EnemyBase.h"
 #include "hero/PauseManager.h"
+#include "hero/PlayerAttackModule.h"
 #include "hero/UnitAnimator.h"
 #include "platform/core/Time.h"
 #include "platform/physics/CharacterController.h"
@@ -67,13 +69,16 @@ void PlayerMover::WarpPlayerToPoint(Transform& target) {
 }
 
 Transform* PlayerMover::TargetEnemy() const {
-    // The attack module's TargetEnemy() transform once the attack module exists; a null module
-    // means no target.
+    // Without an attack module (tests of movement alone) the provider stands in.
+    if (_playerAttackModule) {
+        EnemyBase* target = _playerAttackModule->TargetEnemy();
+        return target ? &target->GetTransform() : nullptr;
+    }
     return _targetProvider ? _targetProvider() : nullptr;
 }
 
 void PlayerMover::Aim(Vector3 direction) {
-    // _playerAttackModule->Aim(direction) once the attack module exists.
+    if (_playerAttackModule) _playerAttackModule->Aim(direction);
     _lastAim = direction;
 }
 

@@ -1,5 +1,6 @@
 #include "hero/PlayerStats.h"
 
+#include "enemies/EnemySpawner.h"
 #include "hero/PauseManager.h"
 #include "hero/Player.h"
 #include "hero/PlayerDamageIndication.h"
@@ -60,7 +61,7 @@ void PlayerStats::PlayerIsDead() {
 }
 
 void PlayerStats::StartEnemiesDancing() {
-    // EnemySpawner::Instance().StartDancing() once the spawner exists.
+    EnemySpawner::Instance().StartDancing();
 }
 
 void PlayerStats::KillAllSummoned() {

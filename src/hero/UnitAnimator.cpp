@@ -1,6 +1,8 @@
 #include "hero/UnitAnimator.h"
 
 #include "hero/Player.h"
+#include "hero/PlayerAttackModule.h"
+#include "hero/PlayerMeleeAttack.h"
 #include "platform/anim/RigLayer.h"
 #include "platform/core/Random.h"
 
@@ -128,7 +130,12 @@ void UnitAnimator::ArrowAnimationShoted() { SpawnArrow(); }
 void UnitAnimator::DigAnimationShoted() { StrikeNearDeposit(); }
 
 UnitAnimator::AttackModes UnitAnimator::CurrentAttackModes() const {
-    // Reads AttackModule()->MeleeAttack()/RangeAttack() enabled flags once the attack module exists.
+    if (PlayerAttackModule* module = _player ? _player->AttackModule() : nullptr) {
+        AttackModes modes;
+        modes.melee = module->MeleeAttack() && module->MeleeAttack()->Enabled();
+        // The bow's enabled flag joins here once the ranged attack exists.
+        return modes;
+    }
     return _attackModesProvider ? _attackModesProvider() : AttackModes{};
 }
 

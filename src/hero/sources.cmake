@@ -6,3 +6,10 @@ list(APPEND BONECALL_GAME_SOURCES
   src/hero/PlayerStats.cpp
   src/hero/UnitAnimator.cpp
 )
+# Hero combat: targeting, melee and weapons.
+list(APPEND BONECALL_GAME_SOURCES
+  src/hero/AttackRadius.cpp
+  src/hero/PlayerAttackModule.cpp
+  src/hero/PlayerMeleeAttack.cpp
+  src/hero/WeaponBase.cpp
+)

@@ -1,0 +1,67 @@
+#include "enemies/EnemyAgentMover.h"
+
+#include "enemies/EnemyAnimatorBase.h"
+#include "enemies/EnemyAttack.h"
+#include "enemies/EnemyBase.h"
+#include "enemies/EnemySpawner.h"
+#include "hero/PauseManager.h"
+#include "hero/Player.h"
+#include "platform/nav/NavMeshAgent.h"
+
+namespace bc {
+
+void EnemyAgentMover::Configure(EnemyAnimatorBase* animator, EnemyBase* enemyBase, NavMeshAgent* agent,
+                                float triggerRange, float maxSpeed) {
+    _enemyAnimator = animator;
+    _enemyBase = enemyBase;
+    _agent.Reset(agent);
+    _triggerRange = triggerRange;
+    _maxSpeed = maxSpeed;
+}
+
+void EnemyAgentMover::Start() {
+    _currentMovementSpeed = _maxSpeed;
+    if (_enemyAnimator) _enemyAnimator->SetSpeed(_maxSpeed);
+    NavMeshAgent* agent = _agent.Get();
+    if (agent && _enemyBase && _enemyBase->AttackModule())
+        agent->SetStoppingDistance(_enemyBase->AttackModule()->AttackRange());
+}
+
+void EnemyAgentMover::Update() {
+    if (PauseManager::IsPaused) return;
+
+    const Vector3 self = GetTransform().Position();
+    Transform& hero = Player::Instance().GetTransform();
+    const float heroDistance = Vector3::Distance(hero.Position(), self);
+
+    // Leash: a minion that ran beyond the notice range hands the enemy back to the hero.
+    if (Transform* target = _target.Get(); target && target != &hero) {
+        if (Vector3::Distance(target->Position(), self) > _triggerRange) _target.Reset(&hero);
+    }
+
+    FindNearestEnemy(self, hero, heroDistance);
+
+    NavMeshAgent* agent = _agent.Get();
+    if (_enemyAnimator) _enemyAnimator->SetSpeed(agent ? agent->Velocity().Magnitude() : 0.0f);
+    if (agent) agent->SetSpeed(heroDistance >= CatchUpDistance ? _currentMovementSpeed * 2.0f : _currentMovementSpeed);
+
+    Move();
+}
+
+void EnemyAgentMover::FindNearestEnemy(Vector3 self, Transform& hero, float heroDistance) {
+    if (Component* summoned = EnemySpawner::Instance().FindNearestSummon(self, _triggerRange)) {
+        if (Vector3::Distance(summoned->GetTransform().Position(), self) < heroDistance) {
+            _target.Reset(&summoned->GetTransform());
+            return;
+        }
+    }
+    if (heroDistance <= _triggerRange) _target.Reset(&hero);
+}
+
+void EnemyAgentMover::Move() {
+    Transform* target = _target.Get();
+    NavMeshAgent* agent = _agent.Get();
+    if (target && _isMoving && agent) agent->SetDestination(target->Position());
+}
+
+}  // namespace bc

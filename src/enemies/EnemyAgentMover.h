@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace bc {
+
+class EnemyAnimatorBase;
+class EnemyBase;
+class NavMeshAgent;
+
+/// Walks an enemy over the nav mesh to what it chases: the hero once noticed (never forgotten),
+/// or a minion nearer than the hero inside the notice range. Doubles its speed while the hero is
+/// far off, and feeds the walking speed to the animator.
+class EnemyAgentMover : public Component {
+public:
+    /// The hero's distance from which an enemy walks at twice its speed.
+    static constexpr float CatchUpDistance = 20.0f;
+
+    void Configure(EnemyAnimatorBase* animator, EnemyBase* enemyBase, NavMeshAgent* agent, float triggerRange = 10.0f,
+                   float maxSpeed = 4.0f);
+
+    bool IsMoving() const { return _isMoving; }
+    /// While false no new destination is given to the agent.
+    void SetIsMoving(bool moving) { _isMoving = moving; }
+    NavMeshAgent* Agent() const { return _agent.Get(); }
+    /// What the enemy walks to: the hero's transform, a minion's, or null.
+    Transform* Target() const { return _target.Get(); }
+    float TriggerRange() const { return _triggerRange; }
+    float CurrentMovementSpeed() const { return _currentMovementSpeed; }
+
+    void Start() override;
+    void Update() override;
+
+private:
+    void FindNearestEnemy(Vector3 self, Transform& hero, float heroDistance);
+    void Move();
+
+    EnemyAnimatorBase* _enemyAnimator = nullptr;
+    float _triggerRange = 10.0f;
+    float _maxSpeed = 4.0f;
+    EnemyBase* _enemyBase = nullptr;
+    float _currentMovementSpeed = 0.0f;
+    bool _isMoving = true;
+    Ref<NavMeshAgent> _agent;
+    Ref<Transform> _target;
+};
+
+}  // namespace bc

@@ -1,0 +1,103 @@
+#include "enemies/EnemyAttack.h"
+
+#include "enemies/EnemyAnimatorBase.h"
+#include "enemies/EnemyBase.h"
+#include "enemies/EnemySpawner.h"
+#include "hero/PauseManager.h"
+#include "hero/Player.h"
+#include "hero/PlayerStats.h"
+
+namespace bc {
+
+void EnemyAttack::Configure(EnemyBase* enemyBase, float damage, float attackRange) {
+    _enemyBase = enemyBase;
+    _damage = damage;
+    _attackRange = attackRange;
+}
+
+void EnemyAttack::SetTargetToAttack(IDamageable* target) {
+    _targetToAttack.Reset(target);
+    if (!target) _targetToAttackTransform.Reset();
+}
+
+void EnemyAttack::Start() {
+    // Virtual: a boss subscribes its own (empty) hit, its damage comes from its weapon.
+    if (_enemyBase && _enemyBase->EnemyAnimator())
+        _enemyBase->EnemyAnimator()->OnAttack.Add(*this, [this] { Attack(); });
+}
+
+void EnemyAttack::Update() {
+    if (PauseManager::IsPaused) return;
+
+    if (_targetToAttack) {
+        Transform* t = _targetToAttackTransform.Get();
+        if (!t || Vector3::Distance(GetTransform().Position(), t->Position()) > _attackRange) {
+            _targetToAttack.Reset();
+            _targetToAttackTransform.Reset();
+            StopSwinging();
+        }
+    }
+
+    if (!_targetToAttackTransform)
+        FindNearestEnemy();
+    else
+        Aim();
+}
+
+void EnemyAttack::FindNearestEnemy() {
+    const Vector3 self = GetTransform().Position();
+    Player& player = Player::Instance();
+    const float heroDistance = Vector3::Distance(player.GetTransform().Position(), self);
+
+    Component* summoned = EnemySpawner::Instance().FindNearestSummon(self, _attackRange);
+    IDamageable* summonedHealth = dynamic_cast<IDamageable*>(summoned);
+    if (summonedHealth && Vector3::Distance(summoned->GetTransform().Position(), self) < heroDistance) {
+        SetTargetToAttack(summonedHealth);
+        _targetToAttackTransform.Reset(&summoned->GetTransform());
+    } else if (heroDistance <= _attackRange && player.Stats()) {
+        SetTargetToAttack(player.Stats());
+        _targetToAttackTransform.Reset(&player.GetTransform());
+    } else {
+        StopSwinging();
+        SetTargetToAttack(nullptr);
+        if (_enemyBase && _enemyBase->EnemyAnimator()) _enemyBase->EnemyAnimator()->MeleeAttack(false);
+        return;
+    }
+    if (!_swingRoutine) _swingRoutine = StartRoutine(SwingRoutine());
+}
+
+void EnemyAttack::Aim() {
+    Transform* target = _targetToAttackTransform.Get();
+    if (!target || !_enemyBase) return;
+    const Vector3 to = target->Position();
+    _enemyBase->GetTransform().LookAt({to.x, GetTransform().Position().y, to.z});
+}
+
+void EnemyAttack::StopSwinging() {
+    if (_swingRoutine) StopRoutine(_swingRoutine);
+    _swingRoutine.Clear();
+}
+
+Routine EnemyAttack::SwingRoutine() {
+    const WaitSeconds delay(AnimationCallDelay);
+    while (true) {
+        EnemyAnimatorBase* animator = _enemyBase ? _enemyBase->EnemyAnimator() : nullptr;
+        if (!_targetToAttack) {
+            if (animator) animator->MeleeAttack(false);
+            // Cleared here as well: a target dropped from outside (the minion roster) ends the
+            // routine without the frame step knowing, and a stale handle would block every later
+            // swing of this enemy.
+            _swingRoutine.Clear();
+            co_return;
+        }
+        if (animator) animator->MeleeAttack(true);
+        co_await delay;
+    }
+}
+
+void EnemyAttack::Attack() {
+    if (PauseManager::IsPaused) return;
+    if (IDamageable* target = _targetToAttack.Get()) target->TakeDamage(_damage);
+}
+
+}  // namespace bc

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "hero/IDamageable.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace bc {
+
+class EnemyBase;
+
+/// An enemy's fight: picks the nearest thing it can hit (a minion nearer than the hero, else the
+/// hero), faces it, swings every 2 s and deals its damage at the swing's hit frame.
+class EnemyAttack : public Component {
+public:
+    static constexpr float AnimationCallDelay = 2.0f;
+
+    void Configure(EnemyBase* enemyBase, float damage, float attackRange = 4.0f);
+
+    IDamageable* TargetToAttack() const { return _targetToAttack.Get(); }
+    /// Stores the target; clearing it also forgets the target's transform.
+    void SetTargetToAttack(IDamageable* target);
+    Transform* TargetToAttackTransform() const { return _targetToAttackTransform.Get(); }
+    float AttackRange() const { return _attackRange; }
+    void SetAttackRange(float range) { _attackRange = range; }
+    float Damage() const { return _damage; }
+
+    void Start() override;
+    void Update() override;
+
+protected:
+    /// Deals the hit; called at the swing's hit frame.
+    virtual void Attack();
+
+    EnemyBase* _enemyBase = nullptr;
+    float _damage = 0.0f;
+
+private:
+    void FindNearestEnemy();
+    void Aim();
+    void StopSwinging();
+    Routine SwingRoutine();
+
+    float _attackRange = 4.0f;
+    Ref<IDamageable> _targetToAttack;
+    Ref<Transform> _targetToAttackTransform;
+    RoutineHandle _swingRoutine;
+};
+
+}  // namespace bc

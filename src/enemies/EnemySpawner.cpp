@@ -1,0 +1,158 @@
+#include "enemies/EnemySpawner.h"
+
+#include "enemies/EnemyAgentMover.h"
+#include "enemies/EnemyAttack.h"
+#include "enemies/EnemyBase.h"
+#include "enemies/EnemySpawnPoint.h"
+#include "hero/Player.h"
+#include "hero/PlayerAttackModule.h"
+#include "platform/core/Random.h"
+#include "platform/tween/Tween.h"
+
+#include <algorithm>
+#include <cfloat>
+
+namespace bc {
+
+namespace {
+
+/// Counts the frames' post-update phases. Enemies move only there (their agents place them), so
+/// a grid built after the last count still holds their current places.
+class EnemyMovementEpoch : public EngineService {
+public:
+    void OnPostUpdate(float) override { ++_epoch; }
+    uint64_t Epoch() const { return _epoch; }
+
+private:
+    uint64_t _epoch = 0;
+};
+
+}  // namespace
+
+void EnemySpawner::SetNewSpawnSettings(const std::vector<EnemySpawnPoint*>& enemySpawnPoints) {
+    for (EnemySpawnPoint* point : enemySpawnPoints) {
+        if (!point) continue;
+        point->TriggerAction.Add(*this, [this](EnemySpawnPoint& p, int count) { SpawnEnemies(p, count); });
+    }
+}
+
+void EnemySpawner::SpawnEnemies(EnemySpawnPoint& spawnPoint, int count) {
+    const Vector3 p = spawnPoint.GetTransform().Position();
+    for (int i = 0; i < count; ++i) {
+        // Enemies destroyed without passing through RemoveDestroyedEnemy must not hold places.
+        std::erase_if(_createdEnemies, [](const Ref<EnemyBase>& e) { return !e; });
+        if (static_cast<int64_t>(_createdEnemies.size()) >= _maxEnemyCount) return;
+        Template<EnemyBase> enemyTemplate = spawnPoint.ReturnSpawnTemplate();
+        if (!enemyTemplate) return;
+        const float dx = Random::Range(-1.0f, 1.0f);
+        const float dz = Random::Range(-1.0f, 1.0f);
+        EnemyBase& enemy = Instantiate(enemyTemplate, {p.x + dx, p.y, p.z + dz}, Quaternion::Identity(), &GetTransform());
+        Transform& t = enemy.GetTransform();
+        tween::Scale(t, t.LocalScale(), 0.3f).From(Vector3{0.1f, 0.1f, 0.1f});
+        _createdEnemies.emplace_back(enemy);
+        _gridDirty = true;
+    }
+}
+
+EnemyBase* EnemySpawner::FindNearestEnemyLinear(Vector3 position, float attackRange) const {
+    float best = FLT_MAX;
+    EnemyBase* found = nullptr;
+    for (const Ref<EnemyBase>& ref : _createdEnemies) {
+        EnemyBase* enemy = ref.Get();
+        if (!enemy) continue;
+        const float d = UnitGrid::DistanceBetween(enemy->GetTransform().Position(), position);
+        if (d <= attackRange && d < best) {
+            best = d;
+            found = enemy;
+        }
+    }
+    return found;
+}
+
+void EnemySpawner::RefreshGrid() {
+    const uint64_t epoch = Engine::Current().GetService<EnemyMovementEpoch>().Epoch();
+    if (!_gridDirty && epoch == _gridEpoch) return;
+    _gridEnemies.clear();
+    _gridPositions.clear();
+    for (const Ref<EnemyBase>& ref : _createdEnemies) {
+        if (EnemyBase* enemy = ref.Get()) {
+            _gridEnemies.emplace_back(enemy);
+            _gridPositions.push_back(enemy->GetTransform().Position());
+        }
+    }
+    _grid.Build(_gridPositions);
+    _gridEpoch = epoch;
+    _gridDirty = false;
+}
+
+EnemyBase* EnemySpawner::FindNearestEnemy(Vector3 position, float attackRange) {
+    RefreshGrid();
+    const int index = _grid.Nearest(position, attackRange);
+    if (index < 0) return nullptr;
+    // An enemy destroyed since the grid was built (it never is mid-frame in play) counts as absent.
+    EnemyBase* enemy = _gridEnemies[static_cast<size_t>(index)].Get();
+    return enemy ? enemy : FindNearestEnemyLinear(position, attackRange);
+}
+
+std::vector<EnemyBase*> EnemySpawner::ReturnEnemiesNearPoint(Vector3 pos, float radius) const {
+    std::vector<EnemyBase*> near;
+    for (const Ref<EnemyBase>& ref : _createdEnemies)
+        if (EnemyBase* enemy = ref.Get(); enemy && Vector3::Distance(enemy->GetTransform().Position(), pos) <= radius)
+            near.push_back(enemy);
+    return near;
+}
+
+void EnemySpawner::RemoveDestroyedEnemy(EnemyBase& enemyBase) {
+    const auto it = std::find_if(_createdEnemies.begin(), _createdEnemies.end(),
+                                 [&](const Ref<EnemyBase>& e) { return e.Get() == &enemyBase; });
+    if (it != _createdEnemies.end()) {
+        _createdEnemies.erase(it);
+        _gridDirty = true;
+    }
+    if (PlayerAttackModule* attack = Player::Instance().AttackModule(); attack && attack->TargetEnemy() == &enemyBase)
+        attack->SetTargetEnemy(nullptr);
+    // Each minion of the roster whose SummonedAttack targets this enemy drops it too, once the
+    // roster exists.
+}
+
+void EnemySpawner::StartDancing() {
+    const std::vector<Ref<EnemyBase>> living = _createdEnemies;
+    for (const Ref<EnemyBase>& ref : living) {
+        EnemyBase* enemy = ref.Get();
+        if (!enemy) continue;
+        if (EnemyAttack* attack = enemy->AttackModule()) {
+            attack->SetEnabled(false);
+            Destroy(attack);
+        }
+        if (EnemyAgentMover* mover = enemy->enemyAgentMover()) {
+            mover->SetEnabled(false);
+            Destroy(mover);
+        }
+        enemy->SetEnabled(false);
+        enemy->StartDance();
+    }
+}
+
+void EnemySpawner::AddSummonedStandIn(Component& summoned) { _summonedStandIns.emplace_back(summoned); }
+
+Component* EnemySpawner::FindNearestSummon(Vector3 position, float range) const {
+    float best = FLT_MAX;
+    Component* found = nullptr;
+    for (const Ref<Component>& ref : _summonedStandIns) {
+        Component* summoned = ref.Get();
+        if (!summoned) continue;
+        const float d = UnitGrid::DistanceBetween(summoned->GetTransform().Position(), position);
+        if (d <= range && d < best) {
+            best = d;
+            found = summoned;
+        }
+    }
+    return found;
+}
+
+int EnemySpawner::SummonedCount() const {
+    return static_cast<int>(std::count_if(_summonedStandIns.begin(), _summonedStandIns.end(),
+                                          [](const Ref<Component>& s) { return static_cast<bool>(s); }));
+}
+
+}  // namespace bc

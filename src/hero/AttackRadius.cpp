@@ -1,0 +1,45 @@
+#include "hero/AttackRadius.h"
+
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+
+namespace bc {
+
+void AttackRadius::Configure(Image* attackRangeImage, PlayerAttackModule* attackModule, float bowAttackRange) {
+    _attackRangeImage = attackRangeImage;
+    _playerAttackModule = attackModule;
+    _bowAttackRange = bowAttackRange;
+}
+
+void AttackRadius::Start() {
+    if (_attackRangeImage) {
+        _defaultColor = _attackRangeImage->Color();
+        _defaultColor.a = 0.5f;
+    }
+    Transform& t = _attackRangeImage ? _attackRangeImage->GetTransform() : GetTransform();
+    t.SetLocalScale(t.LocalScale() * _bowAttackRange);
+}
+
+void AttackRadius::SetAttackRadiusVisibility(bool state) {
+    if ((state && _isSwitchingToOne) || (!state && _isSwitchingToZero)) return;
+    if (!_attackRangeImage) return;
+    tween::Kill(*_attackRangeImage, false);
+    Color to = _defaultColor;
+    Ref<AttackRadius> self(this);
+    if (state) {
+        _isSwitchingToZero = false;
+        _isSwitchingToOne = true;
+        tween::Color(*_attackRangeImage, to, 2.0f).OnComplete([self] {
+            if (AttackRadius* r = self.Get()) r->_isSwitchingToOne = false;
+        });
+    } else {
+        _isSwitchingToZero = true;
+        _isSwitchingToOne = false;
+        to.a = 0.0f;
+        tween::Color(*_attackRangeImage, to, 2.0f).OnComplete([self] {
+            if (AttackRadius* r = self.Get()) r->_isSwitchingToZero = false;
+        });
+    }
+}
+
+}  // namespace bc

@@ -1,0 +1,65 @@
+#include "hero/PlayerAttackModule.h"
+
+#include "enemies/EnemyBase.h"
+#include "hero/AttackRadius.h"
+#include "hero/Player.h"
+#include "hero/PlayerMeleeAttack.h"
+#include "hero/PlayerStats.h"
+#include "hero/UnitAnimator.h"
+#include "platform/core/Time.h"
+
+namespace bc {
+
+void PlayerAttackModule::Configure(const Config& config) {
+    _playerMeleeAttack = config.meleeAttack;
+    _playerRangeAttack = config.rangeAttack;
+    _player = config.player;
+    _attackRadius = config.attackRadius;
+    _aimObject = config.aimObject;
+    _attackRate = config.attackRate;
+    _canAttack = config.canAttack;
+    _defaultDamage = config.defaultDamage;
+}
+
+void PlayerAttackModule::Start() { _damage = _defaultDamage; }
+
+void PlayerAttackModule::SetTargetEnemy(EnemyBase* target) {
+    _targetEnemy.Reset(target);
+    if (_attackRadius) _attackRadius->SetAttackRadiusVisibility(target == nullptr);
+}
+
+void PlayerAttackModule::SetToRangeAttack() {
+    if (_player && _player->UnitAnimator()) _player->UnitAnimator()->SetRangeAnimatorController();
+    SetRangeAttackEnabled(true);
+    if (_playerMeleeAttack) _playerMeleeAttack->SetEnabled(false);
+    if (_attackRadius) _attackRadius->SetAttackRadiusVisibility(true);
+}
+
+void PlayerAttackModule::SetToMeleeAttack() {
+    if (_player && _player->UnitAnimator()) _player->UnitAnimator()->SetMeleeAnimatorController();
+    if (_playerMeleeAttack) _playerMeleeAttack->SetEnabled(true);
+    SetRangeAttackEnabled(false);
+    if (_attackRadius) _attackRadius->SetAttackRadiusVisibility(false);
+}
+
+void PlayerAttackModule::SetRangeAttackEnabled(bool /*enabled*/) {
+    // _playerRangeAttack->SetEnabled(enabled) once the bow attack exists; until then only melee
+    // selects targets.
+}
+
+void PlayerAttackModule::Aim(Vector3 direction) {
+    if (_player && _player->Stats() && _player->Stats()->IsDead()) return;
+    if (!_canAttack) direction = Vector3::Zero();
+    if (!_aimObject) return;
+    const float dt = Time::DeltaTime();
+    const Vector3 forward = Vector3::SmoothDamp(_aimObject->Forward(), {direction.x, 0.0f, direction.z}, _velocity,
+                                                dt, INFINITY, dt);
+    // Smoothing toward zero only shortens the axis; a (near) zero result has no facing to take,
+    // so the aim keeps the one it has.
+    if (forward.Normalized() != Vector3::Zero())
+        _aimObject->SetRotation(Quaternion::LookRotation(forward.Normalized()));
+}
+
+void PlayerAttackModule::ResetValues() { _damage = _defaultDamage; }
+
+}  // namespace bc

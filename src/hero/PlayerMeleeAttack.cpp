@@ -1,0 +1,81 @@
+#include "hero/PlayerMeleeAttack.h"
+
+#include "enemies/EnemyBase.h"
+#include "enemies/EnemySpawner.h"
+#include "hero/PauseManager.h"
+#include "hero/Player.h"
+#include "hero/PlayerAttackModule.h"
+#include "hero/PlayerMover.h"
+#include "hero/PlayerStats.h"
+#include "hero/UnitAnimator.h"
+#include "platform/core/Time.h"
+
+namespace bc {
+
+namespace {
+UnitAnimator* HeroAnimator() { return Player::Instance().UnitAnimator(); }
+}  // namespace
+
+void PlayerMeleeAttack::Configure(PlayerAttackModule* attackModule, PlayerMover* playerMovement, float attackRange) {
+    _playerAttackModule = attackModule;
+    _playerMovement = playerMovement;
+    _attackRange = attackRange;
+}
+
+void PlayerMeleeAttack::Start() { _playerStats = Player::Instance().Stats(); }
+
+void PlayerMeleeAttack::Update() {
+    if (_playerStats && _playerStats->IsDead()) {
+        StopAttackRoutine();
+        return;
+    }
+    if (PauseManager::IsPaused || !_playerAttackModule) return;
+
+    const Vector3 self = GetTransform().Position();
+    if (EnemyBase* target = _playerAttackModule->TargetEnemy();
+        target && Vector3::Distance(target->GetTransform().Position(), self) > _attackRange)
+        _playerAttackModule->SetTargetEnemy(nullptr);
+
+    EnemyBase* nearest = EnemySpawner::Instance().FindNearestEnemy(self, _attackRange);
+    if (nearest && nearest != _playerAttackModule->TargetEnemy()) {
+        _playerAttackModule->SetTargetEnemy(nearest);
+        // A running routine simply goes on with the new target.
+        if (!_attackRoutine) _attackRoutine = StartRoutine(AttackRoutine());
+    } else if (!nearest) {
+        StopAttackRoutine();
+        if (UnitAnimator* animator = HeroAnimator()) animator->MeleeAttack(false);
+    }
+}
+
+void PlayerMeleeAttack::StopAttackRoutine() {
+    if (_attackRoutine) StopRoutine(_attackRoutine);
+    _attackRoutine.Clear();
+}
+
+Routine PlayerMeleeAttack::AttackRoutine() {
+    const WaitSeconds delay(AnimationCallDelay);
+    while (true) {
+        if (!_playerAttackModule || !_playerAttackModule->TargetEnemy()) {
+            if (UnitAnimator* animator = HeroAnimator()) animator->MeleeAttack(false);
+            _attackRoutine.Clear();
+            co_return;
+        }
+        if (_playerMovement && _playerMovement->IsPlayerMoving()) {
+            // No swing starts while walking; look again next frame.
+            co_await WaitSeconds(Time::DeltaTime());
+            continue;
+        }
+        if (UnitAnimator* animator = HeroAnimator()) animator->MeleeAttack(true);
+        co_await delay;
+    }
+}
+
+void PlayerMeleeAttack::Attack(EnemyBase* enemyToDamage) {
+    if (PauseManager::IsPaused || !_playerAttackModule || !_playerAttackModule->CanAttack()) return;
+    if (_playerMovement && _playerMovement->IsPlayerMoving()) return;
+    UnitAnimator* animator = HeroAnimator();
+    if (!animator || !animator->IsAttackAnimationPlaying() || !enemyToDamage) return;
+    enemyToDamage->TakeDamage(_playerAttackModule->Damage());
+}
+
+}  // namespace bc
