@@ -47,7 +47,14 @@ template struct Curve<Quaternion>;
 
 Quaternion BoneTrack::SampleRotation(float time) const {
     if (!rotation.Empty()) return rotation.Sample(time);
-    return Quaternion::Euler(eulerRotation.Sample(time));
+    // Quaternion::Euler (qy * qx * qz) multiplied out: this runs for every bone of every unit
+    // each frame, and the three general products cost twice as much.
+    const Vector3 e = eulerRotation.Sample(time) * (Mathf::Deg2Rad * 0.5f);
+    const float sx = std::sin(e.x), cx = std::cos(e.x);
+    const float sy = std::sin(e.y), cy = std::cos(e.y);
+    const float sz = std::sin(e.z), cz = std::cos(e.z);
+    const float mx = cy * sx, my = sy * cx, mz = -sy * sx, mw = cy * cx;
+    return {mx * cz + my * sz, my * cz - mx * sz, mw * sz + mz * cz, mw * cz - mz * sz};
 }
 
 AnimationClip::AnimationClip(std::string name, float lengthSeconds, bool looping)

@@ -442,9 +442,10 @@ void Animator::TryTransition() {
                 const float w = Mathf::Clamp01(_fadeElapsed / _fadeDuration);
                 std::vector<BonePose> held(_pose.size());
                 for (size_t i = 0; i < _pose.size(); ++i)
-                    held[i] = BonePose{Vector3::Lerp(from[i].position, _pose[i].position, w),
-                                       Quaternion::Slerp(from[i].rotation, _pose[i].rotation, w),
-                                       Vector3::Lerp(from[i].scale, _pose[i].scale, w)};
+                    held[i] = i >= from.size() ? _pose[i]  // a bone bound since the fade began
+                                               : BonePose{Vector3::Lerp(from[i].position, _pose[i].position, w),
+                                                          Quaternion::Slerp(from[i].rotation, _pose[i].rotation, w),
+                                                          Vector3::Lerp(from[i].scale, _pose[i].scale, w)};
                 _frozenPose = std::move(held);
                 _sourceFrozen = true;
             } else {

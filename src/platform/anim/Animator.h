@@ -22,8 +22,11 @@ class RigLayer;
 /// clips' events through `Events()`. Game code only sets parameters and listens to events.
 ///
 /// Cross-fades: the state being left keeps playing, and keeps raising its events, until the fade
-/// ends; the state being entered raises its events from its start. A transition taken during a
-/// fade freezes the blended pose of that moment and fades from it (the frozen pose raises nothing).
+/// ends; the state being entered raises its events from its start. Transitions are tried during
+/// a fade too (any-state ones first, then the entered state's own); one taken then freezes the
+/// blended pose of that moment and fades from it (the frozen pose raises nothing). In a blend tree
+/// only the child with the greatest weight raises events, so two blended walks do not step twice.
+/// Events fire after the frame's pose is written, only while playing forwards.
 /// Bones are looked up by path once, when a controller is bound; `Rebind()` after changing the
 /// hierarchy. Bones a controller animates return to the pose they had at binding in states whose
 /// clips leave them out. State and parameters survive disabling the component.

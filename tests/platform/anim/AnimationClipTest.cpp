@@ -38,6 +38,9 @@ TEST(AnimationClip, CurvesInterpolateLinearSmoothAndEuler) {
     // Euler keys interpolate the angles: 0 -> 360 passes through 180 instead of standing still.
     EXPECT_EQ(track->SampleRotation(0.5f), Quaternion::Euler(0, 180, 0));
     EXPECT_EQ(track->SampleRotation(0.25f), Quaternion::Euler(0, 90, 0));
+    // Euler keys on all three axes give the engine's own Euler order (Z, then X, then Y).
+    AnimationClipPtr tilt = ClipBuilder("Tilt", 1.0f).Rotate("Arm", {{0.0f, {30, 50, 70}}}).Build();
+    EXPECT_EQ(tilt->FindTrack("Arm")->SampleRotation(0.3f), Quaternion::Euler(30, 50, 70));
 }
 
 TEST(AnimationClip, EventsPassOncePerPassAndPerLoop) {

@@ -181,19 +181,21 @@ TEST(Animator, EventsFireOncePerPassAndSkipDeadHandlers) {
     rig.animator->SetController(AnimatorControllerBuilder("c").State("Walk", walk).Build());
     Listener& alive = rig.root->AddComponent<Listener>();
     Listener& doomed = rig.root->AddComponent<Listener>();
-    rig.animator->Events().On("Step", alive, [&] { ++alive.heard; });
-    rig.animator->Events().On("Step", doomed, [&] { ++doomed.heard; });
+    int aliveHeard = 0;
+    int doomedHeard = 0;
+    rig.animator->Events().On("Step", alive, [&] { ++aliveHeard; });
+    rig.animator->Events().On("Step", doomed, [&] { ++doomedHeard; });
     world.Step(29);
-    EXPECT_EQ(alive.heard, 0);
+    EXPECT_EQ(aliveHeard, 0);
     world.Step();  // 30 frames: 0.5 s
-    EXPECT_EQ(alive.heard, 1);
+    EXPECT_EQ(aliveHeard, 1);
     world.Step(29);
-    EXPECT_EQ(alive.heard, 1);
+    EXPECT_EQ(aliveHeard, 1);
     world.GetScene().Destroy(doomed);
     world.Step();  // doomed is gone at the end of this frame
     world.StepSeconds(2.0);
-    EXPECT_EQ(alive.heard, 3) << "once per loop";
-    EXPECT_EQ(doomed.heard, 1) << "a destroyed owner's handler is skipped";
+    EXPECT_EQ(aliveHeard, 3) << "once per loop";
+    EXPECT_EQ(doomedHeard, 1) << "a destroyed owner's handler is skipped";
 }
 
 TEST(Animator, LongFramesStillFireEveryPass) {
@@ -236,6 +238,39 @@ TEST(Animator, CrossFadeBlendsAndTheLeavingStateStillRaisesEvents) {
     world.Step(7);
     EXPECT_FALSE(rig.animator->IsInTransition());
     EXPECT_EQ(rig.armL->LocalPosition(), Vector3(1, 0, 0));
+}
+
+TEST(Animator, AnyStateInterruptsAFadeAndAHeldBoolDoesNotRestart) {
+    TestWorld world;
+    Rig rig = MakeRig(world);
+    rig.animator->SetController(AnimatorControllerBuilder("c")
+                                    .Trigger("Attack").Trigger("Die").Bool("Stunned")
+                                    .State("Idle", Pose("Idle", 0))
+                                    .State("Attack", Pose("Attack", 1))
+                                    .State("Dead", Pose("Dead", 3))
+                                    .State("Stun", Pose("Stun", 5))
+                                    .AnyState("Dead").If("Die").Blend(0.2f)
+                                    .AnyState("Stun").If("Stunned")
+                                    .Transition("Idle", "Attack").If("Attack").Blend(0.2f)
+                                    .Build());
+    Animator& a = *rig.animator;
+    a.SetTrigger("Attack");
+    world.Step(7);  // 0.1 s into the fade to Attack
+    EXPECT_NEAR(rig.armL->LocalPosition().x, 0.5f, 0.01f);
+    a.SetTrigger("Die");
+    world.Step();  // the fade to Dead starts from the blend as it stood
+    EXPECT_TRUE(a.IsInState("Dead"));
+    EXPECT_NEAR(rig.armL->LocalPosition().x, 0.58f, 0.01f);
+    world.Step(6);
+    EXPECT_NEAR(rig.armL->LocalPosition().x, 0.58f + 0.5f * (3.0f - 0.58f), 0.02f);
+    world.Step(10);
+    EXPECT_EQ(rig.armL->LocalPosition(), Vector3(3, 0, 0));
+
+    a.SetBool("Stunned", true);
+    world.Step();
+    EXPECT_TRUE(a.IsInState("Stun"));
+    world.Step(30);
+    EXPECT_NEAR(a.NormalizedTime(), 0.5f, 1e-3f) << "the held bool must not restart Stun every frame";
 }
 
 TEST(Animator, ControllerSwapKeepsSharedParametersAndStartsAtDefault) {
@@ -340,11 +375,13 @@ TEST(Animator, BonePathsResolveAndOnlyAnimatedChannelsAreWritten) {
                                 .Move("Body/Missing", {{0, {0, 1, 0}}})
                                 .Build();
     rig.animator->SetController(AnimatorControllerBuilder("c").State("Wave", clip).Build());
-    world.Step(30);
+    world.Step(15);
+    rig.armL->SetLocalScale({3, 3, 3});  // a tween on a channel no clip keys
+    world.Step(15);
     Debug::SetCapture(nullptr);
     Debug::SetQuiet(false);
     EXPECT_EQ(rig.armL->LocalRotation(), Quaternion::Euler(45, 0, 0));
-    EXPECT_EQ(rig.armL->LocalScale(), Vector3(2, 2, 2)) << "scale is not keyed, so it is left alone";
+    EXPECT_EQ(rig.armL->LocalScale(), Vector3(3, 3, 3)) << "scale is not keyed, so it is left alone";
     EXPECT_EQ(rig.root->GetTransform().LocalPosition(), Vector3(0, 1, 0)) << "\"\" is the animator's own object";
     ASSERT_EQ(log.size(), 1u) << "a missing bone is reported once, when binding";
     EXPECT_NE(log[0].find("Body/Missing"), std::string::npos);
