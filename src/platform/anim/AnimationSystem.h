@@ -19,6 +19,7 @@ public:
     size_t AnimatorCount() const { return _animators.size() - _freeAnimators; }
     size_t AnimationCount() const { return _animations.size() - _freeAnimations; }
 
+    /// Called by the players themselves when they become (in)active; registering twice is harmless.
     void Register(Animator& animator);
     void Unregister(Animator& animator);
     void Register(Animation& animation);

@@ -49,6 +49,17 @@ public:
     int heard = 0;
 };
 
+/// Notes its Update and LateUpdate calls in a journal.
+class Journal : public Component {
+public:
+    explicit Journal(std::vector<std::string>* lines) : _lines(lines) {}
+    void Update() override { _lines->push_back("Update"); }
+    void LateUpdate() override { _lines->push_back("LateUpdate"); }
+
+private:
+    std::vector<std::string>* _lines;
+};
+
 }  // namespace
 
 TEST(Animator, StringToHashIsStableFnv1a) {
@@ -196,6 +207,18 @@ TEST(Animator, EventsFireOncePerPassAndSkipDeadHandlers) {
     world.StepSeconds(2.0);
     EXPECT_EQ(aliveHeard, 3) << "once per loop";
     EXPECT_EQ(doomedHeard, 1) << "a destroyed owner's handler is skipped";
+}
+
+TEST(Animator, EventsFireBetweenUpdateAndLateUpdate) {
+    TestWorld world;
+    Rig rig = MakeRig(world);
+    AnimationClipPtr clip = ClipBuilder("Shoot", 1.0f).Event(0.0f, "Begin").Build();
+    rig.animator->SetController(AnimatorControllerBuilder("c").State("Shoot", clip).Build());
+    std::vector<std::string> lines;
+    Journal& journal = rig.root->AddComponent<Journal>(&lines);
+    rig.animator->Events().On("Begin", journal, [&] { lines.push_back("Begin"); });
+    world.Step();
+    EXPECT_EQ(lines, (std::vector<std::string>{"Update", "Begin", "LateUpdate"}));
 }
 
 TEST(Animator, LongFramesStillFireEveryPass) {
