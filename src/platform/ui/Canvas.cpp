@@ -27,7 +27,7 @@ void LayoutChildren(const GameObject& go, const Rect& parent, const ui_detail::A
         if (!c.ActiveSelf()) continue;
         if (RectTransform* rt = c.GetComponent<RectTransform>()) {
             const ui_detail::Placed placed = ui_detail::Place(*rt, parent, map, canvasScale);
-            out.push_back({rt, ui_detail::ToScreen(placed.layout, map), canvasScale * std::fabs(placed.map.sy)});
+            out.push_back({rt, ui_detail::ToScreen(placed.layout, placed.map), canvasScale * std::fabs(placed.map.sy)});
             LayoutChildren(c, placed.layout, placed.map, canvasScale, out);
         } else {
             // Plain objects in between group elements without placing them.

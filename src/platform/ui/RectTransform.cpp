@@ -80,7 +80,7 @@ Rect RectTransform::ScreenRect(float screenW, float screenH) const {
     ui_detail::Affine map;
     for (const RectTransform* r : chain.elements) {
         const ui_detail::Placed placed = ui_detail::Place(*r, parent, map, s);
-        if (r == this) return ui_detail::ToScreen(placed.layout, map);
+        if (r == this) return ui_detail::ToScreen(placed.layout, placed.map);
         parent = placed.layout;
         map = placed.map;
     }
