@@ -2,6 +2,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/input/Input.h"
+#include "platform/storage/PersistentData.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +28,7 @@ App::App(AppOptions options)
       _engine(EngineOptions(_options)) {}
 
 void App::Start() {
+    SetPersistentDataPath(_dataDir);
     std::error_code ec;
     std::filesystem::create_directories(_dataDir, ec);
     if (ec)
