@@ -3,6 +3,7 @@
 #include "content/Scenes.h"
 #include "platform/app/App.h"
 #include "platform/core/Debug.h"
+#include "platform/render/WindowedRunner.h"
 
 #include <cstdio>
 #include <iostream>
@@ -42,8 +43,7 @@ int main(int argc, char** argv) {
     app.SetStatsProvider(bc::content::CollectStats);
     app.Start();
 
-    if (!options.headless)
-        return UsageFailure("the windowed mode is not built yet; run with --headless");
     engine.LoadNow(sceneIndex);
+    if (!options.headless) return bc::RunWindowed(app, bc::content::CollectStats);
     return app.RunHeadless();
 }

@@ -1,0 +1,74 @@
+#include "platform/render/DebugOverlay.h"
+
+#include "platform/render/GlRenderer.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <numeric>
+
+namespace bc {
+
+DebugOverlay::~DebugOverlay() {
+    if (!_inited) return;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+}
+
+bool DebugOverlay::Init(SDL_Window* window, void* glContext) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // nothing written next to the executable
+    ImGui::StyleColorsDark();
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext)) return false;
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        ImGui_ImplSDL2_Shutdown();
+        return false;
+    }
+    _inited = true;
+    return true;
+}
+
+bool DebugOverlay::HandleEvent(const SDL_Event& event) {
+    if (!_inited || !_visible) return false;
+    ImGui_ImplSDL2_ProcessEvent(&event);
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool mouse = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
+                       event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEWHEEL;
+    return mouse && io.WantCaptureMouse;
+}
+
+void DebugOverlay::AddFrame(float seconds) {
+    _frames.push_back(seconds);
+    while (_frames.size() > 120) _frames.pop_front();
+}
+
+float DebugOverlay::FramesPerSecond() const {
+    if (_frames.empty()) return 0.0f;
+    const float total = std::accumulate(_frames.begin(), _frames.end(), 0.0f);
+    return total > 0.0f ? static_cast<float>(_frames.size()) / total : 0.0f;
+}
+
+void DebugOverlay::Draw(const RenderStats& render, const std::vector<StatValue>& stats) {
+    if (!_inited || !_visible) return;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowBgAlpha(0.75f);
+    ImGui::Begin("Bonecall", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing);
+    const float fps = FramesPerSecond();
+    ImGui::Text("%.1f fps  %.2f ms", static_cast<double>(fps), fps > 0 ? 1000.0 / static_cast<double>(fps) : 0.0);
+    ImGui::Text("draw calls %d", render.drawCalls);
+    ImGui::Text("meshes %d  particles %d  ui %d", render.meshInstances, render.particles, render.uiElements);
+    if (!stats.empty()) ImGui::Separator();
+    for (const StatValue& s : stats) ImGui::Text("%s: %g", s.name.c_str(), s.value);
+    ImGui::End();
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace bc

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/app/App.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace bc {
+
+struct RenderStats;
+
+/// The F1 developer overlay (Dear ImGui): frame rate, frame time, draw calls and the game's
+/// own counters. Drawn over everything; it takes mouse and keys only while shown.
+class DebugOverlay {
+public:
+    DebugOverlay() = default;
+    ~DebugOverlay();
+    DebugOverlay(const DebugOverlay&) = delete;
+    DebugOverlay& operator=(const DebugOverlay&) = delete;
+
+    /// Needs the window's GL context current.
+    bool Init(SDL_Window* window, void* glContext);
+    void Toggle() { _visible = !_visible; }
+    bool Visible() const { return _visible; }
+    /// Returns true when the overlay consumed the event (it is shown and wants the mouse or keys).
+    bool HandleEvent(const SDL_Event& event);
+    /// Records one frame's real duration.
+    void AddFrame(float seconds);
+    /// Draws the overlay when shown.
+    void Draw(const RenderStats& render, const std::vector<StatValue>& stats);
+    float FramesPerSecond() const;
+
+private:
+    bool _inited = false;
+    bool _visible = false;
+    std::deque<float> _frames;
+};
+
+}  // namespace bc

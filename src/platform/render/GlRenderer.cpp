@@ -1,0 +1,825 @@
+#include "platform/render/GlRenderer.h"
+
+#include "platform/camera/CameraBrain.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/math/Mathf.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/Outline.h"
+#include "platform/graphics/ParticleSystem.h"
+#include "platform/graphics/RenderSettings.h"
+#include "platform/graphics/ScreenEffects.h"
+#include "platform/graphics/TrailRenderer.h"
+#include "platform/graphics/WorldBar.h"
+#include "platform/graphics/WorldCircle.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/GlShader.h"
+#include "platform/render/SpriteBatch.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <epoxy/gl.h>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace bc {
+
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int kShadowSize = 2048;
+
+// ---- shaders ------------------------------------------------------------------------------------
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iParams;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform int uMode;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vLight;
+out float vUnlit;
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    // The cofactor matrix is the inverse transpose up to scale: right for non-uniform scales.
+    mat3 a = mat3(m);
+    mat3 cof = mat3(cross(a[1], a[2]), cross(a[2], a[0]), cross(a[0], a[1]));
+    vec3 n = normalize(cof * aNormal);
+    vec4 world = m * vec4(aPos, 1.0);
+    if (uMode == 1) world.xyz += n * iParams.y;
+    vWorld = world.xyz;
+    vNormal = n;
+    vColor = (uMode == 1) ? iColor : aColor * iColor;
+    vUnlit = (uMode == 1) ? 1.0 : iParams.x;
+    vLight = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vLight;
+in float vUnlit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+uniform vec3 uCameraPos;
+uniform float uShadowOn;
+uniform sampler2DShadow uShadow;
+out vec4 fragColor;
+float ShadowAt(vec3 n) {
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = 0.0015 + 0.003 * (1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0));
+    vec2 texel = vec2(1.0 / float(textureSize(uShadow, 0).x));
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(uShadow, vec3(p.xy + vec2(float(x), float(y)) * texel, p.z - bias));
+    return sum / 9.0;
+}
+void main() {
+    vec3 color = vColor.rgb;
+    if (vUnlit < 0.5) {
+        vec3 n = normalize(vNormal);
+        float ndl = max(dot(n, -uLightDir), 0.0);
+        float shadow = uShadowOn > 0.5 ? ShadowAt(n) : 1.0;
+        // Sky-to-ground ambient keeps the undersides readable without a second light.
+        vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+        color = vColor.rgb * (ambient + uLightColor * ndl * mix(0.35, 1.0, shadow));
+    }
+    if (uFog.z > 0.5) {
+        float d = distance(vWorld, uCameraPos);
+        float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    fragColor = vec4(color, vColor.a);
+}
+)";
+
+const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
+}
+)";
+
+const char* kShadowFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPosSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vP;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec3 world = iPosSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPosSize.w;
+    vP = aCorner * 2.0;
+    vColor = iColor;
+    vWorld = world;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(
+in vec2 vP;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+uniform vec3 uCameraPos;
+out vec4 fragColor;
+void main() {
+    float r = length(vP);
+    float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
+    if (a <= 0.003) discard;
+    vec3 color = vColor.rgb;
+    if (uFog.z > 0.5) {
+        float f = clamp((distance(vWorld, uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    fragColor = vec4(color, a);
+}
+)";
+
+// ---- helpers ------------------------------------------------------------------------------------
+
+
+/// World-to-view for a camera at `eye` turned by `q`. The world is left-handed (x right, y up,
+/// z forward); GL's view space looks down -z, so the view flips z, which mirrors the picture's
+/// winding: the renderer therefore treats clockwise triangles as front faces.
+glm::mat4 ViewMatrix(Vector3 eye, Quaternion q) {
+    const Vector3 r = q * Vector3::Right(), u = q * Vector3::Up(), f = q * Vector3::Forward();
+    glm::mat4 m(1.0f);
+    m[0][0] = r.x; m[1][0] = r.y; m[2][0] = r.z; m[3][0] = -Vector3::Dot(r, eye);
+    m[0][1] = u.x; m[1][1] = u.y; m[2][1] = u.z; m[3][1] = -Vector3::Dot(u, eye);
+    m[0][2] = -f.x; m[1][2] = -f.y; m[2][2] = -f.z; m[3][2] = Vector3::Dot(f, eye);
+    return m;
+}
+
+struct Instance {
+    float model[16];
+    float color[4];
+    float params[4];  // x = unlit, y = outline width
+};
+
+void ModelMatrix(const Transform& t, float out[16]) {
+    const Vector3 p = t.Position(), s = t.LossyScale();
+    const Quaternion q = t.Rotation();
+    const Vector3 x = q * Vector3{s.x, 0, 0}, y = q * Vector3{0, s.y, 0}, z = q * Vector3{0, 0, s.z};
+    const float m[16] = {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, p.x, p.y, p.z, 1};
+    std::copy(m, m + 16, out);
+}
+
+struct GpuMesh {
+    std::weak_ptr<const Mesh> source;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+struct Batch {
+    const Mesh* mesh = nullptr;
+    std::vector<Instance> instances;
+    std::vector<Instance> shadowCasters;
+};
+
+enum class Kind : uint8_t { None, Mesh, Particles, Trail, Outline, Bar, Circle, Text };
+
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    GlShader meshShader, shadowShader, particleShader;
+    SpriteBatch sprites;
+    FontAtlas font;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<std::type_index, Kind> kinds;
+    GLuint instanceVbo = 0;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    GLuint particleVao = 0, particleQuad = 0, particleInstances = 0;
+    RenderStats stats;
+    uint64_t frame = 0;
+
+    // Per-frame collections.
+    std::unordered_map<const Mesh*, size_t> batchIndex;
+    std::vector<Batch> opaque, transparent, outlines;
+    std::vector<std::shared_ptr<const Mesh>> keepAlive;
+    std::vector<ParticleSystem*> particleSystems;
+    std::vector<TrailRenderer*> trails;
+    std::vector<Outline*> outlineComponents;
+    std::vector<WorldBar*> bars;
+    std::vector<WorldCircle*> circles;
+    std::vector<Text*> worldTexts;
+
+    ~Impl() {
+        for (auto& [key, g] : meshes) Release(g);
+        if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTex) glDeleteTextures(1, &shadowTex);
+        if (particleVao) glDeleteVertexArrays(1, &particleVao);
+        if (particleQuad) glDeleteBuffers(1, &particleQuad);
+        if (particleInstances) glDeleteBuffers(1, &particleInstances);
+    }
+
+    static void Release(GpuMesh& g) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
+
+    Kind KindOf(Component& c) {
+        const std::type_index type(typeid(c));
+        auto it = kinds.find(type);
+        if (it != kinds.end()) return it->second;
+        // Classified once per dynamic type: a scene of thousands of components then costs one
+        // hash lookup each per frame instead of a chain of casts.
+        Kind k = Kind::None;
+        if (dynamic_cast<MeshRenderer*>(&c)) k = Kind::Mesh;
+        else if (dynamic_cast<ParticleSystem*>(&c)) k = Kind::Particles;
+        else if (dynamic_cast<TrailRenderer*>(&c)) k = Kind::Trail;
+        else if (dynamic_cast<Outline*>(&c)) k = Kind::Outline;
+        else if (dynamic_cast<WorldBar*>(&c)) k = Kind::Bar;
+        else if (dynamic_cast<WorldCircle*>(&c)) k = Kind::Circle;
+        else if (dynamic_cast<Text*>(&c)) k = Kind::Text;
+        kinds.emplace(type, k);
+        return k;
+    }
+
+    GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh) {
+        auto it = meshes.find(mesh.get());
+        if (it != meshes.end()) {
+            if (!it->second.source.expired()) return it->second;
+            Release(it->second);  // a new mesh at a freed one's address
+            meshes.erase(it);
+        }
+        GpuMesh g;
+        g.source = mesh;
+        g.indexCount = static_cast<GLsizei>(mesh->indices.size());
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(MeshVertex)),
+                     mesh->vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+                     mesh->indices.data(), GL_STATIC_DRAW);
+        // Instance attributes come from the shared instance buffer, pointed at per draw.
+        for (GLuint loc = 3; loc <= 8; ++loc) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribDivisor(loc, 1);
+        }
+        glBindVertexArray(0);
+        return meshes.emplace(mesh.get(), g).first->second;
+    }
+
+    void Collect(Scene& scene) {
+        for (auto* list : {&opaque, &transparent, &outlines}) list->clear();
+        batchIndex.clear();
+        keepAlive.clear();
+        particleSystems.clear();
+        trails.clear();
+        outlineComponents.clear();
+        bars.clear();
+        circles.clear();
+        worldTexts.clear();
+        std::unordered_map<const Mesh*, size_t> transparentIndex;
+        scene.ForEachActiveComponent([&](Component& c) {
+            switch (KindOf(c)) {
+            case Kind::Mesh: {
+                auto& r = static_cast<MeshRenderer&>(c);
+                if (!r.Visible() || !r.GetMesh() || r.GetMesh()->indices.empty()) break;
+                const Color col = r.MaterialColor();
+                if (col.a <= 0.001f) break;
+                Instance inst;
+                ModelMatrix(r.GetTransform(), inst.model);
+                inst.color[0] = col.r; inst.color[1] = col.g; inst.color[2] = col.b; inst.color[3] = col.a;
+                inst.params[0] = r.Unlit() ? 1.0f : 0.0f;
+                inst.params[1] = inst.params[2] = inst.params[3] = 0.0f;
+                const bool see = col.a < 0.999f;
+                auto& index = see ? transparentIndex : batchIndex;
+                auto& list = see ? transparent : opaque;
+                auto [it, added] = index.emplace(r.GetMesh().get(), list.size());
+                if (added) {
+                    list.push_back({r.GetMesh().get(), {}, {}});
+                    keepAlive.push_back(r.GetMesh());
+                }
+                list[it->second].instances.push_back(inst);
+                if (r.CastShadows()) list[it->second].shadowCasters.push_back(inst);
+                break;
+            }
+            case Kind::Particles: particleSystems.push_back(static_cast<ParticleSystem*>(&c)); break;
+            case Kind::Trail: trails.push_back(static_cast<TrailRenderer*>(&c)); break;
+            case Kind::Outline: outlineComponents.push_back(static_cast<Outline*>(&c)); break;
+            case Kind::Bar: bars.push_back(static_cast<WorldBar*>(&c)); break;
+            case Kind::Circle: circles.push_back(static_cast<WorldCircle*>(&c)); break;
+            case Kind::Text: {
+                // Labels outside the screen UI (no RectTransform) float in the world.
+                auto* t = static_cast<Text*>(&c);
+                if (!t->GetGameObject().GetComponent<RectTransform>()) worldTexts.push_back(t);
+                break;
+            }
+            case Kind::None: break;
+            }
+        });
+        // Outlines: the meshes below each outlined object again, as hulls in the outline colour.
+        std::unordered_map<const Mesh*, size_t> outlineIndex;
+        for (Outline* o : outlineComponents) {
+            const Color oc = o->OutlineColor();
+            for (MeshRenderer* r : o->GetGameObject().GetComponentsInChildren<MeshRenderer>()) {
+                if (!r->Visible() || !r->Enabled() || !r->GetMesh() || r->Unlit()) continue;
+                Instance inst;
+                ModelMatrix(r->GetTransform(), inst.model);
+                inst.color[0] = oc.r; inst.color[1] = oc.g; inst.color[2] = oc.b; inst.color[3] = 1.0f;
+                inst.params[0] = 1.0f;
+                inst.params[1] = o->Width();
+                inst.params[2] = inst.params[3] = 0.0f;
+                auto [it, added] = outlineIndex.emplace(r->GetMesh().get(), outlines.size());
+                if (added) {
+                    outlines.push_back({r->GetMesh().get(), {}, {}});
+                    keepAlive.push_back(r->GetMesh());
+                }
+                outlines[it->second].instances.push_back(inst);
+            }
+        }
+    }
+
+    /// Issues one instanced draw per batch; returns the number of instances drawn.
+    void DrawBatches(const std::vector<Batch>& batches, bool casters) {
+        size_t total = 0;
+        for (const Batch& b : batches) total += (casters ? b.shadowCasters : b.instances).size();
+        if (total == 0) return;
+        std::vector<Instance> all;
+        all.reserve(total);
+        for (const Batch& b : batches) {
+            const auto& list = casters ? b.shadowCasters : b.instances;
+            all.insert(all.end(), list.begin(), list.end());
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), all.data(), GL_STREAM_DRAW);
+        size_t offset = 0;
+        for (const Batch& b : batches) {
+            const auto& list = casters ? b.shadowCasters : b.instances;
+            if (list.empty()) continue;
+            GpuMesh& g = meshes.at(b.mesh);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            const size_t base = offset * sizeof(Instance);
+            for (int col = 0; col < 4; ++col)
+                glVertexAttribPointer(static_cast<GLuint>(3 + col), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                      reinterpret_cast<void*>(base + offsetof(Instance, model) + sizeof(float) * 4 * static_cast<size_t>(col)));
+            glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, color)));
+            glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, params)));
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+            ++stats.drawCalls;
+            offset += list.size();
+        }
+        glBindVertexArray(0);
+    }
+
+    void UploadAll() {
+        for (const auto& m : keepAlive) Upload(m);
+        // Forget GPU copies of meshes nobody holds any more, now and then.
+        if (++frame % 300 == 0)
+            for (auto it = meshes.begin(); it != meshes.end();) {
+                if (it->second.source.expired()) {
+                    Release(it->second);
+                    it = meshes.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+    }
+};
+
+GlRenderer::GlRenderer() : _impl(std::make_unique<Impl>()) {}
+GlRenderer::~GlRenderer() = default;
+
+const RenderStats& GlRenderer::Stats() const { return _impl->stats; }
+
+bool GlRenderer::Init(std::string& error) {
+    Impl& m = *_impl;
+    if (!m.meshShader.Build("mesh", kMeshVertex, kMeshFragment, error)) return false;
+    if (!m.shadowShader.Build("shadow", kShadowVertex, kShadowFragment, error)) return false;
+    if (!m.particleShader.Build("particle", kParticleVertex, kParticleFragment, error)) return false;
+    if (!m.sprites.Init(error)) return false;
+    if (!m.font.Load(kFontPath)) error = std::string("cannot read the font ") + kFontPath + "; text is not drawn";
+    glGenBuffers(1, &m.instanceVbo);
+
+    glGenTextures(1, &m.shadowTex);
+    glBindTexture(GL_TEXTURE_2D, m.shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &m.shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.shadowTex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!shadowOk) {
+        glDeleteFramebuffers(1, &m.shadowFbo);
+        m.shadowFbo = 0;
+    }
+
+    const float corners[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    glGenVertexArrays(1, &m.particleVao);
+    glGenBuffers(1, &m.particleQuad);
+    glGenBuffers(1, &m.particleInstances);
+    glBindVertexArray(m.particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.particleQuad);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, m.particleInstances);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
+    return true;
+}
+
+void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int drawableH, int windowW, int windowH) {
+    Impl& m = *_impl;
+    m.stats = RenderStats{};
+    m.sprites.ResetCounters();
+    if (drawableW <= 0 || drawableH <= 0) return;
+    const RenderSettings& rs = RenderSettings::Get();
+    m.Collect(scene);
+    m.UploadAll();
+
+    // ---- cameras ----
+    const Vector3 eye = view.FinalPosition();
+    const Quaternion camRot = view.rotation;
+    const glm::mat4 viewM = ViewMatrix(eye, camRot);
+    const glm::mat4 proj = glm::perspective(glm::radians(view.fieldOfView),
+                                            static_cast<float>(drawableW) / static_cast<float>(drawableH), view.nearClip, view.farClip);
+    const glm::mat4 viewProj = proj * viewM;
+    const Vector3 camRight = camRot * Vector3::Right(), camUp = camRot * Vector3::Up(), camFwd = camRot * Vector3::Forward();
+
+    // The shadow map covers a square around where the camera looks at the ground.
+    Vector3 focus = eye + camFwd * 20.0f;
+    if (camFwd.y < -0.05f) focus = eye + camFwd * (-eye.y / camFwd.y);
+    const Vector3 lightDir = rs.lightDirection.Normalized() == Vector3::Zero() ? Vector3::Down() : rs.lightDirection.Normalized();
+    const float extent = rs.shadowExtent;
+    const Quaternion lightRot = Quaternion::LookRotation(lightDir, std::fabs(lightDir.y) > 0.99f ? Vector3::Forward() : Vector3::Up());
+    glm::mat4 lightView = ViewMatrix(focus - lightDir * 60.0f, lightRot);
+    // Snap the map to whole texels so shadow edges do not crawl as the camera moves.
+    {
+        const float texel = 2.0f * extent / static_cast<float>(kShadowSize);
+        glm::vec4 o = lightView * glm::vec4(0, 0, 0, 1);
+        lightView[3][0] -= std::fmod(o.x, texel);
+        lightView[3][1] -= std::fmod(o.y, texel);
+    }
+    const glm::mat4 lightProj = glm::ortho(-extent, extent, -extent, extent, 1.0f, 140.0f);
+    const glm::mat4 lightViewProj = lightProj * lightView;
+    const bool shadows = rs.shadows && m.shadowFbo != 0;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CW);
+
+    // ---- shadow pass ----
+    if (shadows) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
+        glViewport(0, 0, kShadowSize, kShadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);  // open meshes (discs, quads) cast from both sides
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        m.shadowShader.Use();
+        glUniformMatrix4fv(m.shadowShader.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        m.DrawBatches(m.opaque, true);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    // ---- main pass ----
+    glViewport(0, 0, drawableW, drawableH);
+    glClearColor(rs.skyColor.r, rs.skyColor.g, rs.skyColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+
+    GlShader& ms = m.meshShader;
+    ms.Use();
+    glUniformMatrix4fv(ms.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(ms.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform3f(ms.Uniform("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(ms.Uniform("uLightColor"), rs.lightColor.r * rs.lightIntensity, rs.lightColor.g * rs.lightIntensity,
+                rs.lightColor.b * rs.lightIntensity);
+    glUniform3f(ms.Uniform("uAmbient"), rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
+    glUniform3f(ms.Uniform("uFogColor"), rs.skyColor.r, rs.skyColor.g, rs.skyColor.b);
+    glUniform3f(ms.Uniform("uFog"), rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
+    glUniform3f(ms.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
+    glUniform1f(ms.Uniform("uShadowOn"), shadows ? 1.0f : 0.0f);
+    glUniform1i(ms.Uniform("uShadow"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m.shadowTex);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(ms.Uniform("uMode"), 0);
+    m.DrawBatches(m.opaque, false);
+
+    // Outlines: the hulls' back faces only, so the mesh itself stays in front.
+    if (!m.outlines.empty()) {
+        glUniform1i(ms.Uniform("uMode"), 1);
+        glCullFace(GL_FRONT);
+        m.DrawBatches(m.outlines, false);
+        glCullFace(GL_BACK);
+        glUniform1i(ms.Uniform("uMode"), 0);
+    }
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (!m.transparent.empty()) {
+        glDepthMask(GL_FALSE);
+        m.DrawBatches(m.transparent, false);
+    }
+    for (const Batch& b : m.opaque) m.stats.meshInstances += static_cast<int>(b.instances.size());
+    for (const Batch& b : m.transparent) m.stats.meshInstances += static_cast<int>(b.instances.size());
+
+    // ---- world sprites: circles, trails, bars, labels ----
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    SpriteBatch& sb = m.sprites;
+    sb.Begin(glm::value_ptr(viewProj));
+    for (WorldCircle* c : m.circles) {
+        const Transform& t = c->GetTransform();
+        Vector3 centre = t.Position(), ax, az;
+        if (c->Facing() == CircleFacing::Ground) {
+            centre += Vector3::Up() * c->HeightOffset();
+            ax = t.TransformVector(Vector3::Right() * c->Radius());
+            az = t.TransformVector(Vector3::Forward() * c->Radius());
+        } else {
+            const float s = t.LossyScale().x * c->Radius();
+            ax = camRight * s;
+            az = camUp * s;
+        }
+        const Vector3 q[4] = {centre - ax - az, centre + ax - az, centre + ax + az, centre - ax + az};
+        SpriteStyle style;
+        style.shape = SpriteShape::Disc;
+        style.shapeParam = c->InnerFraction();
+        style.fill = SpriteFill::Radial;
+        style.fillAmount = c->ShownFill();
+        sb.Quad(q, c->ShownColor(), style);
+    }
+    for (TrailRenderer* tr : m.trails) {
+        if (!tr->Visible()) continue;
+        const auto& pts = tr->Points();
+        if (pts.size() < 2) continue;
+        const double now = Time::TimeSinceStart();
+        const Color tint = tr->MaterialColor();
+        auto sideAt = [&](size_t i) {
+            const Vector3 a = pts[i == 0 ? 0 : i - 1].position, b = pts[i + 1 < pts.size() ? i + 1 : i].position;
+            const Vector3 toCam = (eye - pts[i].position).Normalized();
+            return Vector3::Cross(b - a, toCam).Normalized();
+        };
+        auto ageT = [&](size_t i) {
+            return tr->Time() > 0.0f ? Mathf::Clamp01(static_cast<float>((now - pts[i].birthTime) / tr->Time())) : 1.0f;
+        };
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            const float t0 = ageT(i), t1 = ageT(i + 1);
+            const float w0 = Mathf::Lerp(tr->StartWidth(), tr->EndWidth(), t0) * 0.5f;
+            const float w1 = Mathf::Lerp(tr->StartWidth(), tr->EndWidth(), t1) * 0.5f;
+            const Vector3 s0 = sideAt(i) * w0, s1 = sideAt(i + 1) * w1;
+            const Vector3 q[4] = {pts[i].position - s0, pts[i].position + s0, pts[i + 1].position + s1, pts[i + 1].position - s1};
+            const Color c0 = Mul(Color::LerpUnclamped(tr->StartColor(), tr->EndColor(), t0), tint);
+            const Color c1 = Mul(Color::LerpUnclamped(tr->StartColor(), tr->EndColor(), t1), tint);
+            const Color cs[4] = {c0, c0, c1, c1};
+            sb.GradientQuad(q, cs);
+        }
+    }
+    sb.Flush();
+
+    // ---- particles ----
+    {
+        std::vector<float> data;
+        for (ParticleSystem* ps : m.particleSystems)
+            for (const Particle& p : ps->Particles()) {
+                const Color c = ps->ColorOf(p);
+                const float s = ps->SizeOf(p);
+                data.insert(data.end(), {p.position.x, p.position.y, p.position.z, s, c.r, c.g, c.b, c.a});
+            }
+        const GLsizei count = static_cast<GLsizei>(data.size() / 8);
+        m.stats.particles = count;
+        if (count > 0) {
+            GlShader& ps = m.particleShader;
+            ps.Use();
+            glUniformMatrix4fv(ps.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform3f(ps.Uniform("uRight"), camRight.x, camRight.y, camRight.z);
+            glUniform3f(ps.Uniform("uUp"), camUp.x, camUp.y, camUp.z);
+            glUniform3f(ps.Uniform("uFogColor"), rs.skyColor.r, rs.skyColor.g, rs.skyColor.b);
+            glUniform3f(ps.Uniform("uFog"), rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
+            glUniform3f(ps.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
+            glBindVertexArray(m.particleVao);
+            glBindBuffer(GL_ARRAY_BUFFER, m.particleInstances);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+            glBindVertexArray(0);
+            ++m.stats.drawCalls;
+        }
+    }
+
+    // Bars and labels last in the world, over the particles.
+    sb.Begin(glm::value_ptr(viewProj));
+    for (WorldBar* b : m.bars) {
+        const float fraction = b->ShownFraction();
+        if (b->HideWhenFull() && fraction >= 0.999f) continue;
+        const Vector3 centre = b->GetTransform().Position() + b->Offset();
+        const Vector3 hx = camRight * (b->Width() * 0.5f), hy = camUp * (b->Height() * 0.5f);
+        const Vector3 back[4] = {centre - hx - hy, centre + hx - hy, centre + hx + hy, centre - hx + hy};
+        sb.Quad(back, b->ShownBackColor(), SpriteStyle{});
+        // The fill sits inside a thin frame of the back colour.
+        const Vector3 ix = hx * 0.96f, iy = hy * 0.7f;
+        const Vector3 left = centre - ix;
+        const Vector3 span = ix * (2.0f * fraction);
+        const Vector3 fill[4] = {left - iy, left + span - iy, left + span + iy, left + iy};
+        if (fraction > 0.0f) sb.Quad(fill, b->ShownFillColor(), SpriteStyle{});
+    }
+    for (Text* t : m.worldTexts) {
+        if (t->Value().empty()) continue;
+        // A world label's font size is in hundredths of a world unit per line.
+        const float worldHeight = t->FontSize() * 0.01f * t->GetTransform().LossyScale().y;
+        const float px = 64.0f, k = worldHeight / px;
+        const float width = m.font.Measure(t->Value(), px);
+        const Vector3 origin = t->GetTransform().Position();
+        const float ascent = m.font.Ascent(px);
+        const GLuint tex = m.font.Texture(px);
+        m.font.Layout(t->Value(), px, -width * 0.5f, ascent * 0.5f, [&](const FontAtlas::GlyphQuad& g) {
+            const Vector3 q[4] = {origin + camRight * (g.x0 * k) - camUp * (g.y1 * k), origin + camRight * (g.x1 * k) - camUp * (g.y1 * k),
+                                  origin + camRight * (g.x1 * k) - camUp * (g.y0 * k), origin + camRight * (g.x0 * k) - camUp * (g.y0 * k)};
+            const float uv[4] = {g.u0, g.v1, g.u1, g.v0};
+            sb.TexturedQuad(q, uv, t->Color(), tex);
+        });
+    }
+    sb.Flush();
+
+    // ---- screen space ----
+    glDisable(GL_DEPTH_TEST);
+    const float W = static_cast<float>(windowW > 0 ? windowW : drawableW), H = static_cast<float>(windowH > 0 ? windowH : drawableH);
+    const glm::mat4 ortho = glm::ortho(0.0f, W, H, 0.0f, -1.0f, 1.0f);
+    sb.Begin(glm::value_ptr(ortho));
+    auto rect = [&](float x, float y, float w, float h, Color c, const SpriteStyle& st) {
+        const Vector3 q[4] = {{x, y + h, 0}, {x + w, y + h, 0}, {x + w, y, 0}, {x, y, 0}};
+        sb.Quad(q, c, st);
+    };
+    const ScreenEffects& fx = ScreenEffects::Get();
+    if (fx.VignetteStrength() > 0.0f) {
+        SpriteStyle st;
+        st.shape = SpriteShape::Vignette;
+        st.shapeParam = 0.9f - 0.6f * fx.VignetteStrength();
+        Color c = fx.VignetteColor();
+        c.a *= fx.VignetteStrength();
+        rect(0, 0, W, H, c, st);
+    }
+    if (const Color flash = CameraBrain::Get().ScreenFlash(); flash.a > 0.0f) rect(0, 0, W, H, flash, SpriteStyle{});
+
+    // The screen UI, in the layout's draw order.
+    for (const UiNode& node : Canvas::Layout(scene, W, H)) {
+        GameObject& go = node.rect->GetGameObject();
+        const Rect r = node.screen;
+        const float s = node.pixelScale;
+        ++m.stats.uiElements;
+        if (const ProgressBar* bar = go.GetComponent<ProgressBar>()) {
+            rect(r.x, r.y, r.width, r.height, bar->BackColor(), SpriteStyle{});
+            const float inset = std::min(r.height * 0.15f, 3.0f * s);
+            rect(r.x + inset, r.y + inset, (r.width - 2 * inset) * bar->Fraction(), r.height - 2 * inset, bar->FillColor(), SpriteStyle{});
+        }
+        const Button* button = go.GetComponent<Button>();
+        float tint = 1.0f;
+        if (button) tint = !button->Interactable() ? 0.55f : button->Pressed() ? 0.72f : button->Hovered() ? 1.15f : 1.0f;
+        if (const Image* img = go.GetComponent<Image>()) {
+            SpriteStyle st;
+            const std::string& sprite = img->Sprite();
+            st.aspect = r.height > 0 ? r.width / r.height : 1.0f;
+            if (sprite == "circle" || sprite == "disc") st.shape = SpriteShape::Disc;
+            else if (sprite == "ring") { st.shape = SpriteShape::Disc; st.shapeParam = 0.72f; }
+            else if (sprite == "rounded" || sprite == "panel" || sprite == "button") { st.shape = SpriteShape::RoundedRect; st.shapeParam = 0.35f; }
+            else if (sprite == "vignette") { st.shape = SpriteShape::Vignette; st.shapeParam = 0.45f; }
+            switch (img->Fill()) {
+            case FillMethod::None: break;
+            case FillMethod::Horizontal: st.fill = SpriteFill::Horizontal; break;
+            case FillMethod::Vertical: st.fill = SpriteFill::Vertical; break;
+            case FillMethod::Radial360: st.fill = SpriteFill::Radial; break;
+            }
+            st.fillAmount = img->FillAmount();
+            Color c = img->Color();
+            c.r = std::min(1.0f, c.r * tint); c.g = std::min(1.0f, c.g * tint); c.b = std::min(1.0f, c.b * tint);
+            rect(r.x, r.y, r.width, r.height, c, st);
+        } else if (button) {
+            SpriteStyle st;
+            st.shape = SpriteShape::RoundedRect;
+            st.shapeParam = 0.35f;
+            st.aspect = r.height > 0 ? r.width / r.height : 1.0f;
+            rect(r.x, r.y, r.width, r.height, Color(0.22f * tint, 0.3f * tint, 0.45f * tint, 0.95f), st);
+        }
+        if (const Text* text = go.GetComponent<Text>(); text && !text->Value().empty()) {
+            const float px = text->FontSize() * s;
+            const float width = m.font.Measure(text->Value(), px);
+            const float baseline = r.y + r.height * 0.5f + m.font.Ascent(px) * 0.5f - px * 0.08f;
+            const float x = r.x + (r.width - width) * 0.5f;
+            const Color tc = text->Color();
+            const GLuint tex = m.font.Texture(px);
+            m.font.Layout(text->Value(), px, std::round(x), std::round(baseline), [&](const FontAtlas::GlyphQuad& g) {
+                const Vector3 q[4] = {{g.x0, g.y1, 0}, {g.x1, g.y1, 0}, {g.x1, g.y0, 0}, {g.x0, g.y0, 0}};
+                const float uv[4] = {g.u0, g.v1, g.u1, g.v0};
+                sb.TexturedQuad(q, uv, tc, tex);
+            });
+        }
+        if (const Joystick* js = go.GetComponent<Joystick>(); js && js->Dragging()) {
+            const float radius = js->Radius() * s;
+            const Vector2 o = js->DragOrigin(), k = js->KnobPosition();
+            SpriteStyle base;
+            base.shape = SpriteShape::Disc;
+            rect(o.x - radius, o.y - radius, 2 * radius, 2 * radius, Color(0.05f, 0.05f, 0.08f, 0.35f), base);
+            base.shapeParam = 0.9f;
+            rect(o.x - radius, o.y - radius, 2 * radius, 2 * radius, Color(1, 1, 1, 0.6f), base);
+            SpriteStyle knob;
+            knob.shape = SpriteShape::Disc;
+            const float kr = radius * 0.45f;
+            rect(k.x - kr, k.y - kr, 2 * kr, 2 * kr, Color(1, 1, 1, 0.85f), knob);
+        }
+    }
+
+    if (fx.FadeAlpha() > 0.0f) {
+        Color c = fx.FadeColor();
+        if (fx.FadeRounded()) {
+            // The rounded fade closes in as a circle: open radius shrinks to nothing at full alpha.
+            SpriteStyle st;
+            st.shape = SpriteShape::Iris;
+            st.aspect = W / H;
+            st.shapeParam = (1.0f - fx.FadeAlpha()) * std::sqrt(1.0f + st.aspect * st.aspect);
+            rect(0, 0, W, H, c, st);
+        } else {
+            c.a *= fx.FadeAlpha();
+            rect(0, 0, W, H, c, SpriteStyle{});
+        }
+    }
+    sb.Flush();
+
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    m.stats.drawCalls += sb.DrawCalls();
+}
+
+}  // namespace bc

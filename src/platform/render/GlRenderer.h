@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace bc {
+
+class Scene;
+struct CameraView;
+
+/// What the last frame drew.
+struct RenderStats {
+    int drawCalls = 0;
+    int meshInstances = 0;
+    int particles = 0;
+    int uiElements = 0;
+};
+
+/// The forward renderer: draws what the scene holds (meshes lit by one directional light with
+/// ambient, fog and a shadow map; outlines; particles; trails; world bars, circles and labels;
+/// screen effects; the screen UI) into the current GL framebuffer. Meshes are drawn instanced,
+/// one call per mesh and pass, so hundreds of units sharing a few meshes stay cheap.
+/// Needs a current OpenGL 3.3 core context for its whole life.
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// Builds shaders and buffers and loads the HUD font; on failure returns false with a reason.
+    bool Init(std::string& error);
+    /// Draws one frame into a drawable of drawableW x drawableH pixels. The UI is laid out for
+    /// windowW x windowH (the units of mouse coordinates; smaller than the drawable on high-DPI).
+    void Render(Scene& scene, const CameraView& view, int drawableW, int drawableH, int windowW, int windowH);
+    const RenderStats& Stats() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace bc

@@ -1,0 +1,180 @@
+#include "platform/render/SpriteBatch.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace bc {
+
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;
+layout(location = 4) in float aAspect;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vParams;
+out float vAspect;
+void main() {
+    vUv = aUv;
+    vAspect = aAspect;
+    vColor = aColor;
+    vParams = aParams;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+// Shapes: 0 rect, 1 disc/ring (param = hole), 2 text (atlas alpha), 3 vignette (param = clear
+// radius), 4 rounded rect (param = corner radius in uv), 5 iris fade (param = open radius).
+// Fill: 0 none, 1 horizontal, 2 vertical, 3 radial clockwise from 12 o'clock.
+const char* kFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+in float vAspect;
+uniform sampler2D uTex;
+out vec4 fragColor;
+float edge(float d) {
+    float w = max(fwidth(d), 1e-4);
+    return clamp(0.5 - d / w, 0.0, 1.0);
+}
+void main() {
+    int shape = int(vParams.x + 0.5);
+    float fill = vParams.y;
+    float param = vParams.z;
+    float method = floor(vParams.w + 0.5);
+    vec2 p = vUv * 2.0 - 1.0;
+    float alpha = 1.0;
+    if (shape == 1) {
+        float r = length(p);
+        alpha = edge(r - 1.0);
+        if (param > 0.0) alpha *= 1.0 - edge(r - param);
+    } else if (shape == 2) {
+        alpha = texture(uTex, vUv).r;
+    } else if (shape == 3) {
+        alpha = smoothstep(param, param + 0.8, length(p));
+    } else if (shape == 4) {
+        vec2 q = abs(p) - vec2(1.0 - param);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - param;
+        alpha = edge(d);
+    } else if (shape == 5) {
+        vec2 q = vec2(p.x * max(vAspect, 0.01), p.y);
+        alpha = 1.0 - edge(length(q) - param);
+    }
+    if (method == 1.0 && vUv.x > fill) discard;
+    if (method == 2.0 && vUv.y > fill) discard;
+    if (method == 3.0 && fill < 1.0) {
+        float a = atan(p.x, p.y);
+        if (a < 0.0) a += 6.28318530718;
+        if (a > fill * 6.28318530718) discard;
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * alpha);
+    if (fragColor.a <= 0.002) discard;
+}
+)";
+
+constexpr float kFullUv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+
+}  // namespace
+
+bool SpriteBatch::Init(std::string& error) {
+    if (!_shader.Build("sprite", kVertex, kFragment, error)) return false;
+    _uViewProj = _shader.Uniform("uViewProj");
+    _uTex = _shader.Uniform("uTex");
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glGenBuffers(1, &_ibo);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, shape)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, aspect)));
+    glBindVertexArray(0);
+    // A 1x1 white texture so untextured runs never sample an unbound unit.
+    const unsigned char white = 255;
+    glGenTextures(1, &_white);
+    glBindTexture(GL_TEXTURE_2D, _white);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    _texture = _white;
+    return true;
+}
+
+void SpriteBatch::Begin(const float* viewProj) {
+    Flush();
+    std::memcpy(_viewProj, viewProj, sizeof _viewProj);
+}
+
+void SpriteBatch::Push(const Vector3 corners[4], const float uv[4], const Color colors[4], const float params[4],
+                       float aspect, GLuint texture) {
+    if (texture == 0) texture = _white;
+    if (texture != _texture && !_vertices.empty()) Flush();
+    _texture = texture;
+    const float us[4] = {uv[0], uv[2], uv[2], uv[0]};
+    const float vs[4] = {uv[1], uv[1], uv[3], uv[3]};
+    for (int i = 0; i < 4; ++i)
+        _vertices.push_back({corners[i].x, corners[i].y, corners[i].z, us[i], vs[i], colors[i].r, colors[i].g, colors[i].b,
+                             colors[i].a, params[0], params[1], params[2], params[3], aspect});
+}
+
+void SpriteBatch::Quad(const Vector3 corners[4], Color color, const SpriteStyle& style) {
+    const Color colors[4] = {color, color, color, color};
+    const float params[4] = {static_cast<float>(style.shape), style.fillAmount, style.shapeParam,
+                             static_cast<float>(style.fill)};
+    Push(corners, kFullUv, colors, params, style.aspect, _white);
+}
+
+void SpriteBatch::TexturedQuad(const Vector3 corners[4], const float uv[4], Color color, GLuint texture) {
+    const Color colors[4] = {color, color, color, color};
+    const float params[4] = {static_cast<float>(SpriteShape::Text), 1.0f, 0.0f, 0.0f};
+    Push(corners, uv, colors, params, 1.0f, texture);
+}
+
+void SpriteBatch::GradientQuad(const Vector3 corners[4], const Color colors[4]) {
+    const float params[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+    Push(corners, kFullUv, colors, params, 1.0f, _white);
+}
+
+void SpriteBatch::Flush() {
+    if (_vertices.empty()) return;
+    const size_t quads = _vertices.size() / 4;
+    if (quads * 6 > _indexCapacity) {
+        std::vector<uint32_t> indices;
+        indices.reserve(quads * 6 * 2);
+        for (uint32_t q = 0; q < quads * 2; ++q)
+            for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+        glBindVertexArray(_vao);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+        _indexCapacity = indices.size();
+    }
+    _shader.Use();
+    glUniformMatrix4fv(_uViewProj, 1, GL_FALSE, _viewProj);
+    glUniform1i(_uTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    ++_drawCalls;
+    _vertices.clear();
+}
+
+}  // namespace bc

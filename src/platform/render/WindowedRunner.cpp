@@ -1,0 +1,199 @@
+#include "platform/render/WindowedRunner.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/camera/CameraBrain.h"
+#include "platform/core/Debug.h"
+#include "platform/input/InputDriver.h"
+#include "platform/render/AudioDevice.h"
+#include "platform/render/DebugOverlay.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/SdlInput.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace bc {
+
+namespace {
+
+std::string ScreenshotName(const std::string& dataDir) {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    return dataDir + "/screenshot-" + stamp + ".png";
+}
+
+/// Owns SDL's video side and the window's GL context; undoes them in reverse order.
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    ~Window() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+SDL_Window* CreateWindow(const AppOptions& o, bool multisample) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return SDL_CreateWindow("Bonecall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+}
+
+}  // namespace
+
+int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
+    const AppOptions& options = app.Options();
+    Engine& engine = app.GetEngine();
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "bonecall: no display to open a window on (" << SDL_GetError()
+                  << "); run with --headless, or under xvfb-run\n";
+        SDL_Quit();
+        return 2;
+    }
+    // Pads and rumble are optional: a machine without them still plays.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_InitSubSystem(SDL_INIT_HAPTIC);
+
+    Window win;
+    win.window = CreateWindow(options, true);
+    if (win.window) win.context = SDL_GL_CreateContext(win.window);
+    if (!win.context) {
+        // Some drivers refuse multisampled visuals; try once without.
+        if (win.window) SDL_DestroyWindow(win.window);
+        win.window = CreateWindow(options, false);
+        if (win.window) win.context = SDL_GL_CreateContext(win.window);
+    }
+    if (!win.window || !win.context) {
+        std::cerr << "bonecall: cannot create a window with an OpenGL 3.3 core context: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    SDL_GL_MakeCurrent(win.window, win.context);
+    SDL_GL_SetSwapInterval(1);
+    Debug::Log(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+    auto renderer = std::make_unique<GlRenderer>();
+    std::string error;
+    if (!renderer->Init(error)) {
+        std::cerr << "bonecall: the renderer cannot start: " << error << "\n";
+        return 1;
+    }
+    if (!error.empty()) Debug::LogWarning(error);
+    glEnable(GL_MULTISAMPLE);
+
+    DebugOverlay overlay;
+    if (!overlay.Init(win.window, win.context)) Debug::LogWarning("the F1 overlay is not available");
+
+    AudioDevice audio;
+    if (!options.mute) audio.Open(AudioSystem::Get());
+    SdlInput input;
+
+    bool wantScreenshot = false;
+    int windowW = options.width, windowH = options.height;
+    SDL_GetWindowSize(win.window, &windowW, &windowH);
+
+    // The engine pumps the window's events first in every frame, then the input driver turns
+    // keys, pad and drag into the joystick.
+    InputDriver::InstallHook(engine, [&] {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (overlay.HandleEvent(e)) continue;
+            switch (e.type) {
+            case SDL_QUIT: app.RequestQuit(); break;
+            case SDL_APP_WILLENTERBACKGROUND: engine.SendApplicationPause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: engine.SendApplicationPause(false); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SendApplicationFocus(true); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: engine.SendApplicationFocus(false); break;
+                case SDL_WINDOWEVENT_MINIMIZED: engine.SendApplicationPause(true); break;
+                case SDL_WINDOWEVENT_RESTORED: engine.SendApplicationPause(false); break;
+                default: break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_ESCAPE) app.RequestQuit();
+                if (e.key.keysym.sym == SDLK_F1) overlay.Toggle();
+                if (e.key.keysym.sym == SDLK_F12) wantScreenshot = true;
+                break;
+            default: break;
+            }
+            SDL_GetWindowSize(win.window, &windowW, &windowH);
+            input.HandleEvent(e, windowW, windowH);
+        }
+    });
+
+    int drawableW = 0, drawableH = 0;
+    engine.SetRenderHook([&] {
+        SDL_GL_GetDrawableSize(win.window, &drawableW, &drawableH);
+        SDL_GetWindowSize(win.window, &windowW, &windowH);
+        // Re-evaluated here so cameras moved in LateUpdate show in this very frame.
+        const CameraView& view = CameraBrain::Get().Evaluate();
+        renderer->Render(engine.GetScene(), view, drawableW, drawableH, windowW, windowH);
+    });
+
+    const double limit = options.seconds.value_or(-1.0);
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    float dt = 1.0f / 60.0f;
+    uint64_t frames = 0;
+    double drawCalls = 0.0, wallSeconds = 0.0;
+    int exitCode = 0;
+    while (!app.QuitRequested()) {
+        app.Frame(dt);
+        ++frames;
+        drawCalls += renderer->Stats().drawCalls;
+        const bool lastFrame = limit >= 0.0 && engine.TimeSinceStart() + 1e-9 >= limit;
+        if (overlay.Visible()) overlay.Draw(renderer->Stats(), stats ? stats() : std::vector<StatValue>{});
+        if (wantScreenshot) {
+            wantScreenshot = false;
+            const std::string path = ScreenshotName(app.DataDir());
+            if (WriteScreenshot(path, drawableW, drawableH)) Debug::Log("screenshot written to " + path);
+            else Debug::LogError("cannot write the screenshot " + path);
+        }
+        if (lastFrame && !options.screenshot.empty() && !WriteScreenshot(options.screenshot, drawableW, drawableH)) {
+            std::cerr << "bonecall: cannot write the screenshot " << options.screenshot << "\n";
+            exitCode = 1;
+        }
+        SDL_GL_SwapWindow(win.window);
+        const auto now = Clock::now();
+        const float real = std::chrono::duration<float>(now - last).count();
+        last = now;
+        wallSeconds += real;
+        overlay.AddFrame(real);
+        dt = real > 0.0f ? real : 1.0f / 60.0f;
+        if (lastFrame) break;
+    }
+    if (frames > 0 && wallSeconds > 0.0) {
+        char line[160];
+        std::snprintf(line, sizeof line, "windowed run: %llu frames, %.1f fps, %.1f draw calls per frame",
+                      static_cast<unsigned long long>(frames), static_cast<double>(frames) / wallSeconds,
+                      drawCalls / static_cast<double>(frames));
+        Debug::Log(line);
+    }
+    app.Quit();
+    engine.SetRenderHook({});
+    engine.SetInputHook({});
+    audio.Close();
+    return exitCode;
+}
+
+}  // namespace bc
