@@ -85,6 +85,8 @@ struct AgentRecord {
     bool continuation = false;
     float joinRetry = 0.0f;
     bool warnedOffMesh = false;
+    // Where the agent last put its transform: a transform found elsewhere was moved by hand.
+    Vector3 written{};
 };
 
 struct QueueEntry {
@@ -142,6 +144,7 @@ struct NavWorld::Impl {
     };
     std::vector<SnapEntry> snapCache;
     std::vector<dtPolyRef> scratch;
+    uint32_t frameCounter = 0;
     std::vector<dtPolyRef> searchResult;
 
     ~Impl() { DestroyMesh(); }
@@ -605,6 +608,7 @@ struct NavWorld::Impl {
         r.crowdIndex = index;
         r.warnedOffMesh = false;
         r.planned = false;
+        r.written = onMesh;
         if (!(onMesh == pos)) a.GetTransform().SetPosition(onMesh);
     }
 
@@ -852,11 +856,12 @@ struct NavWorld::Impl {
             }
         }
         p.maxSpeed = maxSpeed;
-        const int quality = std::clamp(settings.AvoidanceQuality, 0, 3);
-        if (maxSpeed <= 0.0f || quality == 0)
-            p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
-        else
-            p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+        if (maxSpeed > 0.0f && settings.AvoidanceQuality > 0) flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        // Shortcutting the corridor by a ray cast is the dearest step of the crowd; every fourth
+        // frame per agent keeps the paths tight at a quarter of the cost.
+        if (((frameCounter + static_cast<uint32_t>(&r - agents.data())) & 3u) == 0) flags |= DT_CROWD_OPTIMIZE_VIS;
+        p.updateFlags = flags;
     }
 
     void WriteBack(AgentRecord& r, float dt) {
@@ -870,7 +875,8 @@ struct NavWorld::Impl {
             r.joinRetry = kJoinRetrySeconds;
             return;
         }
-        t.SetPosition(ToVec(ag->npos));
+        r.written = ToVec(ag->npos);
+        t.SetPosition(r.written);
         if (a.UpdateRotation()) {
             const Vector3 flat{ag->vel[0], 0.0f, ag->vel[2]};
             if (flat.SqrMagnitude() > 0.01f) {
@@ -881,6 +887,7 @@ struct NavWorld::Impl {
     }
 
     void Step(float dt) {
+        ++frameCounter;
         snapCache.clear();
         RebuildDirty();
         if (!crowd) return;
@@ -890,9 +897,17 @@ struct NavWorld::Impl {
             r.joinRetry -= dt;
             if (r.joinRetry <= 0.0f) TryJoin(static_cast<int>(i));
         }
-        for (auto& r : agents)
-            if (r.agent)
-                if (dtCrowdAgent* ag = CrowdAgent(r)) PrepareAgent(r, *ag);
+        for (size_t i = 0; i < agents.size(); ++i) {
+            AgentRecord& r = agents[i];
+            if (!r.agent || r.crowdIndex < 0) continue;
+            const Vector3 at = r.agent->GetTransform().Position();
+            if ((at - r.written).SqrMagnitude() > 1e-4f) {
+                // Placed by hand (a pool, a portal): take it up from there, as a warp would.
+                LeaveCrowd(r);
+                TryJoin(static_cast<int>(i));
+            }
+            if (dtCrowdAgent* ag = CrowdAgent(r)) PrepareAgent(r, *ag);
+        }
         RunPlanner();
         if (dt > 0.0f) crowd->update(dt, nullptr);
         for (auto& r : agents)

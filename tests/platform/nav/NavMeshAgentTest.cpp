@@ -52,9 +52,6 @@ TEST(NavMeshAgent, WalksAroundWallAndStopsWithinStoppingDistance) {
     agent->SetDestination(goal);
     EXPECT_LE(FlatDistance(agent->GetTransform().Position(), goal), 1.05f);
     EXPECT_GT(FlatDistance(agent->GetTransform().Position(), goal), 0.5f);
-    // Facing follows the walk: it turned away from the initial +Z at some point and now faces
-    // roughly towards the goal side it came from.
-    EXPECT_GT(agent->GetTransform().Forward().SqrMagnitude(), 0.9f);
 }
 
 // The game gives every agent its (moving) destination every frame. Re-planning each of those
@@ -110,6 +107,7 @@ TEST(NavMeshAgent, ZeroVelocityStopsAtOnceUntilNextDestination) {
     ASSERT_TRUE(agent->SetDestination({10, 0, 0}));
     world.StepSeconds(1.0);
     ASSERT_GT(agent->Velocity().Magnitude(), 1.0f);
+    EXPECT_GT(agent->GetTransform().Forward().x, 0.95f);  // turned from +Z to face its walk
 
     agent->SetVelocity(Vector3::Zero());
     EXPECT_EQ(agent->Velocity(), Vector3::Zero());
@@ -157,6 +155,22 @@ TEST(NavMeshAgent, DisabledAgentStaysAndRejoinsAtItsTransform) {
             return FlatDistance(agent->GetTransform().Position(), {0, 0, 10}) < 0.3f;
         },
         15.0));
+}
+
+TEST(NavMeshAgent, TransformMovedByHandIsTakenUpThere) {
+    test::TestWorld world;
+    NavMeshAgent* agent = nullptr;
+    world.LoadScene(1, [&](Scene& s) {
+        AddGround(s, -20, 20, -20, 20);
+        agent = &AddAgent(s, {-10, 0, 0});
+    });
+    const Vector3 goal{10, 0, 0};
+    agent->SetDestination(goal);
+    world.StepSeconds(0.5);
+    agent->GetTransform().SetPosition({0, 0, -15});
+    world.Step();
+    EXPECT_LT(FlatDistance(agent->GetTransform().Position(), {0, 0, -15}), 0.2f);
+    EXPECT_TRUE(world.StepUntil([&] { return FlatDistance(agent->GetTransform().Position(), goal) < 0.3f; }, 15.0));
 }
 
 TEST(NavMeshAgent, DestinationOffTheMeshGoesToNearestReachablePoint) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace bc {
 namespace {
 
@@ -79,6 +81,38 @@ TEST(NavWorld, ObstacleAddedAtRunTimeCutsAHole) {
     crate.SetEnabled(false);
     world.Step();
     EXPECT_TRUE(OnMesh({0, 0, 0}));
+}
+
+TEST(NavWorld, CrowdGrowsPastItsCapacityAndKeepsEveryAgent) {
+    test::TestWorld world;
+    NavMeshSettings settings;
+    settings.MaxAgents = 4;
+    auto& nav = world.GetEngine().GetService<NavWorld>();
+    nav.SetSettings(settings);
+    std::vector<NavMeshAgent*> agents;
+    world.LoadScene(1, [&](Scene& s) {
+        test::AddGround(s, -20, 20, -20, 20);
+        for (int i = 0; i < 6; ++i) agents.push_back(&test::AddAgent(s, {-10.0f + 2.0f * i, 0, -10}));
+    });
+    for (NavMeshAgent* a : agents) a->SetDestination(a->GetTransform().Position() + Vector3{0, 0, 15});
+    world.Step();
+    // Agents added after the first growth, and one leaving and coming back.
+    for (int i = 0; i < 6; ++i) agents.push_back(&test::AddAgent(world.GetScene(), {-10.0f + 2.0f * i, 0, 10}));
+    agents[0]->SetEnabled(false);
+    agents[0]->SetEnabled(true);
+    EXPECT_EQ(nav.CrowdAgentCount(), 12);
+    std::vector<Vector3> goals;
+    for (NavMeshAgent* a : agents) goals.push_back(a->GetTransform().Position() + Vector3{0, 0, a->GetTransform().Position().z < 0 ? 15.0f : 5.0f});
+    EXPECT_TRUE(world.StepUntil(
+        [&] {
+            bool all = true;
+            for (size_t i = 0; i < agents.size(); ++i) {
+                agents[i]->SetDestination(goals[i]);
+                all = all && FlatDistance(agents[i]->GetTransform().Position(), goals[i]) < 0.5f;
+            }
+            return all;
+        },
+        20.0));
 }
 
 }  // namespace
