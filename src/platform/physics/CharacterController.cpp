@@ -17,6 +17,7 @@ struct SweepHit {
     bool hit = false;
     float fraction = 1.0f;
     Vector3 normal;
+    Vector3 point;
 };
 
 // Ignores the controller itself, what it carries, triggers, layers it may not touch, and
@@ -95,8 +96,33 @@ public:
             h.hit = true;
             h.fraction = cb.m_closestHitFraction;
             h.normal = FromBt(cb.m_hitNormalWorld.normalized());
+            h.point = FromBt(cb.m_hitPointWorld);
         }
         return h;
+    }
+
+    /// A sweep down that meets a corner reports the corner's rounded normal. Tell the edge of a
+    /// walkable top (a step, a kerb) from a steep face by looking straight down just past the
+    /// contact: a step has flat ground there, a steep slope has itself.
+    bool WalkableAt(const SweepHit& h, Vector3 centre) const {
+        if (Walkable(h.normal)) return true;
+        Vector3 inward{h.point.x - centre.x, 0.0f, h.point.z - centre.z};
+        inward = inward.Normalized();
+        const Vector3 probe = h.point + inward * 0.02f;
+        SweepCallback filter(ToBt(probe), ToBt(probe + Vector3::Up()), _rec.object.get(), _rec.selfOwnerId,
+                             _rec.layer, _w);
+        struct Ray : btCollisionWorld::ClosestRayResultCallback {
+            Ray(const btVector3& a, const btVector3& b, const SweepCallback& f)
+                : ClosestRayResultCallback(a, b), filter(f) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                return filter.Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            }
+            const SweepCallback& filter;
+        };
+        const btVector3 a = ToBt(probe + Vector3{0, 0.05f, 0}), b = ToBt(probe - Vector3{0, 0.05f, 0});
+        Ray ray(a, b, filter);
+        _w.world.rayTest(a, b, ray);
+        return ray.hasHit() && Walkable(FromBt(ray.m_hitNormalWorld.normalized()));
     }
 
     /// Pushes the capsule out of anything it overlaps (a unit walked into it, it was placed in a wall).
@@ -157,6 +183,7 @@ public:
         CollisionFlags flags = CollisionFlags::None;
         bool grounded = false;
         bool groundWalkable = false;
+        float groundY = 0.0f;  // height of the ground contact
     };
 
     Result Run(Vector3 p, Vector3 horizontal, float vertical, float up, float snap) const {
@@ -178,7 +205,8 @@ public:
                 p.y -= down;
             } else {
                 const float travel = std::max(0.0f, h.fraction * reach - _skin);
-                if (Walkable(h.normal)) {
+                if (WalkableAt(h, p)) {
+                    r.groundY = h.point.y;
                     p.y -= std::min(travel, reach);
                     r.flags = r.flags | CollisionFlags::Below;
                     r.grounded = true;
@@ -267,9 +295,14 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     Mover::Result r;
     if (_grounded && walking && _stepOffset > 0.0f) {
         r = mover.Run(from, horizontal, motion.y, _stepOffset, snap);
-        // Stepping must end on walkable ground; otherwise the step offset would walk the capsule
-        // up steep slopes a little at a time.
-        if (!r.groundWalkable && r.pos.y > from.y + 1e-3f) r = mover.Run(from, horizontal, motion.y, 0.0f, snap);
+        // A step must end on walkable ground no higher than the step offset above the feet;
+        // otherwise stepping would walk the capsule up steep slopes, or perch it on the edge of a
+        // tall block and lift it a little more each move.
+        const auto* capsule = static_cast<const btCapsuleShape*>(Record()->shape.get());
+        const float feet = from.y - capsule->getHalfHeight() - capsule->getRadius();
+        const bool rose = r.pos.y > from.y + 1e-3f;
+        if (rose && (!r.groundWalkable || r.groundY > feet + _stepOffset + 1e-3f))
+            r = mover.Run(from, horizontal, motion.y, 0.0f, snap);
     } else {
         r = mover.Run(from, horizontal, motion.y, 0.0f, snap);
     }

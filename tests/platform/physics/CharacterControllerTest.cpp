@@ -83,7 +83,7 @@ TEST_F(ControllerFixture, ClimbsAStepUpToTheStepOffsetOnly) {
     };
     for (const Case c : {Case{0.2f, true}, Case{0.6f, false}}) {
         SCOPED_TRACE(c.height);
-        GameObject& step = Block("step", {0, c.height / 2, 3}, {4, c.height, 2});  // front face at z = 2
+        GameObject& step = Block("step", {0, c.height / 2, 5}, {4, c.height, 6});  // front face at z = 2
         cc->GetTransform().SetPosition({0, 0.02f, 0});
         Settle();
         Walk({0, 0, 3}, 1.5f);
