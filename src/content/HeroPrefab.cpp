@@ -75,17 +75,25 @@ AnimationClipPtr WalkClip(const std::string& name, bool forwardSwing, float dire
 
 /// A swing: the torso turns from `windUp` through `strike`, the right arm from `armUp` through
 /// `armDown`; the blade hurts between `hurtFrom` and `hurtTo`.
+// Swing clips last the 2 s between swing starts: the blow is over by 1.35 s and the rest is the
+// guard, so a swing bool held for the next swing replays it in step with the attack's cadence.
+constexpr float SwingLength = 2.0f;
+constexpr float SwingRecovered = 1.35f;
+
 AnimationClipPtr SwingClip(const std::string& name, Vector3 torsoWindUp, Vector3 torsoStrike, Vector3 armUp,
                            Vector3 armDown, float hurtFrom, float hurtTo) {
-    constexpr float len = 1.5f;
+    constexpr float len = SwingLength;
+    constexpr float back = SwingRecovered;
     return ClipBuilder(name, len).Smooth()
         .Rotate(b::Torso, {{0.0f, {0, 0, 0}}, {0.3f, torsoWindUp}, {0.55f, torsoStrike}, {0.9f, torsoStrike},
-                           {len, {0, 0, 0}}})
-        .Rotate(b::ArmR, {{0.0f, {0, 0, 6}}, {0.3f, armUp}, {0.55f, armDown}, {0.9f, armDown}, {len, {0, 0, 6}}})
-        .Rotate(b::ArmL, {{0.0f, {0, 0, -6}}, {0.3f, {-40, 0, -20}}, {0.55f, {-10, 0, -35}}, {len, {0, 0, -6}}})
-        .Rotate(b::LegL, {{0.0f, {0, 0, 0}}, {0.3f, {-18, 0, 0}}, {0.9f, {-18, 0, 0}}, {len, {0, 0, 0}}})
-        .Rotate(b::LegR, {{0.0f, {0, 0, 0}}, {0.3f, {12, 0, 0}}, {0.9f, {12, 0, 0}}, {len, {0, 0, 0}}})
-        .Move(b::Hips, {{0.0f, Hips(0.0f)}, {0.3f, Hips(-0.08f)}, {0.9f, Hips(-0.08f)}, {len, Hips(0.0f)}})
+                           {back, {0, 0, 0}}, {len, {0, 0, 0}}})
+        .Rotate(b::ArmR, {{0.0f, {0, 0, 6}}, {0.3f, armUp}, {0.55f, armDown}, {0.9f, armDown}, {back, {0, 0, 6}},
+                          {len, {0, 0, 6}}})
+        .Rotate(b::ArmL, {{0.0f, {0, 0, -6}}, {0.3f, {-40, 0, -20}}, {0.55f, {-10, 0, -35}}, {back, {0, 0, -6}},
+                          {len, {0, 0, -6}}})
+        .Rotate(b::LegL, {{0.0f, {0, 0, 0}}, {0.3f, {-18, 0, 0}}, {0.9f, {-18, 0, 0}}, {back, {0, 0, 0}}})
+        .Rotate(b::LegR, {{0.0f, {0, 0, 0}}, {0.3f, {12, 0, 0}}, {0.9f, {12, 0, 0}}, {back, {0, 0, 0}}})
+        .Move(b::Hips, {{0.0f, Hips(0.0f)}, {0.3f, Hips(-0.08f)}, {0.9f, Hips(-0.08f)}, {back, Hips(0.0f)}})
         .Event(hurtFrom, "AttackAnimationStarted")
         .Event(hurtTo, "AttackAnimationEnded")
         .Build();
@@ -93,16 +101,18 @@ AnimationClipPtr SwingClip(const std::string& name, Vector3 torsoWindUp, Vector3
 
 /// The fourth swing is a full spin with the blade held out.
 AnimationClipPtr SpinSwingClip() {
-    constexpr float len = 1.5f;
+    constexpr float len = SwingLength;
+    constexpr float back = SwingRecovered;
     return ClipBuilder("Attack4", len)
         .Linear()
         .Rotate(b::Hips, {{0.0f, {0, 0, 0}}, {0.25f, {0, -30, 0}}, {0.75f, {0, 330, 0}}, {0.95f, {0, 360, 0}},
                           {len, {0, 360, 0}}})
         .Smooth()
         .Rotate(b::ArmR, {{0.0f, {0, 0, 6}}, {0.25f, {-20, 0, 80}}, {0.75f, {-20, 0, 85}}, {1.1f, {-10, 0, 30}},
-                          {len, {0, 0, 6}}})
-        .Rotate(b::ArmL, {{0.0f, {0, 0, -6}}, {0.25f, {-20, 0, -70}}, {0.75f, {-20, 0, -70}}, {len, {0, 0, -6}}})
-        .Move(b::Hips, {{0.0f, Hips(0.0f)}, {0.25f, Hips(-0.1f)}, {0.95f, Hips(-0.1f)}, {len, Hips(0.0f)}})
+                          {back, {0, 0, 6}}, {len, {0, 0, 6}}})
+        .Rotate(b::ArmL, {{0.0f, {0, 0, -6}}, {0.25f, {-20, 0, -70}}, {0.75f, {-20, 0, -70}}, {back, {0, 0, -6}},
+                          {len, {0, 0, -6}}})
+        .Move(b::Hips, {{0.0f, Hips(0.0f)}, {0.25f, Hips(-0.1f)}, {0.95f, Hips(-0.1f)}, {back, Hips(0.0f)}})
         .Event(0.3f, "AttackAnimationStarted")
         .Event(0.75f, "AttackAnimationEnded")
         .Build();
@@ -186,7 +196,7 @@ const DeathPose BackFall{{-82, 0, 0}, 0.62f, {-5, 0, 0}, {-10, 0, 0}, {-150, 0, 
                          {-20, 0, -10}, {-5, 0, 10}};
 const DeathPose FaceFall{{84, 0, 0}, 0.64f, {5, 0, 0}, {-30, 0, 0}, {-170, 0, -20}, {-160, 0, 25},
                          {0, 0, -5}, {10, 0, 5}};
-const DeathPose SideFall{{0, 0, -80}, 0.6f, {0, 0, -10}, {0, 0, -20}, {-30, 0, -120}, {-20, 0, 30},
+const DeathPose SideFall{{0, 0, -74}, 0.55f, {0, 0, -8}, {0, 0, -20}, {-30, 0, -120}, {0, 0, 168},
                          {-60, 0, 0}, {-40, 0, 10}};
 const DeathPose TurnFall{{-78, 160, 0}, 0.62f, {-10, 20, 0}, {10, -20, 0}, {-90, 0, -80}, {-40, 0, 80},
                          {-25, 0, 0}, {10, 0, 0}};
