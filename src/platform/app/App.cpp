@@ -1,5 +1,6 @@
 #include "platform/app/App.h"
 
+#include "platform/app/Autopilot.h"
 #include "platform/core/Debug.h"
 #include "platform/input/Input.h"
 #include "platform/storage/PersistentData.h"
@@ -49,7 +50,11 @@ void App::Frame(float deltaSeconds) {
 int App::RunHeadless() {
     constexpr float frame = 1.0f / 60.0f;
     const double limit = _options.seconds.value_or(-1.0);
-    while (!_quitRequested && (limit < 0.0 || _engine.TimeSinceStart() + 1e-9 < limit)) Frame(frame);
+    Autopilot autopilot;
+    while (!_quitRequested && (limit < 0.0 || _engine.TimeSinceStart() + 1e-9 < limit)) {
+        if (_options.autopilot) autopilot.Drive(_engine.TimeSinceStart());
+        Frame(frame);
+    }
     Quit();
     return 0;
 }
