@@ -5,7 +5,12 @@
 namespace bc {
 
 AudioSystem::AudioSystem() {
-    for (auto& clip : SynthSounds::Generate(_mixer.SampleRate())) AddClip(std::move(clip));
+    // The clips never change once made: every engine of the process (tests make many) shares them.
+    static const std::vector<std::shared_ptr<const AudioClip>> synthesised = SynthSounds::Generate(44100);
+    if (_mixer.SampleRate() == 44100)
+        for (const auto& clip : synthesised) AddClip(clip);
+    else
+        for (auto& clip : SynthSounds::Generate(_mixer.SampleRate())) AddClip(std::move(clip));
 }
 
 std::shared_ptr<const AudioClip> AudioSystem::Clip(const std::string& name) const {
