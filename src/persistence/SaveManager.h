@@ -10,7 +10,8 @@ namespace bc {
 /// read when the manager is created, written on quit, pause, focus loss and after a construction.
 class SaveManager : public Singleton<SaveManager> {
 public:
-    /// Invoked once the save has been read (also when there was nothing to read yet).
+    /// Invoked once, when the manager is created and has read the save (also when there was
+    /// nothing to read yet); a listener subscribing later checks `IsSavesLoaded()` instead.
     Action<> AllSavesAreLoaded;
 
     bool IsSavesLoaded() const { return _isSavesLoaded; }

@@ -99,27 +99,19 @@ TEST(SaveStore, ReadOnlyFolderFailsWithOneLogLine) {
     SaveStore::SetStorageLocation("");
 }
 
-// A tiny tmpfs in a private mount namespace gives a real ENOSPC. Where namespaces are not
-// allowed, a file size limit makes the write come up short instead, which takes the same path.
+// A tiny tmpfs in a private mount namespace gives a real ENOSPC. Where that needs rights the
+// test does not have, a file size limit makes the write come up short instead, which takes the
+// same path.
 TEST(SaveStore, FullDiskKeepsThePreviousSave) {
     TempFolder folder;
     const std::string saves = folder / "saves";
     std::filesystem::create_directory(saves);
 
     const int code = RunInChild([&] {
-        const uid_t uid = ::geteuid();
-        const gid_t gid = ::getegid();
-        bool tmpfs = false;
-        if (::unshare(uid == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) == 0) {
-            if (uid != 0) {
-                std::ofstream("/proc/self/setgroups") << "deny";
-                std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
-                std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
-            }
-            // Private first, so the small disk never shows up outside this process.
-            tmpfs = ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                    ::mount("tmpfs", saves.c_str(), "tmpfs", 0, "size=64k") == 0;
-        }
+        // Private first, so the small disk never shows up outside this process.
+        const bool tmpfs = ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
+                           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                           ::mount("tmpfs", saves.c_str(), "tmpfs", 0, "size=64k") == 0;
         SaveStore::SetStorageLocation(saves);
         CHILD_CHECK(CommitPair(1.0f, 2.0f), 30);
         if (tmpfs) {
@@ -131,7 +123,7 @@ TEST(SaveStore, FullDiskKeepsThePreviousSave) {
             CHILD_CHECK(errno == ENOSPC, 32);
             ::close(fd);
         } else {
-            std::fprintf(stderr, "child: no mount namespace; using a file size limit\n");
+            std::fprintf(stderr, "child: no private tmpfs; using a file size limit\n");
             std::signal(SIGXFSZ, SIG_IGN);
             rlimit limit{};
             ::getrlimit(RLIMIT_FSIZE, &limit);
@@ -170,7 +162,7 @@ TEST(SaveStore, KillingTheProcessWhileSavingLeavesACompleteSave) {
     const std::string path = folder / "Player.json";
 
     std::mt19937 rng(20261223);
-    std::uniform_int_distribution<int> delayMicros(0, 6000);
+    std::uniform_int_distribution<int> delayMicros(0, 10000);
     float lastMoney = 0.0f;
     for (int kill = 0; kill < 50; ++kill) {
         std::fflush(nullptr);
