@@ -1,0 +1,51 @@
+#include "ui/CanvasesManager.h"
+
+#include "platform/tween/Tween.h"
+
+namespace bc {
+
+namespace {
+constexpr float kVignettaGrowth = 5.0f;
+constexpr float kVignettaSeconds = 3.0f;
+}  // namespace
+
+void CanvasesManager::Configure(const Setup& setup) {
+    _inGameUi = setup.inGameUi;
+    _looseWindow = setup.looseWindow;
+    _inventoryWindow = setup.inventoryWindow;
+    _vignetta = setup.vignetta;
+}
+
+void CanvasesManager::Start() {
+    if (_vignetta) _defaultVignettaScale = _vignetta->LocalScale();
+}
+
+void CanvasesManager::SetLooseWindowState(bool state) {
+    SetObjectActive(_inGameUi, !state);
+    SetObjectActive(_looseWindow, state);
+}
+
+void CanvasesManager::SetInGameUIState(bool state) { SetObjectActive(_inGameUi, state); }
+
+void CanvasesManager::SetInventoryWindowState(bool state) { SetObjectActive(_inventoryWindow, state); }
+
+bool CanvasesManager::IsVignettaActive() const { return _vignetta && _vignetta->GetGameObject().ActiveSelf(); }
+
+void CanvasesManager::SetVignettaState(bool state) {
+    if (!_vignetta) return;
+    Transform& vignetta = *_vignetta;
+    // A switch while the previous one is still running replaces it: a closing tween finishing
+    // later must not hide a vignette that was opened again.
+    tween::Kill(vignetta);
+    if (state) {
+        vignetta.GetGameObject().SetActive(true);
+        tween::Scale(vignetta, _defaultVignettaScale, kVignettaSeconds).From(_defaultVignettaScale * kVignettaGrowth);
+    } else {
+        Ref<GameObject> target(vignetta.GetGameObject());
+        tween::Scale(vignetta, _defaultVignettaScale * kVignettaGrowth, kVignettaSeconds).OnComplete([target] {
+            if (GameObject* go = target.Get()) go->SetActive(false);
+        });
+    }
+}
+
+}  // namespace bc

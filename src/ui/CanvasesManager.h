@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/core/Singleton.h"
+#include "platform/math/Vector3.h"
+
+namespace bc {
+
+/// Switches what the player sees: the in-game interface, the lose window, the wardrobe window and
+/// the fight vignette.
+class CanvasesManager : public Singleton<CanvasesManager> {
+public:
+    struct Setup {
+        GameObject* inGameUi = nullptr;
+        GameObject* looseWindow = nullptr;
+        GameObject* inventoryWindow = nullptr;
+        Transform* vignetta = nullptr;
+    };
+    void Configure(const Setup& setup);
+
+    /// In-game interface active = not `state`; lose window active = `state`.
+    void SetLooseWindowState(bool state);
+    void SetInGameUIState(bool state);
+    /// On: show the vignette and shrink it from 5 times its size over 3 s. Off: grow it to 5 times
+    /// its size over 3 s, then hide it.
+    void SetVignettaState(bool state);
+    void SetInventoryWindowState(bool state);
+    bool IsVignettaActive() const;
+
+    void Start() override;
+
+private:
+    static void SetObjectActive(GameObject* go, bool state) {
+        if (go) go->SetActive(state);
+    }
+
+    GameObject* _inGameUi = nullptr;
+    GameObject* _looseWindow = nullptr;
+    GameObject* _inventoryWindow = nullptr;
+    Transform* _vignetta = nullptr;
+    Vector3 _defaultVignettaScale = Vector3::One();
+};
+
+}  // namespace bc

@@ -1,0 +1,3 @@
+list(APPEND BONECALL_GAME_SOURCES
+  src/ui/CanvasesManager.cpp
+)

@@ -1,0 +1,5 @@
+list(APPEND BONECALL_GAME_SOURCES
+  src/world/LevelBase.cpp
+  src/world/LevelSwitcherManager.cpp
+  src/world/SceneLoader.cpp
+)
