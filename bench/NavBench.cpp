@@ -10,7 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -43,38 +46,66 @@ Vector3 TargetAt(int i, float t) {
     return centre + Vector3{12.0f * std::cos(a), 0, 12.0f * std::sin(a)};
 }
 
-void BM_CrowdChasingMovingTargets(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
+/// An arena with `n` agents scattered over it, each chasing one of the moving targets.
+struct Chase {
     Engine engine;
-    std::mt19937 rng(7);
     std::vector<NavMeshAgent*> agents;
-    engine.RegisterScene(1, "bench", [&](Scene& s) {
-        BuildArena(s, rng);
-        std::uniform_real_distribution<float> pos(-kHalf + 2, kHalf - 2);
-        for (int i = 0; i < n; ++i) {
-            GameObject& go = s.CreateObject("Agent");
-            go.GetTransform().SetPosition({pos(rng), 0, pos(rng)});
-            NavMeshAgent& a = go.AddComponent<NavMeshAgent>();
-            a.SetSpeed(4.0f);
-            a.SetStoppingDistance(1.5f);
-            agents.push_back(&a);
-        }
-    });
-    engine.LoadNow(1);
     float t = 0.0f;
-    auto frame = [&] {
+
+    explicit Chase(int n) {
+        std::mt19937 rng(7);
+        engine.RegisterScene(1, "bench", [&](Scene& s) {
+            BuildArena(s, rng);
+            std::uniform_real_distribution<float> pos(-kHalf + 2, kHalf - 2);
+            for (int i = 0; i < n; ++i) {
+                GameObject& go = s.CreateObject("Agent");
+                go.GetTransform().SetPosition({pos(rng), 0, pos(rng)});
+                NavMeshAgent& a = go.AddComponent<NavMeshAgent>();
+                a.SetSpeed(4.0f);
+                a.SetStoppingDistance(1.5f);
+                agents.push_back(&a);
+            }
+        });
+        engine.LoadNow(1);
+    }
+
+    void Frame() {
         Vector3 targets[kTargets];
         for (int i = 0; i < kTargets; ++i) targets[i] = TargetAt(i, t);
-        for (int i = 0; i < n; ++i) agents[static_cast<size_t>(i)]->SetDestination(targets[i % kTargets]);
+        for (size_t i = 0; i < agents.size(); ++i) agents[i]->SetDestination(targets[i % kTargets]);
         engine.Frame(1.0f / 60.0f);
         t += 1.0f / 60.0f;
-    };
-    // The first plans of every agent are a one-off burst; measure the chase after it.
-    for (int i = 0; i < 120; ++i) frame();
-    for (auto _ : state) frame();
-    state.counters["agents"] = static_cast<double>(engine.GetService<NavWorld>().CrowdAgentCount());
+    }
+};
+
+void BM_CrowdChasingMovingTargets(benchmark::State& state) {
+    Chase chase(static_cast<int>(state.range(0)));
+    // The first plans of every agent are a one-off burst (see below); measure the chase after it.
+    for (int i = 0; i < 120; ++i) chase.Frame();
+    for (auto _ : state) chase.Frame();
+    state.counters["agents"] = static_cast<double>(chase.engine.GetService<NavWorld>().CrowdAgentCount());
 }
 BENCHMARK(BM_CrowdChasingMovingTargets)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The first second after the scene loads, when every agent asks for its first long path at once.
+void BM_CrowdFirstSecond(benchmark::State& state) {
+    double worst = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto chase = std::make_unique<Chase>(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        for (int i = 0; i < 60; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            chase->Frame();
+            worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        state.PauseTiming();
+        chase.reset();
+        state.ResumeTiming();
+    }
+    state.counters["worst_frame_ms"] = worst;
+}
+BENCHMARK(BM_CrowdFirstSecond)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_BuildArenaNavMesh(benchmark::State& state) {
     Engine engine;

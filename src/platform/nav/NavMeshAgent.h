@@ -64,10 +64,12 @@ public:
 
     /// A path to the current destination exists (also while standing at the destination).
     bool HasPath() const;
-    /// A destination was given whose path has not been planned yet.
+    /// A destination was given whose path is still being planned (meanwhile the agent follows
+    /// its previous path, if any).
     bool PathPending() const;
     /// Distance along the path to the destination; an estimate (never too long) while the path
-    /// is longer than the corners the crowd looks ahead; 0 without a path.
+    /// is longer than the corners the crowd looks ahead, the straight-line distance while the
+    /// path is pending, 0 without a destination.
     float RemainingDistance() const;
     /// Standing in the crowd on a nav mesh polygon.
     bool IsOnNavMesh() const;

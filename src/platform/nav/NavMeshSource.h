@@ -36,7 +36,7 @@ public:
     const std::vector<Vector3>& Vertices() const { return _vertices; }
     const std::vector<int>& Indices() const { return _indices; }
 
-    /// Area of the ground polygons (0-31; see `NavMesh`). Ignored for obstacles.
+    /// Area of the ground polygons (0-15, clamped; see `NavMesh`). Ignored for obstacles.
     int Area() const { return _area; }
     void SetArea(int area);
 

@@ -821,6 +821,9 @@ struct NavWorld::Impl {
         }
         ag.targetRef = ag.corridor.getLastPoly();
         dtVcopy(ag.targetPos, moved);
+        // Sliding along the surface stops at walls: once the target is held up behind one, plan
+        // again instead of waiting for the destination to move further.
+        if (dtVdist2DSqr(moved, dest) > settings.ReplanMinDistance * settings.ReplanMinDistance) r.planned = false;
     }
 
     void PrepareAgent(AgentRecord& r, dtCrowdAgent& ag) {
@@ -833,7 +836,10 @@ struct NavWorld::Impl {
         if (r.hasDestination) {
             const bool moved = !r.planned || Vector3::Distance(r.destination, r.plannedDestination) > ReplanDistance(r, ag);
             const bool needsContinuation = r.plan == PlanState::Valid && r.continuation && ag.corridor.getPathCount() < 16;
-            if (!Waiting(r) && (moved || needsContinuation)) {
+            // The crowd drops a target it can no longer place (its tile was rebuilt under it).
+            const bool lost = r.plan == PlanState::Valid && (ag.targetState == DT_CROWDAGENT_TARGET_FAILED ||
+                                                             ag.targetState == DT_CROWDAGENT_TARGET_NONE);
+            if (!Waiting(r) && (moved || needsContinuation || lost)) {
                 Enqueue(static_cast<int>(&r - agents.data()));
             } else if (r.plan == PlanState::Valid && ag.targetState == DT_CROWDAGENT_TARGET_VALID && !r.continuation) {
                 FollowInPlace(r, ag);
@@ -1114,7 +1120,7 @@ bool NavWorld::AgentHasPath(const NavMeshAgent& agent) const {
 bool NavWorld::AgentPathPending(const NavMeshAgent& agent) const {
     if (agent._slot < 0) return false;
     const AgentRecord& r = _impl->agents[static_cast<size_t>(agent._slot)];
-    return r.hasDestination && (r.plan == PlanState::Queued || (r.hasDestination && !r.planned)) && !r.hasPath;
+    return r.hasDestination && (r.plan == PlanState::Queued || !r.planned);
 }
 
 float NavWorld::AgentRemainingDistance(const NavMeshAgent& agent) const {
