@@ -187,7 +187,9 @@ void BuildGameScene(Scene& scene) {
     CameraBrain::Get().SetOutput(&mainCamera.GetTransform());
     GameObject& followCamera = scene.CreateObject("HeroCamera");
     followCamera.AddComponent<VirtualCamera>();
-    followCamera.AddComponent<FollowCamera>().SetTarget(&hero.GetTransform());
+    FollowCamera& follow = followCamera.AddComponent<FollowCamera>();
+    follow.SetOffset({0.0f, 10.0f, -7.0f});
+    follow.SetTarget(&hero.GetTransform());
 }
 
 }  // namespace bc::content

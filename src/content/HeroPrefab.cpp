@@ -393,12 +393,8 @@ Template<Player> HeroPrefab(const HeroSceneLinks& links) {
         root.SetTag("Player");
         BuildBody(root);
 
-        // The aim object: a flat pointer on the ground whose forward follows the aim direction.
-        GameObject& aim = Bone_(root, "Aim", {0.0f, 0.04f, 0.0f});
-        MeshRenderer& pointer = Part(aim, "AimPointer", Mesh::Box({0.14f, 0.02f, 0.55f}), Color::Hex(0xe0463c, 0.8f),
-                                     {0.0f, 0.0f, 1.05f});
-        pointer.SetUnlit(true);
-        pointer.SetCastShadows(false);
+        // The aim object: its forward follows the aim direction, at the height the bow shoots from.
+        Bone_(root, "Aim", {0.0f, 1.3f, 0.0f});
 
         auto& controller = root.AddComponent<CharacterController>();
         controller.SetRadius(0.42f);
