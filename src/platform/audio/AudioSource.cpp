@@ -45,6 +45,9 @@ void AudioSource::PlayOneShot(const std::string& name, float volumeScale) {
     AudioSystem::Get().PlayOneShot(name, _volume * volumeScale, _pitch);
 }
 
+// Created here rather than on the first play, which may come from inside a physics step.
+void AudioSource::Awake() { AudioSystem::Get(); }
+
 void AudioSource::OnEnable() {
     if (_playOnAwake) Play();
 }

@@ -31,6 +31,7 @@ public:
     /// Plays another clip once at `volumeScale` times the source's volume, over whatever plays.
     void PlayOneShot(const std::string& name, float volumeScale = 1.0f);
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -49,6 +49,13 @@ FeedbackEntry FeedbackEntry::Haptic(float strength, float seconds) {
     return e;
 }
 
+void FeedbackPlayer::Awake() {
+    // The services come into being with the player, not on its first play: a first play from
+    // inside a physics or animation step must not add a service while the engine walks them.
+    CameraBrain::Get();
+    AudioSystem::Get();
+}
+
 void FeedbackPlayer::Initialization() {
     // Create the services now rather than in the middle of the first hit.
     CameraBrain::Get();

@@ -64,6 +64,8 @@ public:
     /// Times `PlayFeedbacks` actually played.
     int PlayCount() const { return _playCount; }
 
+    void Awake() override;
+
 private:
     void PlayEntry(const FeedbackEntry& entry);
 
