@@ -8,6 +8,8 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 
 #include <cstdint>
 #include <memory>
@@ -91,6 +93,38 @@ struct BodyRec {
     Quaternion lastRot;
 };
 
+/// Sphere against box or capsule in closed form. A unit's sensing sphere resting on the ground
+/// box or meeting its neighbours' capsules are the most common pairs of a fight, and Bullet's
+/// general convex test (GJK), which it uses for both, cost a fifth of the step.
+class SpherePrimitiveAlgorithm : public btActivatingCollisionAlgorithm {
+public:
+    SpherePrimitiveAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+                           const btCollisionObjectWrapper* b, bool sphereIsSecond);
+    ~SpherePrimitiveAlgorithm() override;
+    void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                          const btDispatcherInfo& info, btManifoldResult* out) override;
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (_manifold) manifolds.push_back(_manifold);
+    }
+
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* a,
+                                                       const btCollisionObjectWrapper* b) override {
+            void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SpherePrimitiveAlgorithm));
+            return new (mem) SpherePrimitiveAlgorithm(ci, a, b, m_swapped);
+        }
+    };
+
+private:
+    btPersistentManifold* _manifold = nullptr;
+    bool _sphereIsSecond;
+};
+
 /// Dispatcher that also honours the layer matrix, so that matrix changes apply at once.
 class LayerDispatcher : public btCollisionDispatcher {
 public:
@@ -137,6 +171,8 @@ struct WorldImpl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
+    SpherePrimitiveAlgorithm::CreateFunc sphereFirst;
+    SpherePrimitiveAlgorithm::CreateFunc sphereSecond;
     struct Filter : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
     } filter;

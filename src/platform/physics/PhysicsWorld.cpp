@@ -44,6 +44,11 @@ WorldImpl::WorldImpl(PhysicsWorld& o)
     : owner(o),
       dispatcher(&config, ignore),
       world(&dispatcher, &broadphase, &solver, &config) {
+    sphereSecond.m_swapped = true;
+    for (int other : {BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE}) {
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, other, &sphereFirst);
+        dispatcher.registerCollisionCreateFunc(other, SPHERE_SHAPE_PROXYTYPE, &sphereSecond);
+    }
     world.setGravity(ToBt(gravity));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static shapes get their boxes refreshed only when they move (see Step).
@@ -387,11 +392,11 @@ void WorldImpl::Step(float dt) {
                 r.layer = layer;
                 r.object->setUserIndex3(layer);
             }
-            if (p == r.pos && q == r.rot) continue;
             if (t.LossyScale() != r.scale) {
                 BuildCollider(r);
                 continue;
             }
+            if (p == r.pos && q == r.rot) continue;
             r.pos = p;
             r.rot = q;
             r.object->setWorldTransform(PoseOf(r));

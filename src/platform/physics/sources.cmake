@@ -7,5 +7,6 @@ list(APPEND BONECALL_PLATFORM_SOURCES
   src/platform/physics/Physics.cpp
   src/platform/physics/PhysicsWorld.cpp
   src/platform/physics/Rigidbody.cpp
+  src/platform/physics/SpherePrimitiveAlgorithm.cpp
   src/platform/physics/SphereCollider.cpp
 )

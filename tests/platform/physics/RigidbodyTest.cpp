@@ -59,14 +59,32 @@ TEST(Physics, RaycastAllHitsEveryColliderOnTheMaskedLayers) {
     EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, Vector3::Zero(), 20.0f).empty());
 }
 
-TEST(Physics, MovedStaticColliderIsFoundWhereItNowIs) {
+TEST(Physics, MovedOrScaledStaticColliderIsFoundWhereItNowIs) {
     test::TestWorld world(1, 0.02f);
     GameObject& wall = Box(world, "wall", {0, 0, 5}, Vector3::One());
     world.Step();
     wall.GetTransform().SetPosition({10, 0, 5});
     world.Step();
     EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 20.0f).empty());
-    EXPECT_EQ(Physics::RaycastAll({10, 0, 0}, {0, 0, 1}, 20.0f).size(), 1u);
+    ASSERT_EQ(Physics::RaycastAll({10, 0, 0}, {0, 0, 1}, 20.0f).size(), 1u);
+    wall.GetTransform().SetLocalScale({1, 1, 4});
+    world.Step();
+    EXPECT_NEAR(Physics::RaycastAll({10, 0, 0}, {0, 0, 1}, 20.0f)[0].distance, 3.0f, 1e-3f);
+}
+
+TEST(Physics, HitsOnABodyWithSeveralCollidersNameTheColliderHit) {
+    test::TestWorld world(1, 0.02f);
+    GameObject& go = world.Create("body", {0, 0, 10});
+    auto& front = go.AddComponent<BoxCollider>();
+    auto& back = go.AddComponent<BoxCollider>();
+    back.SetCenter({3, 0, 0});
+    go.AddComponent<Rigidbody>().SetUseGravity(false);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, &front);
+    ASSERT_TRUE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, &back);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
 }
 
 TEST(Rigidbody, ExplosionPushesAwayFromTheLoweredCentreWithLinearFalloff) {

@@ -79,6 +79,7 @@ TEST_F(TriggerFixture, PairsReportToBothSidesOnlyWhenOneHasABody) {
         {"static trigger + dynamic body", Kind::StaticTrigger, Kind::DynamicBody, true},
         {"static trigger + controller", Kind::StaticTrigger, Kind::Controller, true},
         {"unit trigger + static solid", Kind::KinematicTrigger, Kind::StaticSolid, true},
+        {"unit trigger + unit", Kind::KinematicTrigger, Kind::KinematicUnit, true},
         {"unit trigger + unit trigger", Kind::KinematicTrigger, Kind::KinematicTrigger, true},
         {"static trigger + static solid", Kind::StaticTrigger, Kind::StaticSolid, false},
         {"static trigger + static trigger", Kind::StaticTrigger, Kind::StaticTrigger, false},
