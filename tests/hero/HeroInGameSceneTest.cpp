@@ -1,8 +1,11 @@
 #include "content/GameScene.h"
 #include "content/Scenes.h"
+#include "hero/PauseManager.h"
 #include "hero/Player.h"
 #include "hero/PlayerMover.h"
 #include "hero/PlayerStats.h"
+#include "hero/UnitAnimator.h"
+#include "platform/anim/Animator.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/physics/CharacterController.h"
@@ -86,4 +89,22 @@ TEST(HeroInGameScene, DeveloperKeysHurtAndRegenerate) {
     game.Press(Key::F3);
     EXPECT_FLOAT_EQ(game.stats->HealthRegenerationPercent(), 0.02f);
     EXPECT_FLOAT_EQ(game.stats->CurrentHealth(), 205.0f);
+}
+
+TEST(HeroInGameScene, DiesAndTheWayHomeBringsHimBack) {
+    GameSceneWorld game;
+    game.player->SetInGameUIState(true);
+    for (int i = 0; i < 5; ++i) game.Press(Key::F2);
+    EXPECT_TRUE(game.stats->IsDead());
+    EXPECT_TRUE(PauseManager::IsPaused);
+    Animator* animator = game.player->UnitAnimator()->Animator();
+    game.world.StepSeconds(0.5);
+    EXPECT_TRUE(animator->CurrentStateName().starts_with("Death")) << animator->CurrentStateName();
+
+    game.player->ResetValues();
+    EXPECT_FALSE(game.stats->IsDead());
+    EXPECT_FLOAT_EQ(game.stats->CurrentHealth(), 250.0f);
+    EXPECT_FALSE(game.bar->GetGameObject().ActiveSelf());
+    game.world.Step();
+    EXPECT_EQ(animator->CurrentStateName(), "Voskrese");
 }
