@@ -587,6 +587,7 @@ struct NavWorld::Impl {
         Vector3 onMesh;
         if (!Snap(pos, settings.SnapHorizontal, settings.SnapVertical, r.filter, ref, onMesh)) {
             r.joinRetry = kJoinRetrySeconds;
+            r.written = pos;
             if (!r.warnedOffMesh && TileCount() > 0) {
                 r.warnedOffMesh = true;
                 Debug::LogWarning("NavMeshAgent on '" + a.GetGameObject().Name() + "' is off the nav mesh at " +
@@ -901,7 +902,9 @@ struct NavWorld::Impl {
             AgentRecord& r = agents[i];
             if (!r.agent || r.crowdIndex >= 0) continue;
             r.joinRetry -= dt;
-            if (r.joinRetry <= 0.0f) TryJoin(static_cast<int>(i));
+            // Retry now and then, and at once when something put the agent somewhere else.
+            if (r.joinRetry <= 0.0f || (r.agent->GetTransform().Position() - r.written).SqrMagnitude() > 1e-4f)
+                TryJoin(static_cast<int>(i));
         }
         for (size_t i = 0; i < agents.size(); ++i) {
             AgentRecord& r = agents[i];
@@ -975,7 +978,20 @@ bool NavWorld::SamplePosition(Vector3 point, float maxDistance, int areaMask, Na
 
 void NavWorld::OnPostUpdate(float dt) { _impl->Step(dt); }
 
-void NavWorld::OnSceneUnloaded() { _impl->dirtyTiles.clear(); }
+void NavWorld::OnSceneUnloaded() {
+    // The old scene's ground is gone; agents kept across the load wait for the new mesh where
+    // they stand (their transforms already hold their places).
+    Impl& m = *_impl;
+    m.dirtyTiles.clear();
+    for (auto& r : m.agents) {
+        if (!r.agent || r.crowdIndex < 0) continue;
+        r.crowdIndex = -1;
+        r.plan = PlanState::None;
+        r.hasPath = false;
+        r.planned = false;
+    }
+    m.DestroyMesh();
+}
 
 void NavWorld::OnSceneLoaded() { _impl->BuildAll(); }
 

@@ -83,6 +83,30 @@ TEST(NavWorld, ObstacleAddedAtRunTimeCutsAHole) {
     EXPECT_TRUE(OnMesh({0, 0, 0}));
 }
 
+TEST(NavWorld, AgentKeptAcrossSceneLoadJoinsTheNewMesh) {
+    test::TestWorld world;
+    NavMeshAgent* agent = nullptr;
+    world.LoadScene(1, [&](Scene& s) {
+        test::AddGround(s, -10, 10, -10, 10);
+        agent = &test::AddAgent(s, {0, 0, 0});
+        s.DontDestroyOnLoad(agent->GetGameObject());
+    });
+    agent->SetDestination({5, 0, 0});
+    world.Step(30);
+    // The second scene's ground lies elsewhere: the old one is gone, the agent joins the new one.
+    world.LoadScene(2, [](Scene& s) { test::AddGround(s, 30, 50, -10, 10, "OtherGround"); });
+    EXPECT_FALSE(OnMesh({0, 0, 0}));
+    agent->GetTransform().SetPosition({40, 0, 0});
+    world.Step();
+    EXPECT_TRUE(agent->IsOnNavMesh());
+    EXPECT_TRUE(world.StepUntil(
+        [&] {
+            agent->SetDestination({45, 0, 5});
+            return FlatDistance(agent->GetTransform().Position(), {45, 0, 5}) < 0.3f;
+        },
+        10.0));
+}
+
 TEST(NavWorld, CrowdGrowsPastItsCapacityAndKeepsEveryAgent) {
     test::TestWorld world;
     NavMeshSettings settings;
