@@ -7,7 +7,8 @@
 namespace bc {
 
 void SkinnedMeshRenderer::AddPart(MeshRenderer& part) {
-    _parts.emplace_back(part);
+    const bool known = std::any_of(_parts.begin(), _parts.end(), [&](const Ref<MeshRenderer>& p) { return p.Get() == &part; });
+    if (!known) _parts.emplace_back(part);
     part.SetMaterialColor(_materialColor);
 }
 

@@ -12,7 +12,7 @@ namespace bc {
 /// colour last set when there is none), so a hit flash tweening the body flashes the whole body.
 class SkinnedMeshRenderer : public Renderer {
 public:
-    /// Adds a part; parts destroyed later are skipped.
+    /// Adds a part (once) and gives it the body's colour; parts destroyed later are skipped.
     void AddPart(MeshRenderer& part);
     /// Adds every MeshRenderer below this object (itself included) that is not yet a part.
     void CollectParts();

@@ -1,0 +1,122 @@
+#include "platform/graphics/Mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace bc {
+namespace {
+
+using Key = std::tuple<long, long, long>;
+
+// Positions welded to a 1e-4 grid: builders split vertices along hard edges and seams, but a
+// closed surface must still be closed once coincident corners count as one.
+Key Weld(Vector3 p) {
+    return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+}
+
+struct Case {
+    std::string name;
+    std::function<std::shared_ptr<const Mesh>()> build;
+    bool closed;
+};
+
+std::vector<Case> Cases() {
+    return {
+        {"Box", [] { return Mesh::Box({1.0f, 2.0f, 0.5f}); }, true},
+        {"Sphere", [] { return Mesh::Sphere(0.7f, 12, 8); }, true},
+        {"Cylinder", [] { return Mesh::Cylinder(0.4f, 1.5f, 10); }, true},
+        {"Capsule", [] { return Mesh::Capsule(0.3f, 1.4f, 12); }, true},
+        {"Cone", [] { return Mesh::Cone(0.5f, 1.0f, 9); }, true},
+        {"Disc", [] { return Mesh::Disc(0.5f, 16); }, false},
+        {"Ring", [] { return Mesh::Ring(0.3f, 0.5f, 16); }, false},
+        {"Quad", [] { return Mesh::Quad(1.0f, 2.0f); }, false},
+    };
+}
+
+TEST(Mesh, ClosedShapesHaveEveryEdgeSharedOnceEachWay) {
+    for (const Case& c : Cases()) {
+        if (!c.closed) continue;
+        SCOPED_TRACE(c.name);
+        const auto mesh = c.build();
+        ASSERT_GT(mesh->TriangleCount(), 0u);
+        // A closed, consistently wound surface uses each directed edge exactly once, and its reverse
+        // exactly once (by the neighbouring triangle).
+        std::map<std::pair<Key, Key>, int> directed;
+        for (size_t t = 0; t < mesh->indices.size(); t += 3)
+            for (int k = 0; k < 3; ++k) {
+                const Key a = Weld(mesh->vertices[mesh->indices[t + k]].position);
+                const Key b = Weld(mesh->vertices[mesh->indices[t + (k + 1) % 3]].position);
+                ASSERT_NE(a, b) << "degenerate triangle " << t / 3;
+                ++directed[{a, b}];
+            }
+        for (const auto& [edge, count] : directed) {
+            EXPECT_EQ(count, 1);
+            auto back = directed.find({edge.second, edge.first});
+            EXPECT_TRUE(back != directed.end() && back->second == 1) << "open or flipped edge";
+        }
+    }
+}
+
+TEST(Mesh, NormalsAreUnitAndAgreeWithWindingAndOutside) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const auto mesh = c.build();
+        for (const MeshVertex& v : mesh->vertices) EXPECT_NEAR(v.normal.Magnitude(), 1.0f, 1e-4f);
+        const Vector3 centre = (mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f;
+        for (size_t t = 0; t < mesh->indices.size(); t += 3) {
+            const MeshVertex& a = mesh->vertices[mesh->indices[t]];
+            const MeshVertex& b = mesh->vertices[mesh->indices[t + 1]];
+            const MeshVertex& d = mesh->vertices[mesh->indices[t + 2]];
+            const Vector3 face = Vector3::Cross(b.position - a.position, d.position - a.position).Normalized();
+            for (const MeshVertex* v : {&a, &b, &d}) EXPECT_GT(Vector3::Dot(face, v->normal), 0.2f) << "triangle " << t / 3;
+            // Convex closed shapes: every face looks away from the middle.
+            if (c.closed) {
+                const Vector3 mid = (a.position + b.position + d.position) / 3.0f;
+                EXPECT_GT(Vector3::Dot(face, mid - centre), 0.0f) << "triangle " << t / 3 << " faces inwards";
+            }
+        }
+    }
+}
+
+TEST(Mesh, FlatShapesFaceTheirDocumentedSide) {
+    EXPECT_EQ(Mesh::Disc()->vertices[0].normal, Vector3::Up());
+    EXPECT_EQ(Mesh::Ring()->vertices[0].normal, Vector3::Up());
+    EXPECT_EQ(Mesh::Quad()->vertices[0].normal, Vector3::Back());
+}
+
+TEST(Mesh, BuildersHonourSizesAndShareCachedMeshes) {
+    const auto box = Mesh::Box({2.0f, 4.0f, 6.0f});
+    EXPECT_EQ(box->BoundsMax(), Vector3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(box->BoundsMin(), Vector3(-1.0f, -2.0f, -3.0f));
+    const auto capsule = Mesh::Capsule(0.5f, 3.0f);
+    EXPECT_NEAR(capsule->BoundsMax().y, 1.5f, 1e-5f);
+    EXPECT_NEAR(capsule->BoundsMin().y, -1.5f, 1e-5f);
+    // A capsule shorter than its two caps is kept a sphere, not turned inside out.
+    EXPECT_NEAR(Mesh::Capsule(0.5f, 0.2f)->BoundsMax().y, 0.5f, 1e-5f);
+    const auto cone = Mesh::Cone(0.5f, 2.0f);
+    EXPECT_NEAR(cone->BoundsMin().y, 0.0f, 1e-6f);
+    EXPECT_NEAR(cone->BoundsMax().y, 2.0f, 1e-6f);
+
+    EXPECT_EQ(Mesh::Box({2.0f, 4.0f, 6.0f}).get(), box.get());
+    EXPECT_NE(Mesh::Box({2.0f, 4.0f, 6.5f}).get(), box.get());
+    // Too few segments are raised to the smallest shape that still closes.
+    EXPECT_GT(Mesh::Sphere(1.0f, 0, 0)->TriangleCount(), 0u);
+}
+
+TEST(Mesh, AppendOffsetsTheOtherMeshAndItsIndices) {
+    Mesh m = *Mesh::Box();
+    const size_t vertices = m.vertices.size();
+    m.Append(*Mesh::Box(), {5.0f, 0.0f, 0.0f});
+    EXPECT_EQ(m.vertices.size(), 2 * vertices);
+    EXPECT_EQ(m.BoundsMax().x, 5.5f);
+    for (size_t i = m.indices.size() / 2; i < m.indices.size(); ++i) EXPECT_GE(m.indices[i], vertices);
+}
+
+}  // namespace
+}  // namespace bc

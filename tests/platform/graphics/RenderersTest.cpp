@@ -1,0 +1,151 @@
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/RenderSettings.h"
+#include "platform/graphics/SkinnedMeshRenderer.h"
+#include "platform/graphics/TrailRenderer.h"
+#include "platform/graphics/WorldBar.h"
+#include "platform/graphics/WorldCircle.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ProgressBar.h"
+
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace bc {
+namespace {
+
+TEST(SkinnedMeshRenderer, TintsEveryPartAndReadsTheFirstLivingOne) {
+    test::TestWorld world;
+    SkinnedMeshRenderer* body = nullptr;
+    MeshRenderer* head = nullptr;
+    MeshRenderer* arm = nullptr;
+    world.Build([&](Scene& scene) {
+        GameObject& root = scene.CreateObject("Unit");
+        body = &root.AddComponent<SkinnedMeshRenderer>();
+        // Parts created after the body in the same build are still found when it wakes.
+        head = &scene.CreateObject("Head", &root.GetTransform()).AddComponent<MeshRenderer>(Mesh::Sphere(), Color::Red());
+        GameObject& pivot = scene.CreateObject("Pivot", &root.GetTransform());
+        arm = &scene.CreateObject("Arm", &pivot.GetTransform()).AddComponent<MeshRenderer>(Mesh::Box(), Color::Green());
+    });
+    ASSERT_EQ(body->Parts().size(), 2u);
+    EXPECT_EQ(body->MaterialColor(), Color::Red());
+
+    body->SetMaterialColor(Color::White());
+    EXPECT_EQ(head->MaterialColor(), Color::White());
+    EXPECT_EQ(arm->MaterialColor(), Color::White());
+
+    // A colour tween on the body (the hit flash) reaches every part.
+    tween::Color(*body, Color::Black(), 0.1f);
+    world.StepSeconds(0.2);
+    EXPECT_EQ(arm->MaterialColor(), Color::Black());
+
+    // A knocked-off part is skipped; the body reads from what is left.
+    world.GetScene().Destroy(head->GetGameObject());
+    world.Step();
+    ASSERT_EQ(body->Parts().size(), 1u);
+    body->SetMaterialColor(Color::Red());
+    EXPECT_EQ(body->MaterialColor(), Color::Red());
+    EXPECT_EQ(arm->MaterialColor(), Color::Red());
+}
+
+TEST(SkinnedMeshRenderer, PartsAreKeptOnceAndAddedOnesTakeTheBodyColour) {
+    test::TestWorld world;
+    GameObject& root = world.Create("Unit");
+    MeshRenderer& part = world.Create("Part", {}, &root.GetTransform()).AddComponent<MeshRenderer>(Mesh::Box(), Color::Red());
+    SkinnedMeshRenderer& body = root.AddComponent<SkinnedMeshRenderer>();  // wakes now: collects Part
+    body.SetMaterialColor(Color::Green());
+    body.AddPart(part);
+    body.CollectParts();
+    EXPECT_EQ(body.Parts().size(), 1u);
+    MeshRenderer& late = world.Create("Sword").AddComponent<MeshRenderer>(Mesh::Box(), Color::Red());
+    body.AddPart(late);
+    EXPECT_EQ(body.Parts().size(), 2u);
+    EXPECT_EQ(late.MaterialColor(), Color::Green());
+}
+
+TEST(TrailRenderer, RecordsMovesAndForgetsPointsOlderThanItsTime) {
+    TrailRenderer trail;
+    trail.SetTime(0.5f);
+    trail.SetMinVertexDistance(0.1f);
+    trail.Record({0, 0, 0}, 0.0);
+    trail.Record({1, 0, 0}, 0.1);
+    trail.Record({2, 0, 0}, 0.2);
+    ASSERT_EQ(trail.Points().size(), 3u);
+    // A move shorter than the minimum slides the head instead of adding a point.
+    trail.Record({2.05f, 0, 0}, 0.3);
+    ASSERT_EQ(trail.Points().size(), 3u);
+    EXPECT_EQ(trail.Points().back().position, Vector3(2.05f, 0, 0));
+
+    trail.Record({3, 0, 0}, 0.55);  // the first point, born at 0, is now older than 0.5 s
+    ASSERT_EQ(trail.Points().size(), 3u);
+    EXPECT_EQ(trail.Points().front().position, Vector3(1, 0, 0));
+
+    trail.SetEmitting(false);
+    trail.Record({4, 0, 0}, 0.75);
+    ASSERT_EQ(trail.Points().size(), 1u);  // nothing new; those born at 0.1 and 0.2 expired
+    EXPECT_EQ(trail.Points().front().position, Vector3(3, 0, 0));
+    trail.Record({4, 0, 0}, 2.0);
+    EXPECT_TRUE(trail.Points().empty());
+
+    trail.SetEmitting(true);
+    trail.Record({5, 0, 0}, 2.1);
+    trail.Record({6, 0, 0}, 2.2);
+    trail.Clear();
+    EXPECT_TRUE(trail.Points().empty());
+}
+
+TEST(TrailRenderer, FollowsItsObjectEachFrameAndClearsWhenDisabled) {
+    test::TestWorld world;
+    GameObject& go = world.Create("Arrow");
+    TrailRenderer& trail = go.AddComponent<TrailRenderer>();
+    trail.SetTime(1.0f);
+    for (int i = 0; i < 10; ++i) {
+        go.GetTransform().SetPosition({static_cast<float>(i), 0, 0});
+        world.Step();
+    }
+    EXPECT_EQ(trail.Points().size(), 10u);
+    EXPECT_EQ(trail.Points().back().position, Vector3(9, 0, 0));
+    go.SetActive(false);
+    EXPECT_TRUE(trail.Points().empty());
+}
+
+TEST(WorldGauges, SiblingUiComponentsDriveWhatIsShown) {
+    test::TestWorld world;
+    GameObject& unit = world.Create("Unit");
+    WorldBar& bar = unit.AddComponent<WorldBar>();
+    bar.SetValue(1.7f);
+    EXPECT_EQ(bar.ShownFraction(), 1.0f);
+    ProgressBar& health = unit.AddComponent<ProgressBar>();
+    health.Set(0.0f, 200.0f, 50.0f);
+    health.SetFillColor(Color::Green());
+    EXPECT_FLOAT_EQ(bar.ShownFraction(), 0.25f);
+    EXPECT_EQ(bar.ShownFillColor(), Color::Green());
+
+    GameObject& area = world.Create("Area");
+    WorldCircle& circle = area.AddComponent<WorldCircle>();
+    circle.SetFillAmount(-1.0f);
+    EXPECT_EQ(circle.ShownFill(), 0.0f);
+    Image& timer = area.AddComponent<Image>();
+    EXPECT_EQ(circle.ShownFill(), 1.0f);  // an image without a fill method shows whole
+    timer.SetFillMethod(FillMethod::Radial360);
+    timer.SetFillAmount(0.4f);
+    timer.SetColor(Color::Red());
+    EXPECT_FLOAT_EQ(circle.ShownFill(), 0.4f);
+    EXPECT_EQ(circle.ShownColor(), Color::Red());
+    // Colour tweens written for images drive the circle as well.
+    tween::Color(timer, Color::Black(), 0.1f);
+    world.StepSeconds(0.2);
+    EXPECT_EQ(circle.ShownColor(), Color::Black());
+}
+
+TEST(RenderSettings, AreResetForEachSceneLoad) {
+    test::TestWorld world;
+    world.LoadScene(1, [](Scene&) { RenderSettings::Get().fogEnd = 5.0f; });
+    EXPECT_EQ(RenderSettings::Get().fogEnd, 5.0f);
+    world.LoadScene(2, [](Scene&) {});
+    EXPECT_EQ(RenderSettings::Get().fogEnd, RenderSettings().fogEnd);
+}
+
+}  // namespace
+}  // namespace bc
