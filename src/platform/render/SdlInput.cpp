@@ -94,12 +94,12 @@ void SdlInput::UpdateGamepadStick() {
 int SdlInput::PointerIdForFinger(int64_t fingerId) {
     auto it = _fingers.find(fingerId);
     if (it != _fingers.end()) return it->second;
+    // The smallest id no finger holds: ids stay small and are reused once a finger lifts.
+    const auto taken = [this](int id) {
+        return std::any_of(_fingers.begin(), _fingers.end(), [id](const auto& f) { return f.second == id; });
+    };
     int id = 0;
-    for (bool taken = true; taken; ++id) {
-        taken = false;
-        for (const auto& [finger, pointer] : _fingers) taken = taken || pointer == id;
-        if (!taken) break;
-    }
+    while (taken(id)) ++id;
     _fingers[fingerId] = id;
     return id;
 }
