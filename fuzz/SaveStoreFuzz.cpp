@@ -49,10 +49,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!::mkdtemp(name.data())) std::abort();
     g_folder = name.data();
     bc::SaveStore::SetStorageLocation(g_folder);
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(g_folder, ec);
-    });
     return 0;
 }
 
