@@ -152,6 +152,8 @@ struct WorldImpl {
     void Flush();
     void BuildCollider(ColliderRec& r);
     void BuildBody(BodyRec& b);
+    /// Mass, damping, axis locks and gravity of a body, without taking it out of the world.
+    void ApplyBodySettings(BodyRec& b);
     void ReleaseCollider(ColliderRec& r);
     void RemoveBodyFromWorld(BodyRec& b);
     void MarkColliderDirty(ColliderRec& r);

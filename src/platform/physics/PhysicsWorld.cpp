@@ -293,29 +293,9 @@ void WorldImpl::BuildBody(BodyRec& b) {
 
     b.kinematic = rb._isKinematic;
     int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-    if (b.kinematic) {
-        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        body.setCollisionFlags(flags);
-        body.setMassProps(0.0f, btVector3(0, 0, 0));
-    } else {
-        body.setCollisionFlags(flags);
-        btVector3 inertia(0, 0, 0);
-        shape->calculateLocalInertia(rb._mass, inertia);
-        body.setMassProps(rb._mass, inertia);
-    }
-    body.updateInertiaTensor();
-    body.setDamping(1.0f - std::exp(-rb._drag), 1.0f - std::exp(-rb._angularDrag));
-    const RigidbodyConstraints k = rb._constraints;
-    body.setLinearFactor(btVector3(HasFlag(k, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
-                                   HasFlag(k, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
-                                   HasFlag(k, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f));
-    body.setAngularFactor(btVector3(HasFlag(k, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
-                                    HasFlag(k, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
-                                    HasFlag(k, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f));
-    if (rb._useGravity)
-        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-    else
-        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    ApplyBodySettings(b);
 
     const Vector3 p = t.Position();
     const Quaternion q = t.Rotation();
@@ -331,7 +311,7 @@ void WorldImpl::BuildBody(BodyRec& b) {
 
     const int group = b.kinematic ? kKinematic : kDynamic;
     world.addRigidBody(&body, group, b.children.empty() ? 0 : MaskFor(group));
-    body.setGravity(rb._useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
+    body.setGravity(rb._useGravity ? ToBt(gravity) : btVector3(0, 0, 0));  // adding reset it
     if (b.kinematic) {
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
@@ -342,6 +322,37 @@ void WorldImpl::BuildBody(BodyRec& b) {
     }
     b.inWorld = true;
     b.dirty = false;
+}
+
+void WorldImpl::ApplyBodySettings(BodyRec& b) {
+    Rigidbody& rb = *b.rb;
+    btRigidBody& body = *b.body;
+    if (b.kinematic) {
+        body.setMassProps(0.0f, btVector3(0, 0, 0));
+    } else {
+        btVector3 inertia(0, 0, 0);
+        body.getCollisionShape()->calculateLocalInertia(rb._mass, inertia);
+        body.setMassProps(rb._mass, inertia);
+    }
+    body.updateInertiaTensor();
+    body.setDamping(1.0f - std::exp(-rb._drag), 1.0f - std::exp(-rb._angularDrag));
+    const RigidbodyConstraints k = rb._constraints;
+    const btVector3 linear(HasFlag(k, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+                           HasFlag(k, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+                           HasFlag(k, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f);
+    const btVector3 angular(HasFlag(k, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
+                            HasFlag(k, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
+                            HasFlag(k, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f);
+    body.setLinearFactor(linear);
+    body.setAngularFactor(angular);
+    // Frozen axes stop at once, not after the next step.
+    body.setLinearVelocity(body.getLinearVelocity() * linear);
+    body.setAngularVelocity(body.getAngularVelocity() * angular);
+    if (rb._useGravity)
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    else
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(rb._useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
 }
 
 void WorldImpl::Flush() {

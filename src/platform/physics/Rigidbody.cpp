@@ -24,9 +24,19 @@ void Rigidbody::OnDestroy() {
     if (_world) _world->Unregister(*this);
 }
 
+void Rigidbody::Reapply() {
+    // A body out of the world may still point at a shape being rebuilt: its next build applies
+    // the settings instead.
+    if (!_rec || !_world) return;
+    if (_rec->inWorld)
+        _world->Impl().ApplyBodySettings(*_rec);
+    else
+        _world->MarkDirty(*this);
+}
+
 void Rigidbody::SetMass(float mass) {
     _mass = std::max(mass, 1e-4f);
-    if (_world) _world->MarkDirty(*this);
+    Reapply();
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
@@ -44,22 +54,22 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
 void Rigidbody::SetUseGravity(bool useGravity) {
     if (_useGravity == useGravity) return;
     _useGravity = useGravity;
-    if (_world) _world->MarkDirty(*this);
+    Reapply();
 }
 
 void Rigidbody::SetDrag(float drag) {
     _drag = std::max(drag, 0.0f);
-    if (_world) _world->MarkDirty(*this);
+    Reapply();
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
     _angularDrag = std::max(drag, 0.0f);
-    if (_world) _world->MarkDirty(*this);
+    Reapply();
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
     _constraints = constraints;
-    if (_world) _world->MarkDirty(*this);
+    Reapply();
 }
 
 Vector3 Rigidbody::Velocity() const { return _rec ? FromBt(_rec->body->getLinearVelocity()) : _velocity; }
@@ -67,7 +77,7 @@ Vector3 Rigidbody::Velocity() const { return _rec ? FromBt(_rec->body->getLinear
 void Rigidbody::SetVelocity(Vector3 velocity) {
     if (_isKinematic) return;
     if (_rec) {
-        _rec->body->setLinearVelocity(ToBt(velocity));
+        _rec->body->setLinearVelocity(ToBt(velocity) * _rec->body->getLinearFactor());  // locked axes stay still
         _rec->body->activate(true);
     } else {
         _velocity = velocity;
@@ -81,7 +91,7 @@ Vector3 Rigidbody::AngularVelocity() const {
 void Rigidbody::SetAngularVelocity(Vector3 velocity) {
     if (_isKinematic) return;
     if (_rec) {
-        _rec->body->setAngularVelocity(ToBt(velocity));
+        _rec->body->setAngularVelocity(ToBt(velocity) * _rec->body->getAngularFactor());
         _rec->body->activate(true);
     } else {
         _angularVelocity = velocity;
@@ -131,7 +141,9 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
             b.applyTorque(b.getInvInertiaTensorWorld().inverse() * ToBt(torque));
             break;
         case ForceMode::Impulse: b.applyTorqueImpulse(ToBt(torque)); break;
-        case ForceMode::VelocityChange: b.setAngularVelocity(b.getAngularVelocity() + ToBt(torque)); break;
+        case ForceMode::VelocityChange:
+            b.setAngularVelocity(b.getAngularVelocity() + ToBt(torque) * b.getAngularFactor());
+            break;
     }
     b.activate(true);
 }

@@ -98,6 +98,7 @@ private:
     friend class PhysicsWorld;
     friend struct physics_detail::WorldImpl;
     void ApplyLinear(Vector3 v, ForceMode mode);
+    void Reapply();
 
     PhysicsWorld* _world = nullptr;
     physics_detail::BodyRec* _rec = nullptr;

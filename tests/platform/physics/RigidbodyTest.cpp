@@ -138,6 +138,16 @@ TEST(Rigidbody, ForceModesAndKinematicBodies) {
     world.Step();
     EXPECT_EQ(go.GetTransform().Position(), before + Vector3(0, 0, 1));  // follows its transform
     EXPECT_NEAR(rb.Velocity().z, 50.0f, 1e-2f);                           // 1 m in one step
+
+    rb.SetIsKinematic(false);
+    world.Step();
+    rb.SetConstraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
+    rb.AddTorque({0, 5, 0}, ForceMode::VelocityChange);
+    rb.AddForce({1, 1, 0}, ForceMode::VelocityChange);
+    world.Step();
+    EXPECT_EQ(rb.AngularVelocity(), Vector3::Zero());
+    EXPECT_NEAR(rb.Velocity().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(rb.Velocity().y, 0.0f, 1e-6f);
 }
 
 TEST(Rigidbody, FallsUnderGravityAndRestsOnTheGround) {
