@@ -7,6 +7,7 @@
 #include "hero/UnitAnimator.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/tween/Tween.h"
+#include "ui/CanvasesManager.h"
 
 namespace bc {
 
@@ -68,9 +69,7 @@ void PlayerStats::KillAllSummoned() {
     // _player->PlayerSummonedManager()->KillAllSummoned() once the minion roster exists.
 }
 
-void PlayerStats::ShowLoseWindow() {
-    // CanvasesManager::Instance().SetLooseWindowState(true) once the screens exist.
-}
+void PlayerStats::ShowLoseWindow() { CanvasesManager::Instance().SetLooseWindowState(true); }
 
 void PlayerStats::ThrowWeaponToGround() {
     // _player->EquipmentManager()->ThrowWeaponToGround() once weapon handling exists.

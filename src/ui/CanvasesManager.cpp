@@ -16,8 +16,15 @@ void CanvasesManager::Configure(const Setup& setup) {
     _vignetta = setup.vignetta;
 }
 
-void CanvasesManager::Start() {
-    if (_vignetta) _defaultVignettaScale = _vignetta->LocalScale();
+void CanvasesManager::Start() { RecordDefaultVignettaScale(); }
+
+void CanvasesManager::RecordDefaultVignettaScale() {
+    // Once only. A level entered before the first frame (the developer's --level) switches the
+    // vignette before Start: recording then keeps Start from taking the tween's 5-fold start
+    // scale as the resting size.
+    if (_isDefaultVignettaScaleRecorded || !_vignetta) return;
+    _defaultVignettaScale = _vignetta->LocalScale();
+    _isDefaultVignettaScaleRecorded = true;
 }
 
 void CanvasesManager::SetLooseWindowState(bool state) {
@@ -33,6 +40,7 @@ bool CanvasesManager::IsVignettaActive() const { return _vignetta && _vignetta->
 
 void CanvasesManager::SetVignettaState(bool state) {
     if (!_vignetta) return;
+    RecordDefaultVignettaScale();
     Transform& vignetta = *_vignetta;
     // A switch while the previous one is still running replaces it: a closing tween finishing
     // later must not hide a vignette that was opened again.

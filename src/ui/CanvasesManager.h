@@ -13,6 +13,7 @@ public:
         GameObject* inGameUi = nullptr;
         GameObject* looseWindow = nullptr;
         GameObject* inventoryWindow = nullptr;
+        /// The vignette's UI rectangle; its local scale when the scene starts is its resting size.
         Transform* vignetta = nullptr;
     };
     void Configure(const Setup& setup);
@@ -20,8 +21,8 @@ public:
     /// In-game interface active = not `state`; lose window active = `state`.
     void SetLooseWindowState(bool state);
     void SetInGameUIState(bool state);
-    /// On: show the vignette and shrink it from 5 times its size over 3 s. Off: grow it to 5 times
-    /// its size over 3 s, then hide it.
+    /// On: show the vignette and shrink it from 5 times its resting size to it over 3 s. Off: grow
+    /// it to 5 times that size over 3 s, then hide it. A switch replaces one still running.
     void SetVignettaState(bool state);
     void SetInventoryWindowState(bool state);
     bool IsVignettaActive() const;
@@ -32,12 +33,14 @@ private:
     static void SetObjectActive(GameObject* go, bool state) {
         if (go) go->SetActive(state);
     }
+    void RecordDefaultVignettaScale();
 
     GameObject* _inGameUi = nullptr;
     GameObject* _looseWindow = nullptr;
     GameObject* _inventoryWindow = nullptr;
     Transform* _vignetta = nullptr;
     Vector3 _defaultVignettaScale = Vector3::One();
+    bool _isDefaultVignettaScaleRecorded = false;
 };
 
 }  // namespace bc

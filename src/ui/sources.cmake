@@ -1,3 +1,5 @@
 list(APPEND BONECALL_GAME_SOURCES
+  src/ui/CameraManager.cpp
   src/ui/CanvasesManager.cpp
+  src/ui/ToCameraRotator.cpp
 )

@@ -6,7 +6,7 @@
 #include "hero/Player.h"
 #include "hero/PlayerMover.h"
 #include "hero/PlayerStats.h"
-#include "persistence/SaveManager.h"
+#include "platform/graphics/ParticleSystem.h"
 #include "ui/CanvasesManager.h"
 #include "world/CorridorLevel.h"
 #include "world/HomeLand.h"
@@ -14,7 +14,11 @@
 
 namespace bc {
 
-void LevelSwitcherManager::Configure(HomeLand* homeLand, Prefab teleportParticles) {
+namespace {
+const Vector3 kTeleportParticlesOffset{0.0f, 3.0f, -3.0f};
+}  // namespace
+
+void LevelSwitcherManager::Configure(HomeLand* homeLand, Template<ParticleSystem> teleportParticles) {
     _homeLand = homeLand;
     _teleportParticles = std::move(teleportParticles);
 }
@@ -24,6 +28,7 @@ void LevelSwitcherManager::ChangeCurrentLevel(CorridorLevel& target) {
     _currentLevel = &target;
     if (PlayerMover* mover = player.GetPlayerMover(); mover && target.PlayerSpawnPlace())
         mover->WarpPlayerToPoint(*target.PlayerSpawnPlace());
+    // Spawn points destroy themselves once emptied; only the living ones are armed.
     std::vector<EnemySpawnPoint*> points;
     for (const Ref<EnemySpawnPoint>& p : target.EnemySpawnPoints())
         if (EnemySpawnPoint* point = p.Get()) points.push_back(point);
@@ -31,20 +36,20 @@ void LevelSwitcherManager::ChangeCurrentLevel(CorridorLevel& target) {
     player.SetInGameUIState(true);
     if (PlayerStats* stats = player.Stats()) stats->SetCurrentHealth(stats->MaxHealth());
     CanvasesManager::Instance().SetVignettaState(true);
-    // The hero's equipment checks for a weapon here (a club when he holds none) once he carries one.
+    // PlayerEquipmentManager::CheckForWeapon() (a club for an unarmed hero) belongs here once the
+    // hero carries weapons.
     SpawnTeleportParticles();
 }
 
 void LevelSwitcherManager::SpawnTeleportParticles() {
     if (!_teleportParticles) return;
-    const Transform& hero = Player::Instance().GetTransform();
-    Instantiate(_teleportParticles, hero.Position() + Vector3{0.0f, 3.0f, -3.0f}, Quaternion::Euler(-90.0f, 0.0f, 0.0f));
+    const Vector3 at = Player::Instance().GetTransform().Position() + kTeleportParticlesOffset;
+    // Left in the scene when it finishes: the way home reloads the scene and takes it along.
+    ParticleSystem& effect = Instantiate(_teleportParticles, at, Quaternion::Euler(-90.0f, 0.0f, 0.0f));
+    effect.Play();
 }
 
 void LevelSwitcherManager::ChangeLevelToHome() {
-    // The scene reload below makes a new SaveManager read the file again: save first, or the money
-    // won in the fight would be lost on the way home.
-    SaveManager::Instance().SaveAll();
     ResetAllValues();
     _currentLevel = nullptr;
     PauseManager::IsPaused = false;

@@ -8,21 +8,24 @@ namespace bc {
 class CorridorLevel;
 class HomeLand;
 class LevelBase;
+class ParticleSystem;
 
 /// Moves the hero into a fight level and brings him home (which reloads the game scene).
 class LevelSwitcherManager : public Singleton<LevelSwitcherManager> {
 public:
-    void Configure(HomeLand* homeLand, Prefab teleportParticles);
+    /// `teleportParticles`: the effect played at the hero whenever he arrives in a fight level.
+    void Configure(HomeLand* homeLand, Template<ParticleSystem> teleportParticles);
 
-    /// The level the hero fights in; null in the home land.
+    /// The level the hero fights in; null in the home land (and after every scene load).
     LevelBase* CurrentLevel() const { return _currentLevel.Get(); }
     void SetCurrentLevel(LevelBase* level) { _currentLevel = level; }
 
     /// Enters a fight level: the hero is put at its spawn place, its spawn points are armed, the
-    /// health bar shows, health is refilled, the vignette closes in, and he gets a weapon.
+    /// health bar shows, health is refilled, the vignette closes in, his weapon is checked and
+    /// the teleport effect plays.
     void ChangeCurrentLevel(CorridorLevel& target);
-    /// Leaves the fight: saves, resets the hero at home, lifts the pause and reloads the scene
-    /// on a following frame.
+    /// Leaves the fight (also from the lose window): resets the hero at home, clears the current
+    /// level, lifts the pause and reloads the game scene on a following frame.
     void ChangeLevelToHome();
 
 private:
@@ -30,7 +33,7 @@ private:
     void SpawnTeleportParticles();
 
     HomeLand* _homeLand = nullptr;
-    Prefab _teleportParticles;
+    Template<ParticleSystem> _teleportParticles;
     Ref<LevelBase> _currentLevel;
 };
 
