@@ -123,11 +123,14 @@ void CameraBrain::OnPostUpdate(float dt) {
 }
 
 void CameraBrain::OnSceneUnloaded() {
-    _cameras.clear();
-    _live = nullptr;
-    // The next scene's first camera cuts in; a running flash (a fade over the load) goes on.
-    _hasView = false;
-    _blendDuration = _blendElapsed = 0.0f;
+    // Cameras kept across the load stay registered (and the live one stays live, without a
+    // cut); when the live camera went with the old scene, the next scene's first camera cuts
+    // in. A running flash (a fade over the load) goes on either way.
+    std::erase_if(_cameras, [](const Ref<VirtualCamera>& c) { return !c.Get(); });
+    if (!_live.Get()) {
+        _hasView = false;
+        _blendDuration = _blendElapsed = 0.0f;
+    }
     _shakeDuration = _shakeElapsed = 0.0f;
 }
 

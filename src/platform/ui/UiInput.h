@@ -45,7 +45,8 @@ public:
     /// True while some pointer drags a joystick.
     bool AnyDrag() const;
 
-    void OnSceneUnloaded() override { _pointers.clear(); _hovered = nullptr; }
+    /// Presses do not carry over into the next scene.
+    void OnSceneUnloaded() override { CancelAll(); }
 
 private:
     struct Press {

@@ -69,6 +69,31 @@ TEST(CameraBrain, TiesGoToTheLatestEnabledAndDisabledCamerasDropOut) {
     EXPECT_EQ(brain.LiveCamera(), nullptr);
 }
 
+TEST(CameraBrain, SceneLoadKeepsSurvivingCamerasAndCutsToNewOnes) {
+    test::TestWorld world;
+    CameraBrain& brain = CameraBrain::Get();
+    VirtualCamera* kept = nullptr;
+    world.LoadScene(1, [&](Scene& scene) {
+        GameObject& go = scene.CreateObject("Kept");
+        kept = &go.AddComponent<VirtualCamera>();
+        scene.DontDestroyOnLoad(go);
+        scene.CreateObject("Old").AddComponent<VirtualCamera>().SetPriority(50);
+    });
+    world.Step();
+    world.LoadScene(2, [&](Scene& scene) {
+        scene.CreateObject("New").AddComponent<VirtualCamera>().GetTransform().SetPosition({7, 0, 0});
+    });
+    world.Step();
+    // The old scene's winner is gone; the new camera (enabled last) cuts in without a blend.
+    EXPECT_EQ(brain.LiveCamera()->GetGameObject().Name(), "New");
+    EXPECT_FALSE(brain.IsBlending());
+    EXPECT_EQ(brain.View().position, Vector3(7, 0, 0));
+    // The kept camera is still a candidate.
+    kept->SetPriority(99);
+    world.Step();
+    EXPECT_EQ(brain.LiveCamera(), kept);
+}
+
 TEST(CameraBrain, ShakeOffsetsTheViewAndFadesOut) {
     test::TestWorld world;
     CameraBrain& brain = CameraBrain::Get();
