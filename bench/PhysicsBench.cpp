@@ -59,16 +59,25 @@ void BM_PhysicsStepUnitsWithTriggers(benchmark::State& state) {
         walkers.push_back(&go.GetTransform());
         homes.push_back(home);
     }
+    std::vector<Rigidbody*> bodies;
     for (int i = 0; i < pieces; ++i) {
         GameObject& go = scene.CreateObject("piece");
         go.GetTransform().SetPosition({(i % 20 - 10) * 1.3f + 0.6f, 2.0f + (i / 20) * 0.7f, (i % 7 - 3) * 1.1f + 0.6f});
         go.AddComponent<BoxCollider>().SetSize({0.3f, 0.3f, 0.3f});
-        go.AddComponent<Rigidbody>().SetMass(0.5f);
+        auto& rb = go.AddComponent<Rigidbody>();
+        rb.SetMass(0.5f);
+        bodies.push_back(&rb);
     }
 
     float t = 0.0f;
+    int step = 0;
     for (auto _ : state) {
         t += 0.02f;
+        // Toss the pieces up again now and then, so they never all come to rest and sleep.
+        if (++step % 40 == 0)
+            for (size_t i = 0; i < bodies.size(); ++i)
+                bodies[i]->AddForce({std::sin(static_cast<float>(i)), 4.0f, std::cos(static_cast<float>(i))},
+                                    ForceMode::VelocityChange);
         for (size_t i = 0; i < walkers.size(); ++i) {
             const float phase = t * 1.5f + static_cast<float>(i) * 0.37f;
             walkers[i]->SetPosition(homes[i] + Vector3{std::cos(phase), 0.0f, std::sin(phase)} * 0.8f);

@@ -53,6 +53,9 @@ WorldImpl::WorldImpl(PhysicsWorld& o)
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static shapes get their boxes refreshed only when they move (see Step).
     world.setForceUpdateAllAabbs(false);
+    // Thousands of units move every step: find their new pairs in one pass over the trees
+    // rather than one query per moved box.
+    broadphase.m_deferedcollide = true;
 }
 
 WorldImpl::~WorldImpl() {
