@@ -15,6 +15,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -61,8 +63,15 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
     const AppOptions& options = app.Options();
     Engine& engine = app.GetEngine();
 
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "bonecall: no display to open a window on (" << SDL_GetError()
+    const bool initOk = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    // Without a display SDL may fall back to its offscreen driver and "succeed": nobody would see
+    // the window, so that counts as no display unless the driver was asked for by name.
+    const char* driver = initOk ? SDL_GetCurrentVideoDriver() : nullptr;
+    const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+                           !std::getenv("SDL_VIDEODRIVER");
+    if (!initOk || invisible) {
+        std::cerr << "bonecall: no display to open a window on ("
+                  << (initOk ? std::string("only the ") + driver + " video driver" : std::string(SDL_GetError()))
                   << "); run with --headless, or under xvfb-run\n";
         SDL_Quit();
         return 2;

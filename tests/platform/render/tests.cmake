@@ -1,0 +1,13 @@
+# The renderer is checked through the real executable under Xvfb: its screenshot of the gallery
+# scene must show the marked colours in their places. No test links the renderer itself.
+add_executable(render_screenshot_check ${CMAKE_CURRENT_LIST_DIR}/ScreenshotCheck.cpp)
+target_include_directories(render_screenshot_check SYSTEM PRIVATE /usr/include/stb)
+target_link_libraries(render_screenshot_check PRIVATE stb)
+bonecall_configure_target(render_screenshot_check)
+
+add_test(NAME render_gallery_screenshot
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_gallery.sh $<TARGET_FILE:bonecall> $<TARGET_FILE:render_screenshot_check>)
+set_tests_properties(render_gallery_screenshot PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+
+add_test(NAME render_no_display
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_no_display.sh $<TARGET_FILE:bonecall>)
