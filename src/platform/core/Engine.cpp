@@ -50,7 +50,7 @@ void Engine::Frame(float deltaSeconds) {
         _accumulator -= step;
         _inFixedStep = true;
         _scene->RunFixedUpdate();
-        for (EngineService* s : _serviceOrder) s->OnFixedStep(_options.fixedDeltaTime);
+        ForEachService([this](EngineService& s) { s.OnFixedStep(_options.fixedDeltaTime); });
         _fixedTime += step;
         _routines.TickFixedStep(_fixedTime);
         _inFixedStep = false;
@@ -60,8 +60,8 @@ void Engine::Frame(float deltaSeconds) {
     _scene->RunUpdate();
     _routines.TickFrame(_time);
     _tweens->Tick(_deltaTime);
-    for (EngineService* s : _serviceOrder) s->OnPostUpdate(_deltaTime);
-    for (EngineService* s : _serviceOrder) s->OnAnimate(_deltaTime);
+    ForEachService([this](EngineService& s) { s.OnPostUpdate(_deltaTime); });
+    ForEachService([this](EngineService& s) { s.OnAnimate(_deltaTime); });
     _scene->RunLateUpdate();
     if (_renderHook) _renderHook();
 
@@ -86,12 +86,12 @@ void Engine::LoadNow(int index) {
     if (it == _builders.end()) throw std::out_of_range("LoadScene: no scene with index " + std::to_string(index));
     _scene->DestroyAllForLoad();
     _tweens->KillDead();
-    for (EngineService* s : _serviceOrder) s->OnSceneUnloaded();
+    ForEachService([](EngineService& s) { s.OnSceneUnloaded(); });
     _activeScene = index;
     _scene->BeginBuild();
     it->second.builder(*_scene);
     _scene->EndBuild();
-    for (EngineService* s : _serviceOrder) s->OnSceneLoaded();
+    ForEachService([](EngineService& s) { s.OnSceneLoaded(); });
 }
 
 const std::string& Engine::ActiveSceneName() const {

@@ -114,6 +114,13 @@ public:
     void SendApplicationFocus(bool focused);
 
 private:
+    /// By index: a service may be created during another's phase; it joins from the next phase on.
+    template <class F>
+    void ForEachService(F&& f) {
+        const size_t count = _serviceOrder.size();
+        for (size_t i = 0; i < count; ++i) f(*_serviceOrder[i]);
+    }
+
     struct SceneEntry {
         std::string name;
         std::function<void(Scene&)> builder;
