@@ -28,8 +28,18 @@ struct Bounds {
 };
 
 /// Base of every collision volume. A collider with an enabled `Rigidbody` on its object or a
-/// parent moves with that body; one without is static. Shapes use the object's world scale.
-/// Triggers detect overlaps without blocking anything (see `Component::OnTriggerEnter`).
+/// parent moves with that body (one below a `CharacterController` moves with the controller);
+/// one without is static, and moving its transform is picked up at the next step. Shapes use
+/// the object's world scale.
+///
+/// Triggers block nothing. A pair (trigger, other collider) calls `OnTriggerEnter(other)` when
+/// their shapes start touching and `OnTriggerExit(other)` when they stop, on every live
+/// component of each side's object (and of its body's object when that is another one),
+/// disabled components included, as long as that object is active. A pair reports only while at
+/// least one side has a body or a controller, never between colliders of the same body. The
+/// calls come after the physics step, in the fixed-step phase. Disabling or destroying a
+/// collider, its body, or deactivating its object ends its pairs without exit calls; enabling
+/// it again reports what it touches as new entries.
 class Collider : public Component {
 public:
     ~Collider() override;
