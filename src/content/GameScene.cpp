@@ -181,7 +181,10 @@ void BuildGameScene(Scene& scene) {
     links.moneyCountText = hud.money;
     links.gemCountText = hud.gems;
     // He turns to greet the player when he appears.
-    Player& hero = Instantiate(HeroPrefab(links), HeroSpawn, Quaternion::Euler(0.0f, 180.0f, 0.0f));
+    const Quaternion facing = Quaternion::Euler(0.0f, 180.0f, 0.0f);
+    GameObject& spawn = scene.CreateObject("HeroSpawnPlace");
+    spawn.GetTransform().SetPositionAndRotation(HeroSpawn, facing);
+    Player& hero = Instantiate(HeroPrefab(links), HeroSpawn, facing);
 
     GameObject& mainCamera = scene.CreateObject("MainCamera");
     CameraBrain::Get().SetOutput(&mainCamera.GetTransform());
