@@ -56,6 +56,15 @@ TEST_F(ControllerFixture, LandsAndReportsGrounded) {
     EXPECT_NEAR(Feet().x, 0.1f, 1e-3f);
 }
 
+TEST_F(ControllerFixture, WalksFromRestingExactlyOnTheGroundAcrossASeamBetweenSlabs) {
+    Block("slab", {0, -0.5f, 55}, {100, 1, 10});  // meets the floor's far edge at z = 50, same top
+    cc->GetTransform().SetPosition({0, 0, 48});
+    Walk({0, 0, 4}, 1.0f);
+    EXPECT_NEAR(Feet().z, 52.0f, 0.05f);
+    EXPECT_NEAR(Feet().y, 0.0f, 0.05f);
+    EXPECT_TRUE(cc->IsGrounded());
+}
+
 TEST_F(ControllerFixture, SlidesAlongAWallItWalksInto) {
     Block("wall", {0, 1, 3}, {20, 2, 1});  // face at z = 2.5
     Walk({1, 0, 4}, 2.0f);

@@ -169,3 +169,20 @@ TEST(Rigidbody, FallsUnderGravityAndRestsOnTheGround) {
     world.Step();
     EXPECT_NEAR(ball.GetTransform().Position().x, 5.0f, 1e-3f);
 }
+
+TEST(Physics, OverlapSphereFindsTouchingShapesOnTheMaskedLayers) {
+    test::TestWorld world(1, 0.02f);
+    Box(world, "touching", {1.2f, 0, 0}, Vector3::One(), 4);
+    Box(world, "apart", {0, 0, 2.0f}, Vector3::One(), 4);
+    Box(world, "other layer", {-1.2f, 0, 0}, Vector3::One(), 5);
+    Box(world, "trigger", {0, 1.2f, 0}, Vector3::One(), 4).GetComponent<BoxCollider>()->SetIsTrigger(true);
+    auto names = [](const std::vector<Collider*>& cs) {
+        std::vector<std::string> out;
+        for (Collider* c : cs) out.push_back(c->Name());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1.0f, 1 << 4)), (std::vector<std::string>{"touching"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1.0f, Physics::AllLayers, QueryTriggerInteraction::Collide)),
+              (std::vector<std::string>{"other layer", "touching", "trigger"}));
+}
