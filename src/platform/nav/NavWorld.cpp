@@ -109,6 +109,33 @@ std::string Describe(Vector3 p) {
 
 unsigned short IncludeFlags(int areaMask) { return static_cast<unsigned short>(areaMask & kAllFlags); }
 
+/// Collects, over the polygons a box touches, the one whose closest point is nearest to a point.
+class NearestToPoint : public dtPolyQuery {
+public:
+    NearestToPoint(const dtNavMeshQuery& query, Vector3 point) : _query(query) { ToArr(point, _point); }
+
+    void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
+        for (int i = 0; i < count; ++i) {
+            float closest[3];
+            if (dtStatusFailed(_query.closestPointOnPoly(refs[i], _point, closest, nullptr))) continue;
+            const float d = dtVdist(closest, _point);
+            if (d < distance) {
+                distance = d;
+                best = refs[i];
+                point = ToVec(closest);
+            }
+        }
+    }
+
+    dtPolyRef best = 0;
+    float distance = INFINITY;
+    Vector3 point{};
+
+private:
+    const dtNavMeshQuery& _query;
+    float _point[3];
+};
+
 }  // namespace
 
 struct NavWorld::Impl {
@@ -145,6 +172,8 @@ struct NavWorld::Impl {
     std::vector<SnapEntry> snapCache;
     std::vector<dtPolyRef> scratch;
     uint32_t frameCounter = 0;
+    // Everything any tile ever covered since the mesh was made: caps how wide a search may grow.
+    Bounds meshBounds;
     std::vector<dtPolyRef> searchResult;
 
     ~Impl() { DestroyMesh(); }
@@ -165,6 +194,7 @@ struct NavWorld::Impl {
         query = nullptr;
         mesh = nullptr;
         searchSlot = -1;
+        meshBounds = Bounds{};
     }
 
     // ---- sources ------------------------------------------------------------------------------
@@ -417,6 +447,9 @@ struct NavWorld::Impl {
         unsigned char* data = BuildTileData(tx, tz, size);
         ++tilesBuilt;
         if (!data) return;
+        const dtMeshHeader* header = reinterpret_cast<const dtMeshHeader*>(data);
+        meshBounds.Add(ToVec(header->bmin));
+        meshBounds.Add(ToVec(header->bmax));
         if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(data);
             Debug::LogWarning("NavWorld: tile " + std::to_string(tx) + "," + std::to_string(tz) +
@@ -957,16 +990,34 @@ bool NavWorld::SamplePosition(Vector3 point, float maxDistance, int areaMask, Na
         return false;
     dtQueryFilter filter;
     filter.setIncludeFlags(IncludeFlags(areaMask));
-    const float r = std::min(maxDistance, 1e5f);
-    const float center[3] = {point.x, point.y, point.z};
-    const float extents[3] = {r, r, r};
-    dtPolyRef ref = 0;
-    float nearest[3];
-    _impl->query->findNearestPoly(center, extents, &filter, &ref, nearest);
-    if (!ref) return false;
-    const Vector3 found = ToVec(nearest);
-    const float d = Vector3::Distance(found, point);
-    if (d > maxDistance) return false;
+    const Bounds& mb = _impl->meshBounds;
+    if (!mb.Valid()) return false;
+    // Grow the box from small: the nearest point inside a box of half size e is the nearest of
+    // all once it lies within e. Only the part of the box over the mesh is searched, so a far
+    // point or a huge distance costs no more than the mesh has polygons.
+    const Vector3 far{std::max(std::fabs(point.x - mb.min.x), std::fabs(point.x - mb.max.x)),
+                      std::max(std::fabs(point.y - mb.min.y), std::fabs(point.y - mb.max.y)),
+                      std::max(std::fabs(point.z - mb.min.z), std::fabs(point.z - mb.max.z))};
+    const float limit = std::min(maxDistance, far.Magnitude() + 1.0f);
+    NearestToPoint nearest(*_impl->query, point);
+    float e = std::min(limit, 2.0f);
+    for (;;) {
+        float lo[3] = {std::max(point.x - e, mb.min.x - 0.1f), std::max(point.y - e, mb.min.y - 0.1f),
+                       std::max(point.z - e, mb.min.z - 0.1f)};
+        float hi[3] = {std::min(point.x + e, mb.max.x + 0.1f), std::min(point.y + e, mb.max.y + 0.1f),
+                       std::min(point.z + e, mb.max.z + 0.1f)};
+        if (lo[0] <= hi[0] && lo[1] <= hi[1] && lo[2] <= hi[2]) {
+            const float center[3] = {(lo[0] + hi[0]) * 0.5f, (lo[1] + hi[1]) * 0.5f, (lo[2] + hi[2]) * 0.5f};
+            const float half[3] = {(hi[0] - lo[0]) * 0.5f, (hi[1] - lo[1]) * 0.5f, (hi[2] - lo[2]) * 0.5f};
+            _impl->query->queryPolygons(center, half, &filter, &nearest);
+        }
+        if ((nearest.best && nearest.distance <= e) || e >= limit) break;
+        e = std::min(limit, std::max(e * 4.0f, nearest.best ? nearest.distance : 0.0f));
+    }
+    const dtPolyRef ref = nearest.best;
+    const float d = nearest.distance;
+    if (!ref || d > maxDistance) return false;
+    const Vector3 found = nearest.point;
     unsigned char area = 0;
     _impl->mesh->getPolyArea(ref, &area);
     hit.position = found;

@@ -34,6 +34,8 @@ TEST(NavMesh, SamplePositionFindsNearestPointWithinDistanceAndMask) {
         {"beyond the edge, out of reach", {12, 0, 0}, 2.0f, NavMesh::AllAreas, false, {}},
         {"inside an obstacle: nearest point outside it", {0, 0, 1.5f}, 2.0f, NavMesh::AllAreas, true, {0, 0, 2.75f}},
         {"far away", {100, 0, 100}, 5.0f, NavMesh::AllAreas, false, {}},
+        {"huge distance", {60, 0, 0}, 1e9f, NavMesh::AllAreas, true, {29.25f, 0, 0}},
+        {"infinite distance", {50, 0, 0}, INFINITY, NavMesh::AllAreas, true, {29.25f, 0, 0}},
         {"no area in the mask", {5, 0, 5}, 1.0f, 0, false, {}},
         {"other area only", {5, 0, 5}, 1.0f, 1 << 3, false, {}},
         {"other area on its ground", {25, 0, 0}, 1.0f, 1 << 3, true, {25, 0, 0}},
