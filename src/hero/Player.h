@@ -34,6 +34,8 @@ public:
     void Configure(const Modules& modules, Text* moneyCountText, Text* gemCountText, float money, float gems);
 
     PlayerAttackModule* AttackModule() const { return _modules.attackModule; }
+    /// For arming a hero built without one (development scenes, tests).
+    void SetAttackModule(PlayerAttackModule* attackModule) { _modules.attackModule = attackModule; }
     PlayerStats* Stats() const { return _modules.stats; }
     PlayerMover* GetPlayerMover() const { return _modules.mover; }
     PlayerDamageIndication* DamageIndication() const { return _modules.damageIndication; }

@@ -53,11 +53,12 @@ void PlayerAttackModule::Aim(Vector3 direction) {
     if (!_aimObject) return;
     const float dt = Time::DeltaTime();
     const Vector3 forward = Vector3::SmoothDamp(_aimObject->Forward(), {direction.x, 0.0f, direction.z}, _velocity,
-                                                dt, INFINITY, dt);
-    // Smoothing toward zero only shortens the axis; a (near) zero result has no facing to take,
-    // so the aim keeps the one it has.
-    if (forward.Normalized() != Vector3::Zero())
-        _aimObject->SetRotation(Quaternion::LookRotation(forward.Normalized()));
+                                                dt, dt, INFINITY);
+    // Smoothing toward zero only shortens the axis without turning it: the aim then holds the
+    // last world facing it was given, also while its parent (the hero) turns.
+    const bool towardZero = Vector3{direction.x, 0.0f, direction.z} == Vector3::Zero();
+    if (!towardZero && forward.Normalized() != Vector3::Zero()) _aimFacing = forward.Normalized();
+    if (_aimFacing != Vector3::Zero()) _aimObject->SetRotation(Quaternion::LookRotation(_aimFacing));
 }
 
 void PlayerAttackModule::ResetValues() { _damage = _defaultDamage; }

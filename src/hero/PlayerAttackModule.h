@@ -69,6 +69,7 @@ private:
     Transform* _aimObject = nullptr;
     float _damage = 10.0f;
     Vector3 _velocity;
+    Vector3 _aimFacing;
 };
 
 }  // namespace bc

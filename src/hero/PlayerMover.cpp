@@ -2,6 +2,7 @@
 
 #include "enemies/EnemyBase.h"
 #include "hero/PauseManager.h"
+#include "hero/Player.h"
 #include "hero/PlayerAttackModule.h"
 #include "hero/UnitAnimator.h"
 #include "platform/core/Time.h"
@@ -68,17 +69,23 @@ void PlayerMover::WarpPlayerToPoint(Transform& target) {
     if (_myController) _myController->SetEnabled(true);
 }
 
+PlayerAttackModule* PlayerMover::AttackModule() const {
+    if (_playerAttackModule) return _playerAttackModule;
+    const Player* player = GetComponent<Player>();
+    return player ? player->AttackModule() : nullptr;
+}
+
 Transform* PlayerMover::TargetEnemy() const {
     // Without an attack module (tests of movement alone) the provider stands in.
-    if (_playerAttackModule) {
-        EnemyBase* target = _playerAttackModule->TargetEnemy();
+    if (PlayerAttackModule* module = AttackModule()) {
+        EnemyBase* target = module->TargetEnemy();
         return target ? &target->GetTransform() : nullptr;
     }
     return _targetProvider ? _targetProvider() : nullptr;
 }
 
 void PlayerMover::Aim(Vector3 direction) {
-    if (_playerAttackModule) _playerAttackModule->Aim(direction);
+    if (PlayerAttackModule* module = AttackModule()) module->Aim(direction);
     _lastAim = direction;
 }
 

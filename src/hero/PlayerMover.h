@@ -35,7 +35,8 @@ public:
     void FixedUpdate() override;
 
 private:
-    // Calls into the attack module, which is not built yet; these are the places to wire it.
+    /// The configured attack module, else the hub's (a hero armed after he was built).
+    PlayerAttackModule* AttackModule() const;
     Transform* TargetEnemy() const;
     void Aim(Vector3 direction);
 

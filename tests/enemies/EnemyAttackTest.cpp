@@ -1,0 +1,173 @@
+#include "EnemyFixture.h"
+#include "hero/HeroFixture.h"
+#include "hero/PauseManager.h"
+#include "platform/physics/SphereCollider.h"
+
+#include <gtest/gtest.h>
+
+namespace bc::test {
+namespace {
+
+/// The hero at the origin and enemies that stand where they are put (no agents).
+struct AttackWorld {
+    AttackWorld() : spawning(world), hero(world) {}
+    EnemyBase& SpawnAt(Vector3 at, TestEnemyKind kind = {}) {
+        EnemyBase& e = spawning.Spawn(at, kind);
+        animator = e.GetGameObject().GetComponent<Animator>();
+        return e;
+    }
+    float HeroHealth() const { return hero.stats->CurrentHealth(); }
+
+    TestWorld world;
+    Spawning spawning;
+    HeroHealthRig hero;
+    Animator* animator = nullptr;
+};
+
+TEST(EnemyAttack, StrikesTheHeroFromExactlyItsRange) {
+    struct Case {
+        float distance;
+        bool attacks;
+    } cases[] = {{4.0f, true}, {4.01f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        AttackWorld w;
+        EnemyBase& enemy = w.SpawnAt({0, 0, c.distance});
+        w.world.Step();
+        EXPECT_EQ(enemy.AttackModule()->TargetToAttack(), c.attacks ? w.hero.stats : nullptr);
+        EXPECT_EQ(TakeSwing(*w.animator) != 0, c.attacks) << "the first swing comes in the frame of the find";
+        EXPECT_EQ(w.animator->GetBool("BlendTree"), !c.attacks);
+    }
+}
+
+TEST(EnemyAttack, SwingsEveryTwoSecondsAndHurtsAtTheHitFrame) {
+    AttackWorld w;
+    EnemyBase& enemy = w.SpawnAt({0, 0, 3});
+    EnemyAnimatorBase& driver = *enemy.EnemyAnimator();
+    w.world.Step();
+    ASSERT_NE(TakeSwing(*w.animator), 0);
+
+    driver.MeleeAttackShoted();
+    EXPECT_FLOAT_EQ(w.HeroHealth(), 250.0f - 7.0f);
+
+    w.world.StepSeconds(1.9);
+    EXPECT_EQ(TakeSwing(*w.animator), 0);
+    w.world.StepSeconds(0.15);
+    EXPECT_NE(TakeSwing(*w.animator), 0) << "the next swing 2 s after the first";
+
+    // Facing: turned about the vertical axis toward the hero.
+    const Vector3 f = enemy.GetTransform().Forward();
+    EXPECT_NEAR(f.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(f.z, -1.0f, 1e-4f);
+}
+
+TEST(EnemyAttack, ATargetThatSteppedOutBeforeTheHitFrameIsNotHurt) {
+    AttackWorld w;
+    EnemyBase& enemy = w.SpawnAt({0, 0, 3});
+    w.world.Step();
+    ASSERT_NE(TakeSwing(*w.animator), 0);
+    w.hero.player->GetTransform().SetPosition({0, 0, -2});  // 5 units away
+    w.world.Step();
+    enemy.EnemyAnimator()->MeleeAttackShoted();
+    EXPECT_FLOAT_EQ(w.HeroHealth(), 250.0f);
+    EXPECT_EQ(enemy.AttackModule()->TargetToAttack(), nullptr);
+    EXPECT_TRUE(w.animator->GetBool("BlendTree"));
+}
+
+TEST(EnemyAttack, PicksAMinionOnlyWhenStrictlyNearerThanTheHero) {
+    struct Case {
+        const char* name;
+        Vector3 hero;
+        Vector3 summoned;
+        bool summonedAttacked;
+    } cases[] = {
+        {"same distance: the hero", {0, 0, -3}, {0, 0, 3}, false},
+        {"hero out of reach: the minion", {0, 0, -9}, {0, 0, 3.5f}, true},
+        {"minion farther: the hero", {0, 0, -2}, {0, 0, 3}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AttackWorld w;
+        w.hero.player->GetTransform().SetPosition(c.hero);
+        FakeSummoned& summoned = MakeSummoned(w.world, c.summoned);
+        EnemyBase& enemy = w.SpawnAt({0, 0, 0});
+        w.world.Step();
+        enemy.EnemyAnimator()->MeleeAttackShoted();
+        EXPECT_FLOAT_EQ(summoned.taken, c.summonedAttacked ? 7.0f : 0.0f);
+        EXPECT_FLOAT_EQ(w.HeroHealth(), c.summonedAttacked ? 250.0f : 243.0f);
+    }
+}
+
+TEST(EnemyAttack, DoesNothingWhilePaused) {
+    AttackWorld w;
+    EnemyBase& enemy = w.SpawnAt({0, 0, 3});
+    PauseManager::IsPaused = true;
+    w.world.Step();
+    EXPECT_EQ(enemy.AttackModule()->TargetToAttack(), nullptr);
+    EXPECT_EQ(TakeSwing(*w.animator), 0);
+}
+
+TEST(EnemyAttack, ASwingOfADroppedTargetEndsAndTheNextTargetGetsSwungAt) {
+    AttackWorld w;
+    FakeSummoned& summoned = MakeSummoned(w.world, {0, 0, 2});
+    w.hero.player->GetTransform().SetPosition({0, 0, -30});
+    EnemyBase& enemy = w.SpawnAt({0, 0, 0});
+    w.world.Step();
+    ASSERT_NE(TakeSwing(*w.animator), 0);
+    // The roster drops a dead minion's attackers directly, behind the swing routine's back.
+    enemy.AttackModule()->SetTargetToAttack(nullptr);
+    Destroy(&summoned.GetGameObject());
+    w.world.StepSeconds(2.1);
+    w.hero.player->GetTransform().SetPosition({0, 0, -3});
+    w.world.Step();
+    EXPECT_NE(TakeSwing(*w.animator), 0) << "a new routine starts for the hero";
+}
+
+TEST(BossMeleeAttack, HurtsOnlyTheHeroAndMinionsByTag) {
+    AttackWorld w;
+    TestEnemyKind bossKind;
+    bossKind.boss = true;
+    bossKind.damage = 30.0f;
+    EnemyBase& boss = w.SpawnAt({0, 0, 3}, bossKind);
+    auto& attack = static_cast<BossMeleeAttack&>(*boss.AttackModule());
+    w.world.Step();
+    boss.EnemyAnimator()->MeleeAttackShoted();
+    EXPECT_FLOAT_EQ(w.HeroHealth(), 250.0f) << "a boss's swing deals nothing by itself";
+
+    GameObject& heroBody = w.hero.player->GetGameObject();
+    heroBody.SetTag("Player");
+    auto& heroCollider = heroBody.AddComponent<SphereCollider>();
+    FakeSummoned& summoned = MakeSummoned(w.world, {9, 0, 9});
+    auto& summonedCollider = summoned.GetGameObject().AddComponent<SphereCollider>();
+    EnemyBase& other = w.SpawnAt({9, 0, -9});
+    GameObject& untagged = w.world.Create("Untagged");
+    untagged.AddComponent<FakeSummoned>();
+    auto& untaggedCollider = untagged.AddComponent<SphereCollider>();
+
+    attack.OnWeaponContact(heroCollider);
+    attack.OnWeaponContact(summonedCollider);
+    attack.OnWeaponContact(summonedCollider);
+    attack.OnWeaponContact(*other.GetGameObject().GetComponent<Collider>());
+    attack.OnWeaponContact(untaggedCollider);
+    EXPECT_FLOAT_EQ(w.HeroHealth(), 220.0f);
+    EXPECT_FLOAT_EQ(summoned.taken, 60.0f) << "once per entry";
+    EXPECT_FLOAT_EQ(other.CurrentHp(), 30.0f) << "an enemy takes nothing";
+    EXPECT_FLOAT_EQ(untagged.GetComponent<FakeSummoned>()->taken, 0.0f);
+}
+
+TEST(EnemyAnimatorBase, DanceLeavesNoSwingOrDeathPending) {
+    AttackWorld w;
+    EnemyBase& enemy = w.SpawnAt({0, 0, 30});
+    EnemyAnimatorBase& driver = *enemy.EnemyAnimator();
+    driver.MeleeAttack(true);
+    driver.Dead();
+    driver.Dance();
+    for (const char* name : {"Attack1", "Attack2", "Attack3", "Attack4", "Attack5", "Dead1", "Dead2", "Dead3", "Dead4"})
+        EXPECT_FALSE(w.animator->GetBool(name)) << name;
+    int dances = 0;
+    for (const char* name : {"Dance1", "Dance2", "Dance3"}) dances += w.animator->GetBool(name) ? 1 : 0;
+    EXPECT_EQ(dances, 1);
+}
+
+}  // namespace
+}  // namespace bc::test

@@ -1,0 +1,120 @@
+#include "enemies/UnitGrid.h"
+#include "EnemyFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <random>
+
+namespace bc::test {
+namespace {
+
+struct NearestCase {
+    const char* name;
+    std::vector<Vector3> units;
+    Vector3 query;
+    float range;
+    int expected;  // list index, -1 for none
+};
+
+// Hand-made cases where a grid most easily goes wrong: ties across cells, the range boundary,
+// nothing to find, stacked units, queries and units far outside the occupied box, bad numbers.
+std::vector<NearestCase> HandCases() {
+    const float nan = std::nanf("");
+    return {
+        {"empty list", {}, {0, 0, 0}, 10, -1},
+        {"tie goes to the earlier entry", {{3, 0, 0}, {-3, 0, 0}, {0, 0, 3}}, {0, 0, 0}, 5, 0},
+        {"tie in reverse cell order", {{-3, 0, 0}, {3, 0, 0}}, {0, 0, 0}, 5, 0},
+        {"exactly at range is kept", {{4, 0, 0}}, {0, 0, 0}, 4, 0},
+        {"a hair beyond is dropped", {{4.001f, 0, 0}}, {0, 0, 0}, 4, -1},
+        {"height counts", {{0, 3, 0.5f}, {1, 0, 0}}, {0, 0, 0}, 5, 1},
+        {"coincident points: the first", {{1, 0, 1}, {1, 0, 1}, {1, 0, 1}}, {1, 0, 1}, 2, 0},
+        {"zero range finds only a unit on the spot", {{0.1f, 0, 0}, {2, 0, 2}}, {2, 0, 2}, 0, 1},
+        {"negative range finds nothing", {{0, 0, 0}}, {0, 0, 0}, -1, -1},
+        {"query far outside the grid", {{0, 0, 0}, {1, 0, 0}}, {500, 0, 500}, 1000, 1},
+        {"query outside, nothing in range", {{0, 0, 0}}, {500, 0, 0}, 10, -1},
+        {"a straggler far away", {{0, 0, 0}, {1e6f, 0, 1e6f}, {2, 0, 0}}, {1e6f, 0, 1e6f - 1}, 5, 1},
+        {"unbounded range", {{9, 0, 0}, {-8, 0, 0}}, {0, 0, 0}, FLT_MAX, 1},
+        {"infinite range", {{9, 0, 0}, {-8, 0, 0}}, {0, 0, 0}, INFINITY, 1},
+        {"a unit with a bad coordinate never wins", {{nan, 0, 0}, {5, 0, 0}}, {0, 0, 0}, 10, 1},
+        {"a bad query finds nothing", {{0, 0, 0}}, {nan, 0, 0}, 10, -1},
+        {"a bad range finds nothing", {{0, 0, 0}}, {0, 0, 0}, nan, -1},
+    };
+}
+
+TEST(UnitGrid, AgreesWithTheListWalkOnHandCases) {
+    for (const NearestCase& c : HandCases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UnitGrid::NearestLinear(c.units, c.query, c.range), c.expected);
+        UnitGrid grid;
+        grid.Build(c.units);
+        EXPECT_EQ(grid.Nearest(c.query, c.range), c.expected);
+    }
+}
+
+// Units on a coarse lattice make many exact ties; random clouds of different densities vary the
+// cell size. Every query must match the walk, index for index.
+TEST(UnitGrid, AgreesWithTheListWalkOnRandomCrowds) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 60; ++round) {
+        const int n = 1 + round * 13 % 400;
+        const float spread = 2.0f + float(round % 7) * 15.0f;
+        const bool lattice = round % 3 == 0;
+        std::uniform_real_distribution<float> coord(-spread, spread);
+        std::vector<Vector3> units;
+        for (int i = 0; i < n; ++i) {
+            Vector3 p{coord(rng), 0.0f, coord(rng)};
+            if (lattice) p = {std::round(p.x / 2) * 2, 0.0f, std::round(p.z / 2) * 2};
+            if (round % 5 == 0) p.y = coord(rng) * 0.1f;
+            units.push_back(p);
+        }
+        UnitGrid grid;
+        grid.Build(units);
+        for (int q = 0; q < 50; ++q) {
+            Vector3 at{coord(rng) * 1.3f, 0.0f, coord(rng) * 1.3f};
+            if (lattice && q % 2 == 0) at = {std::round(at.x), 0.0f, std::round(at.z)};
+            const float range = q % 4 == 0 ? 2.0f : (q % 4 == 1 ? 6.0f : (q % 4 == 2 ? 20.0f : 0.5f));
+            ASSERT_EQ(grid.Nearest(at, range), UnitGrid::NearestLinear(units, at, range))
+                << "round " << round << " query " << q;
+        }
+    }
+}
+
+TEST(EnemySpawner, FindNearestEnemyKeepsTheListRule) {
+    TestWorld world;
+    Spawning spawning(world);
+    EnemySpawner& spawner = EnemySpawner::Instance();
+    EXPECT_EQ(spawner.FindNearestEnemy({0, 0, 0}, 100), nullptr);
+
+    EnemyBase& older = spawning.Spawn({3, 0, 0});
+    EnemyBase& younger = spawning.Spawn({0, 0, 3});
+    EnemyBase& far = spawning.Spawn({-10, 0, 0});
+    EXPECT_EQ(spawner.FindNearestEnemy({0, 0, 0}, 3), &older) << "tie at exactly the range: the older";
+    EXPECT_EQ(spawner.FindNearestEnemy({0, 0, 0}, 2.999f), nullptr);
+    EXPECT_EQ(spawner.FindNearestEnemy({-7, 0, 0}, 3), &far);
+
+    // A dead enemy leaves the list, and the grid forgets it in the same frame.
+    older.TakeDamage(1000);
+    EXPECT_EQ(spawner.FindNearestEnemy({0, 0, 0}, 3), &younger);
+
+    // Walking enemies are seen at their new places once the frame's agents have moved.
+    younger.GetTransform().SetPosition({0, 0, 50});
+    world.Step();
+    EXPECT_EQ(spawner.FindNearestEnemy({0, 0, 0}, 3), nullptr);
+    EXPECT_EQ(spawner.FindNearestEnemy({0, 0, 48}, 3), &younger);
+    EXPECT_EQ(spawner.FindNearestEnemy({0, 0, 48}, 3), spawner.FindNearestEnemyLinear({0, 0, 48}, 3));
+}
+
+TEST(EnemySpawner, ReturnEnemiesNearPointKeepsListOrderAndTheBoundary) {
+    TestWorld world;
+    Spawning spawning(world);
+    EnemyBase& a = spawning.Spawn({2, 0, 0});
+    spawning.Spawn({2.01f, 0, 0});
+    EnemyBase& c = spawning.Spawn({0, 0, -1});
+    const std::vector<EnemyBase*> near = EnemySpawner::Instance().ReturnEnemiesNearPoint({0, 0, 0}, 2);
+    EXPECT_EQ(near, (std::vector<EnemyBase*>{&a, &c}));
+}
+
+}  // namespace
+}  // namespace bc::test
