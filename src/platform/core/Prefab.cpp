@@ -14,7 +14,11 @@ void Prefab::Build(GameObject& root) const {
     if (_state && _state->builder) _state->builder(root);
 }
 
-GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
+namespace {
+
+/// Builds `prefab` in its own batch, places the root with `place`, then wakes the new hierarchy.
+template <class Place>
+GameObject& BuildInstance(const Prefab& prefab, Transform* parent, Place&& place) {
     Scene& scene = Engine::Current().GetScene();
     scene.BeginBuild();
     GameObject& root = scene.CreateObject(prefab.Name(), parent);
@@ -24,25 +28,22 @@ GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotat
         scene.EndBuild();
         throw;
     }
-    root.GetTransform().SetPosition(position);
-    root.GetTransform().SetRotation(rotation * prefab.RootRotation());
+    place(root.GetTransform());
     scene.EndBuild();
     return root;
 }
 
+}  // namespace
+
+GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
+    return BuildInstance(prefab, parent, [&](Transform& t) {
+        t.SetPosition(position);
+        t.SetRotation(rotation * prefab.RootRotation());
+    });
+}
+
 GameObject& Instantiate(const Prefab& prefab, Transform* parent) {
-    Scene& scene = Engine::Current().GetScene();
-    scene.BeginBuild();
-    GameObject& root = scene.CreateObject(prefab.Name(), parent);
-    try {
-        prefab.Build(root);
-    } catch (...) {
-        scene.EndBuild();
-        throw;
-    }
-    root.GetTransform().SetLocalRotation(prefab.RootRotation());
-    scene.EndBuild();
-    return root;
+    return BuildInstance(prefab, parent, [&](Transform& t) { t.SetLocalRotation(prefab.RootRotation()); });
 }
 
 void Destroy(GameObject* object, float delaySeconds) {
