@@ -228,8 +228,11 @@ void WorldImpl::BuildCollider(ColliderRec& r) {
     r.built = true;
     if (!r.shape) return;
 
-    // Solid primitive shapes on the body's own object are the body's shape.
-    if (body && &body->rb->GetGameObject() == &go && !r.isTrigger && d.kind != Collider::ShapeDesc::Kind::Mesh) {
+    // Solid primitive shapes on the body's own object are the body's shape; so are those below it
+    // when the body is dynamic (a kinematic body's child shapes rather follow their own
+    // transforms, which animations move).
+    const bool ownObject = body && &body->rb->GetGameObject() == &go;
+    if (body && (ownObject || !body->rb->_isKinematic) && !r.isTrigger && d.kind != Collider::ShapeDesc::Kind::Mesh) {
         RemoveBodyFromWorld(*body);
         r.inCompound = true;
         r.body = body;
@@ -279,15 +282,26 @@ void WorldImpl::BuildBody(BodyRec& b) {
     b.compound.reset();
     if (b.children.empty()) {
         shape = b.placeholder.get();
-    } else if (b.children.size() == 1 && b.children[0]->offset == Vector3::Zero()) {
+    } else if (b.children.size() == 1 && b.children[0]->offset == Vector3::Zero() &&
+               &b.children[0]->collider->GetGameObject() == &rb.GetGameObject()) {
         b.children[0]->childIndex = 0;
         shape = b.children[0]->shape.get();
     } else {
+        // Child objects' shapes are placed where they are now, relative to the body; moving them
+        // against the body later is not followed (their transform is the body's business).
+        const Quaternion inv = Quaternion::Inverse(t.Rotation());
+        const Vector3 origin = t.Position();
         b.compound = std::make_unique<btCompoundShape>(b.children.size() > 4, static_cast<int>(b.children.size()));
         for (size_t i = 0; i < b.children.size(); ++i) {
-            b.children[i]->childIndex = static_cast<int>(i);
-            b.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(b.children[i]->offset)),
-                                      b.children[i]->shape.get());
+            ColliderRec& c = *b.children[i];
+            c.childIndex = static_cast<int>(i);
+            btTransform local(btQuaternion::getIdentity(), ToBt(c.offset));
+            if (&c.collider->GetGameObject() != &rb.GetGameObject()) {
+                const Transform& ct = c.collider->GetTransform();
+                const Quaternion cq = ct.Rotation();
+                local = btTransform(ToBt(inv * cq), ToBt(inv * (ct.Position() + cq * c.offset - origin)));
+            }
+            b.compound->addChildShape(local, c.shape.get());
         }
         shape = b.compound.get();
     }
@@ -677,6 +691,8 @@ void PhysicsWorld::Drop(Rigidbody& rb, bool walkHierarchy) {
     w.bodies.pop_back();
     if (walkHierarchy) w.MarkSubtreeDirty(rb.GetGameObject());
 }
+
+void PhysicsWorld::MarkSubtreeDirty(GameObject& object) { _impl->MarkSubtreeDirty(object); }
 
 void PhysicsWorld::MarkDirty(Rigidbody& rb) {
     if (rb._rec) _impl->MarkBodyDirty(*rb._rec);

@@ -53,6 +53,8 @@ public:
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
     void MarkDirty(Rigidbody& body);
+    /// The registered colliders at and below `object` are rebuilt before the next step or query.
+    void MarkSubtreeDirty(GameObject& object);
     /// From a component's destructor when the scene is torn down without callbacks: drops the
     /// Bullet side without walking the (half-destroyed) hierarchy.
     void Forget(Collider& collider);

@@ -48,7 +48,11 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
         _rec->body->setAngularVelocity(btVector3(0, 0, 0));
         _rec->body->clearForces();
     }
-    if (_world) _world->MarkDirty(*this);
+    if (_world) {
+        _world->MarkDirty(*this);
+        // Shapes on child objects join a dynamic body and ride a kinematic one on their own.
+        _world->MarkSubtreeDirty(GetGameObject());
+    }
 }
 
 void Rigidbody::SetUseGravity(bool useGravity) {

@@ -40,8 +40,9 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
     return (static_cast<unsigned>(set) & static_cast<unsigned>(flag)) == static_cast<unsigned>(flag);
 }
 
-/// A body moved by the physics step. Its solid colliders on the same object form its shape;
-/// colliders on child objects and triggers ride along with it. Dynamic bodies write their pose to
+/// A body moved by the physics step. Its shape is made of its solid colliders: those on its own
+/// object, and for a dynamic body also those on child objects (placed where they are when the
+/// body is built). Triggers, and a kinematic body's child colliders, ride along with it. Dynamic bodies write their pose to
 /// the transform after each step; kinematic ones follow their transform (moved by game code,
 /// agents or tweens) and push dynamic bodies out of the way. Setting the transform of a dynamic
 /// body teleports it.

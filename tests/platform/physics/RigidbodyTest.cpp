@@ -156,6 +156,11 @@ TEST(Rigidbody, FallsUnderGravityAndRestsOnTheGround) {
     GameObject& ball = world.Create("ball", {0, 3, 0});
     ball.AddComponent<SphereCollider>().SetRadius(0.5f);
     auto& rb = ball.AddComponent<Rigidbody>();
+    // A body whose only shape sits on a child object, off centre.
+    GameObject& crate = world.Create("crate", {-3, 3, 0});
+    GameObject& lid = world.Create("lid", {-3, 3.5f, 0}, &crate.GetTransform());
+    lid.AddComponent<BoxCollider>().SetSize({1, 0.2f, 1});
+    crate.AddComponent<Rigidbody>();
     GameObject& floater = world.Create("floater", {3, 3, 0});
     floater.AddComponent<SphereCollider>();
     floater.AddComponent<Rigidbody>().SetUseGravity(false);
@@ -163,6 +168,7 @@ TEST(Rigidbody, FallsUnderGravityAndRestsOnTheGround) {
     EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.05f);
     EXPECT_LT(rb.Velocity().Magnitude(), 0.1f);
     EXPECT_EQ(floater.GetTransform().Position(), Vector3(3, 3, 0));
+    EXPECT_NEAR(lid.GetTransform().Position().y, 0.1f, 0.05f);
 
     // Teleporting a dynamic body through its transform moves the body.
     ball.GetTransform().SetPosition({5, 2, 5});
