@@ -1,5 +1,6 @@
 // The `bonecall` executable: parses the command line, then runs the game headless or in a window.
 
+#include "content/Levels.h"
 #include "content/Scenes.h"
 #include "platform/app/App.h"
 #include "platform/core/Debug.h"
@@ -44,6 +45,9 @@ int main(int argc, char** argv) {
     app.Start();
 
     engine.LoadNow(sceneIndex);
+    // Until portals lead there, --level walks straight into a fight level at start.
+    if (!options.level.empty() && !bc::content::EnterLevel(options.level))
+        return UsageFailure("unknown level '" + options.level + "'");
     if (!options.headless) return bc::RunWindowed(app, bc::content::CollectStats);
     return app.RunHeadless();
 }

@@ -2,6 +2,7 @@
 
 #include "content/DeveloperKeys.h"
 #include "content/HeroPrefab.h"
+#include "content/Levels.h"
 #include "hero/ObjectsDestroyer.h"
 #include "hero/Player.h"
 #include "platform/camera/CameraBrain.h"
@@ -193,6 +194,8 @@ void BuildGameScene(Scene& scene) {
     FollowCamera& follow = followCamera.AddComponent<FollowCamera>();
     follow.SetOffset({0.0f, 10.0f, -7.0f});
     follow.SetTarget(&hero.GetTransform());
+
+    BuildLevels(scene);
 }
 
 }  // namespace bc::content

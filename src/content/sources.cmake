@@ -3,5 +3,6 @@ list(APPEND BONECALL_GAME_SOURCES
   src/content/Gallery.cpp
   src/content/GameScene.cpp
   src/content/HeroPrefab.cpp
+  src/content/Levels.cpp
   src/content/Scenes.cpp
 )

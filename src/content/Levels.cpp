@@ -1,0 +1,334 @@
+#include "content/Levels.h"
+
+#include "enemies/EnemySpawnPoint.h"
+#include "enemies/EnemySpawner.h"
+#include "hero/Player.h"
+#include "persistence/SaveManager.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/Debug.h"
+#include "platform/feedback/FeedbackPlayer.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleSystem.h"
+#include "platform/nav/NavMeshSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "ui/CameraManager.h"
+#include "ui/CanvasesManager.h"
+#include "world/CorridorLevel.h"
+#include "world/HomeLand.h"
+#include "world/LevelSwitcherManager.h"
+#include "world/SceneLoader.h"
+
+namespace bc::content {
+
+namespace {
+
+// Physics layers, as in the home land.
+constexpr int ObstacleLayer = 11;  // stops missiles
+constexpr int GroundLayer = 12;    // pickups land on it
+
+// The corridor lies far east of the home land, so neither is seen from the other.
+constexpr Vector3 CorridorOrigin{200.0f, 0.0f, 0.0f};
+constexpr float CorridorWidth = 14.0f;
+constexpr float CorridorLength = 90.0f;
+constexpr float CorridorWallHeight = 1.8f;
+
+// The living enemies one spawner holds at once in a corridor.
+constexpr int MaxEnemiesAtOnce = 12;
+// Seconds a spawn point's volume sleeps after it fired.
+constexpr float SpawnPointTriggerDelay = 4.0f;
+
+const Color Flagstone = Color::Hex(0x4d4852);
+const Color CryptWall = Color::Hex(0x35303b);
+const Color Runner = Color::Hex(0x5a2f36);
+const Color Bone = Color::Hex(0xcfc6ad);
+const Color Ember = Color::Hex(0xe0662f);
+const Color PortalMark = Color::Hex(0x5b2a86);
+const Color TeleportViolet = Color::Hex(0xa46bff);
+
+GameObject& Child(Scene& scene, const char* name, Transform* parent, Vector3 position, Vector3 euler = {}) {
+    GameObject& go = scene.CreateObject(name, parent);
+    go.GetTransform().SetLocalPosition(position);
+    go.GetTransform().SetLocalEulerAngles(euler);
+    return go;
+}
+
+/// A solid box that blocks the hero and cuts a hole in the nav mesh.
+GameObject& Obstacle(Scene& scene, const char* name, Transform* parent, Vector3 position, Vector3 size, Color color,
+                     Vector3 euler = {}) {
+    GameObject& go = Child(scene, name, parent, position, euler);
+    go.SetLayer(ObstacleLayer);
+    go.AddComponent<MeshRenderer>(Mesh::Box(size), color);
+    go.AddComponent<BoxCollider>().SetSize(size);
+    go.AddComponent<NavMeshSource>(NavMeshSourceKind::Obstacle, Vector3{}, size);
+    return go;
+}
+
+// ---- levels ------------------------------------------------------------------------------------
+
+/// The enemy kind the corridor's points release. The enemy prefabs are not in the game yet:
+/// until they are, the points carry no stock and the corridor stays empty.
+Template<EnemyBase> CorridorEnemyTemplate() { return {}; }
+
+/// A spawn point across the corridor at `z`: its trigger volume spans the walkway, so the hero
+/// cannot slip past it.
+EnemySpawnPoint& SpawnPoint(Scene& scene, Transform* parent, float z, int enemies) {
+    GameObject& go = Child(scene, "EnemySpawnPoint", parent, {0.0f, 1.0f, z});
+    BoxCollider& volume = go.AddComponent<BoxCollider>();
+    volume.SetSize({CorridorWidth - 2.0f, 2.0f, 4.0f});
+    volume.SetIsTrigger(true);
+    std::vector<EnemySpawnPrice> stock;
+    if (Template<EnemyBase> enemy = CorridorEnemyTemplate()) stock.emplace_back(std::move(enemy), enemies);
+    EnemySpawnPoint& point = go.AddComponent<EnemySpawnPoint>();
+    point.Configure(&volume, SpawnPointTriggerDelay, std::move(stock));
+    return point;
+}
+
+HomeLand& BuildHomeLandRecord(Scene& scene) {
+    GameObject* land = scene.Find("HomeLand");
+    if (!land) {
+        Debug::LogError("Levels: the game scene has no HomeLand object");
+        land = &scene.CreateObject("HomeLand");
+    }
+    // Where he is put when he comes home: where the scene first puts him.
+    GameObject* place = scene.Find("HeroSpawnPlace");
+    if (!place) {
+        place = &scene.CreateObject("HeroSpawnPlace", &land->GetTransform());
+        if (Player* hero = Player::InstanceIfAny()) place->GetTransform().SetPosition(hero->GetTransform().Position());
+    }
+    HomeLand& home = land->AddComponent<HomeLand>();
+    LevelBase::Setup setup;
+    setup.playerSpawnPlace = &place->GetTransform();
+    home.Configure(std::move(setup));
+    return home;
+}
+
+/// A long walled crypt walk along +z: the hero arrives at its south end, four spawn points with
+/// growing stocks lie along the way, and the exit portal will stand at its north end.
+CorridorLevel& BuildFirstCorridor(Scene& scene) {
+    GameObject& root = scene.CreateObject(FirstCorridorName);
+    root.GetTransform().SetPosition(CorridorOrigin);
+    Transform* level = &root.GetTransform();
+    const float halfW = CorridorWidth * 0.5f;
+    const float halfL = CorridorLength * 0.5f;
+
+    GameObject& ground = Child(scene, "Ground", level, {0.0f, -0.5f, 0.0f});
+    ground.SetLayer(GroundLayer);
+    const Vector3 slab{CorridorWidth, 1.0f, CorridorLength};
+    ground.AddComponent<MeshRenderer>(Mesh::Box(slab), Flagstone).SetCastShadows(false);
+    ground.AddComponent<BoxCollider>().SetSize(slab);
+    ground.AddComponent<NavMeshSource>(NavMeshSourceKind::WalkableGround, Vector3{}, slab);
+
+    // A worn runner down the middle, from the arrival circle to the exit.
+    Child(scene, "Runner", level, {0.0f, 0.006f, 0.0f})
+        .AddComponent<MeshRenderer>(Mesh::Box({3.0f, 0.01f, CorridorLength - 6.0f}), Runner)
+        .SetCastShadows(false);
+
+    Transform* walls = &Child(scene, "Walls", level, {}).GetTransform();
+    const float wallY = CorridorWallHeight * 0.5f;
+    Obstacle(scene, "WallEast", walls, {halfW - 0.5f, wallY, 0.0f}, {1.0f, CorridorWallHeight, CorridorLength}, CryptWall);
+    Obstacle(scene, "WallWest", walls, {-halfW + 0.5f, wallY, 0.0f}, {1.0f, CorridorWallHeight, CorridorLength}, CryptWall);
+    Obstacle(scene, "WallSouth", walls, {0.0f, wallY, -halfL + 0.5f}, {CorridorWidth, CorridorWallHeight, 1.0f}, CryptWall);
+    Obstacle(scene, "WallNorth", walls, {0.0f, wallY, halfL - 0.5f}, {CorridorWidth, CorridorWallHeight, 1.0f}, CryptWall);
+
+    // Pillars in pairs along the walls with a brazier on each, and a few fallen blocks to walk round.
+    Transform* props = &Child(scene, "Props", level, {}).GetTransform();
+    for (float z = -34.0f; z <= 36.0f; z += 14.0f) {
+        for (float side : {-1.0f, 1.0f}) {
+            GameObject& pillar = Obstacle(scene, "Pillar", props, {side * (halfW - 1.6f), 1.5f, z}, {1.2f, 3.0f, 1.2f}, CryptWall);
+            Child(scene, "Brazier", &pillar.GetTransform(), {0.0f, 1.65f, 0.0f})
+                .AddComponent<MeshRenderer>(Mesh::Cylinder(0.45f, 0.3f, 10), Ember)
+                .SetUnlit(true);
+        }
+    }
+    Obstacle(scene, "FallenBlock", props, {-2.5f, 0.5f, -12.0f}, {2.0f, 1.0f, 1.4f}, CryptWall, {0, 20, 0});
+    Obstacle(scene, "FallenBlock", props, {3.0f, 0.4f, 8.0f}, {1.6f, 0.8f, 2.0f}, CryptWall, {0, -30, 0});
+    Obstacle(scene, "FallenBlock", props, {-1.5f, 0.6f, 24.0f}, {2.4f, 1.2f, 1.2f}, CryptWall, {0, 10, 0});
+    for (Vector3 at : {Vector3{4.0f, 0.1f, -28.0f}, Vector3{-4.5f, 0.1f, 2.0f}, Vector3{1.0f, 0.1f, 30.0f}})
+        Child(scene, "Bones", props, at, {0, 35, 0}).AddComponent<MeshRenderer>(Mesh::Box({0.9f, 0.15f, 0.2f}), Bone);
+
+    // Far enough from the south wall that the camera behind him clears it.
+    GameObject& spawnPlace = Child(scene, "PlayerSpawnPlace", level, {0.0f, 0.0f, -halfL + 9.0f});
+
+    // Each point deeper in holds more: the corridor gets harder as he goes.
+    Transform* points = &Child(scene, "EnemySpawnPoints", level, {}).GetTransform();
+    std::vector<EnemySpawnPoint*> spawnPoints;
+    const struct {
+        float z;
+        int enemies;
+    } pointPlan[] = {{-24.0f, 2}, {-6.0f, 3}, {12.0f, 4}, {30.0f, 6}};
+    for (const auto& p : pointPlan) spawnPoints.push_back(&SpawnPoint(scene, points, p.z, p.enemies));
+
+    // The exit portal (it takes him and his minions home) goes here once portals exist; the
+    // circle on the floor marks the place.
+    GameObject& exitPlace = Child(scene, "ExitPortalPlace", level, {0.0f, 0.0f, halfL - 5.0f});
+    Child(scene, "Mark", &exitPlace.GetTransform(), {0.0f, 0.012f, 0.0f})
+        .AddComponent<MeshRenderer>(Mesh::Disc(2.2f, 40), PortalMark)
+        .SetCastShadows(false);
+
+    CorridorLevel& corridor = root.AddComponent<CorridorLevel>();
+    LevelBase::Setup setup;
+    setup.playerSpawnPlace = &spawnPlace.GetTransform();
+    // The level's loot table (what slain enemies drop here) is set once loot drops exist.
+    setup.resourceDropChance = nullptr;
+    setup.difficultyModifier = 1.0f;
+    setup.enemySpawnPoints = std::move(spawnPoints);
+    corridor.Configure(std::move(setup));
+    return corridor;
+}
+
+/// A violet burst that marks the hero's arrival in a fight level; played by the level switcher.
+Template<ParticleSystem> TeleportParticlesTemplate() {
+    return Template<ParticleSystem>(Prefab("TeleportParticles", [](GameObject& root) {
+        ParticleSettings s;
+        s.duration = 1.0f;
+        s.playOnAwake = false;
+        s.startLifetime = {0.6f, 1.2f};
+        s.startSpeed = {1.5f, 4.5f};
+        s.startSize = {0.18f, 0.4f};
+        s.startColor = TeleportViolet;
+        s.colorOverLifetimeEnd = Color(1.0f, 1.0f, 1.0f, 0.0f);
+        s.sizeOverLifetimeEnd = 0.2f;
+        s.bursts = {{0.0f, 70}, {0.25f, 30}};
+        s.shapeRadius = 0.6f;
+        root.AddComponent<ParticleSystem>().SetSettings(s);
+    }));
+}
+
+// ---- screens -------------------------------------------------------------------------------
+
+RectTransform& UiElement(Scene& scene, const char* name, Transform& parent, Vector2 anchorMin, Vector2 anchorMax,
+                         Vector2 position, Vector2 size) {
+    GameObject& go = scene.CreateObject(name, &parent);
+    RectTransform& rect = go.AddComponent<RectTransform>();
+    rect.Set(anchorMin, anchorMax, {0.5f, 0.5f}, position, size);
+    return rect;
+}
+
+Text& Label(Scene& scene, Transform& parent, const char* text, float fontSize) {
+    RectTransform& rect = UiElement(scene, "Label", parent, {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {});
+    Text& label = rect.GetGameObject().AddComponent<Text>();
+    label.SetText(text);
+    label.SetFontSize(fontSize);
+    return label;
+}
+
+Button& WindowButton(Scene& scene, Transform& window, const char* name, const char* text, float x) {
+    RectTransform& rect = UiElement(scene, name, window, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, -70.0f}, {220.0f, 72.0f});
+    rect.GetGameObject().AddComponent<Image>().SetSprite("button");
+    rect.GetGameObject().GetComponent<Image>()->SetColor(Color::Hex(0x3b4a6b));
+    Label(scene, rect.GetTransform(), text, 32.0f);
+    return rect.GetGameObject().AddComponent<Button>();
+}
+
+struct Screens {
+    GameObject* looseWindow = nullptr;
+    Transform* vignetta = nullptr;
+    Button* home = nullptr;
+    Button* restart = nullptr;
+};
+
+Screens BuildScreens(Scene& scene) {
+    Screens screens;
+
+    // Under the HUD: the fight vignette darkens the edges of the world, not the counters.
+    GameObject& vignetteCanvas = scene.CreateObject("FightVignette");
+    vignetteCanvas.AddComponent<Canvas>().SetSortOrder(-10);
+    RectTransform& vignette =
+        UiElement(scene, "Vignetta", vignetteCanvas.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {});
+    Image& frame = vignette.GetGameObject().AddComponent<Image>();
+    frame.SetSprite("vignette");
+    frame.SetColor(Color(0.08f, 0.0f, 0.03f, 0.85f));
+    vignette.GetGameObject().SetActive(false);
+    screens.vignetta = &vignette.GetTransform();
+
+    // Over everything: the lose window dims the frozen fight and takes every press.
+    GameObject& loseCanvas = scene.CreateObject("LoseScreen");
+    loseCanvas.AddComponent<Canvas>().SetSortOrder(10);
+    RectTransform& window = UiElement(scene, "LooseWindow", loseCanvas.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {});
+    Image& dim = window.GetGameObject().AddComponent<Image>();
+    dim.SetColor(Color(0.03f, 0.0f, 0.05f, 0.6f));
+    dim.SetRaycastTarget(true);
+    RectTransform& panel = UiElement(scene, "Panel", window.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {560.0f, 300.0f});
+    Image& panelImage = panel.GetGameObject().AddComponent<Image>();
+    panelImage.SetSprite("panel");
+    panelImage.SetColor(Color(0.1f, 0.07f, 0.13f, 0.95f));
+    panelImage.SetRaycastTarget(true);
+    RectTransform& title = UiElement(scene, "Title", panel.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 70.0f}, {500.0f, 80.0f});
+    Text& titleText = title.GetGameObject().AddComponent<Text>();
+    titleText.SetText("You have fallen");
+    titleText.SetFontSize(48.0f);
+    titleText.SetColor(Color::Hex(0xe6d9ff));
+    screens.home = &WindowButton(scene, panel.GetTransform(), "HomeButton", "Home", -130.0f);
+    screens.restart = &WindowButton(scene, panel.GetTransform(), "RestartButton", "Restart", 130.0f);
+    window.GetGameObject().SetActive(false);
+    screens.looseWindow = &window.GetGameObject();
+    return screens;
+}
+
+VirtualCamera* FindPlayCamera(Scene& scene) {
+    GameObject* go = scene.Find("HeroCamera");
+    VirtualCamera* camera = go ? go->GetComponent<VirtualCamera>() : nullptr;
+    if (!camera) Debug::LogError("Levels: the game scene has no HeroCamera with a virtual camera");
+    return camera;
+}
+
+}  // namespace
+
+void BuildLevels(Scene& scene) {
+    GameObject& managers = scene.CreateObject("LevelManagers");
+    Transform* parent = &managers.GetTransform();
+
+    HomeLand& home = BuildHomeLandRecord(scene);
+    BuildFirstCorridor(scene);
+
+    LevelSwitcherManager& switcher = scene.CreateObject("LevelSwitcherManager", parent).AddComponent<LevelSwitcherManager>();
+    switcher.Configure(&home, TeleportParticlesTemplate());
+    SceneLoader& loader = scene.CreateObject("SceneLoader", parent).AddComponent<SceneLoader>();
+
+    // The game scene keeps one spawner and one save manager; others may have placed them already.
+    if (!scene.FindObjectOfType<EnemySpawner>(true))
+        scene.CreateObject("EnemySpawner", parent).AddComponent<EnemySpawner>().SetMaxEnemyCount(MaxEnemiesAtOnce);
+    if (!scene.FindObjectOfType<SaveManager>(true)) scene.CreateObject("SaveManager", parent).AddComponent<SaveManager>();
+
+    const Screens screens = BuildScreens(scene);
+    CanvasesManager::Setup canvases;
+    canvases.inGameUi = scene.Find("HUD");
+    if (!canvases.inGameUi) Debug::LogError("Levels: the game scene has no HUD");
+    canvases.looseWindow = screens.looseWindow;
+    canvases.vignetta = screens.vignetta;
+    // The wardrobe window comes with the wardrobe.
+    scene.CreateObject("CanvasesManager", parent).AddComponent<CanvasesManager>().Configure(canvases);
+    screens.home->OnClick.Add(switcher, [&switcher] { switcher.ChangeLevelToHome(); });
+    screens.restart->OnClick.Add(loader, [&loader] { loader.ReloadGameScene(0.0f); });
+
+    // The play camera wins over the wardrobe camera, which waits by the wardrobe's place.
+    VirtualCamera* playCamera = FindPlayCamera(scene);
+    if (playCamera) playCamera->SetPriority(20);
+    GameObject& wardrobeCamera = scene.CreateObject("WardrobeCamera");
+    wardrobeCamera.GetTransform().SetPosition({14.0f, 3.2f, 6.0f});
+    wardrobeCamera.GetTransform().SetRotation(Quaternion::LookRotation({0.0f, -0.35f, 1.0f}));
+    wardrobeCamera.AddComponent<VirtualCamera>().SetPriority(0);
+    GameObject& cameraManager = scene.CreateObject("CameraManager", parent);
+    FeedbackPlayer& fader = cameraManager.AddComponent<FeedbackPlayer>();
+    fader.SetBundleName("RoundedFade");
+    fader.Add(FeedbackEntry::Fade(Color::Black(), 0.35f, 0.15f, true));
+    cameraManager.AddComponent<CameraManager>().Configure(playCamera, wardrobeCamera.GetComponent<VirtualCamera>(), &fader);
+}
+
+bool EnterLevel(const std::string& name) {
+    Scene& scene = Engine::Current().GetScene();
+    for (CorridorLevel* level : scene.FindObjectsOfType<CorridorLevel>(true)) {
+        if (level->GetGameObject().Name() != name) continue;
+        LevelSwitcherManager::Instance().ChangeCurrentLevel(*level);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace bc::content
