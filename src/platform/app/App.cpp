@@ -1,6 +1,5 @@
 #include "platform/app/App.h"
 
-#include "platform/app/Autopilot.h"
 #include "platform/core/Debug.h"
 #include "platform/input/Input.h"
 #include "platform/storage/PersistentData.h"
@@ -41,6 +40,7 @@ void App::Start() {
 App::~App() { Debug::CloseLogFile(); }
 
 void App::Frame(float deltaSeconds) {
+    if (_options.autopilot) _autopilot.Drive(_engine.TimeSinceStart());
     const auto start = std::chrono::steady_clock::now();
     _engine.Frame(deltaSeconds);
     Input::EndFrame();
@@ -50,11 +50,7 @@ void App::Frame(float deltaSeconds) {
 int App::RunHeadless() {
     constexpr float frame = 1.0f / 60.0f;
     const double limit = _options.seconds.value_or(-1.0);
-    Autopilot autopilot;
-    while (!_quitRequested && (limit < 0.0 || _engine.TimeSinceStart() + 1e-9 < limit)) {
-        if (_options.autopilot) autopilot.Drive(_engine.TimeSinceStart());
-        Frame(frame);
-    }
+    while (!_quitRequested && (limit < 0.0 || _engine.TimeSinceStart() + 1e-9 < limit)) Frame(frame);
     Quit();
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/app/Autopilot.h"
 #include "platform/app/CommandLine.h"
 #include "platform/core/Engine.h"
 
@@ -34,7 +35,7 @@ public:
     /// Registers what the game reports in `--stats` (called once by the game at start-up).
     void SetStatsProvider(std::function<std::vector<StatValue>()> provider) { _statsProvider = std::move(provider); }
 
-    /// One frame, timed for the summary.
+    /// One frame (steered by the autopilot when asked), timed for the summary.
     void Frame(float deltaSeconds);
     /// Runs fixed 1/60 s frames until `--seconds` pass (or forever), then quits. Returns the exit code.
     int RunHeadless();
@@ -50,6 +51,7 @@ private:
     std::string _dataDir;
     Engine _engine;
     std::function<std::vector<StatValue>()> _statsProvider;
+    Autopilot _autopilot;
     std::vector<float> _frameMs;
     bool _quitRequested = false;
     bool _quitDone = false;

@@ -75,7 +75,7 @@ std::string UsageText() {
            "  --screenshot FILE   write the last frame as PNG (windowed, or under xvfb-run)\n"
            "  --scene NAME        scene to start: game (default), gallery, fight\n"
            "  --level NAME        developer option: enter a fight level at start (corridor-1)\n"
-           "  --autopilot         headless: steer the hero with a scripted input\n"
+           "  --autopilot         steer the hero with a scripted walk (headless or windowed)\n"
            "  --seed N            seed of the random generator\n"
            "  --data-dir DIR      where saves, preferences and logs live\n"
            "  --stats FILE        write a JSON summary of the run when it ends\n"
