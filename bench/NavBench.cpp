@@ -83,7 +83,17 @@ void BM_CrowdChasingMovingTargets(benchmark::State& state) {
     // The first plans of every agent are a one-off burst (see below); measure the chase after it.
     for (int i = 0; i < 120; ++i) chase.Frame();
     for (auto _ : state) chase.Frame();
+    // Sanity of the run: agents with a path, and how close they keep to their targets.
+    int withPath = 0;
+    double near = 0;
+    for (size_t i = 0; i < chase.agents.size(); ++i) {
+        withPath += chase.agents[i]->HasPath() ? 1 : 0;
+        const Vector3 target = TargetAt(static_cast<int>(i % kTargets), chase.t);
+        near += Vector3::Distance(chase.agents[i]->GetTransform().Position(), target) < 10.0f ? 1 : 0;
+    }
     state.counters["agents"] = static_cast<double>(chase.engine.GetService<NavWorld>().CrowdAgentCount());
+    state.counters["with_path"] = withPath;
+    state.counters["within_10"] = near;
 }
 BENCHMARK(BM_CrowdChasingMovingTargets)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
