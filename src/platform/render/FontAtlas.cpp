@@ -96,9 +96,9 @@ int FontAtlas::BakedPixels(float pixelHeight) {
     return std::clamp(static_cast<int>(std::lround(pixelHeight)), 6, kMaxBakedPixels);
 }
 
-GLuint FontAtlas::Texture(float pixelHeight) {
+GLuint FontAtlas::Texture(float pixelHeight, float rasterScale) {
     if (!Loaded() || pixelHeight <= 0.5f) return 0;
-    return ForSize(BakedPixels(pixelHeight)).texture;
+    return ForSize(BakedPixels(pixelHeight * rasterScale)).texture;
 }
 
 float FontAtlas::Ascent(float pixelHeight) const { return _ascentUnit * pixelHeight; }
@@ -110,9 +110,9 @@ float FontAtlas::Measure(const std::string& text, float pixelHeight) {
 }
 
 GLuint FontAtlas::Layout(const std::string& text, float pixelHeight, float x, float baseline,
-                         const std::function<void(const GlyphQuad&)>& emit) {
+                         const std::function<void(const GlyphQuad&)>& emit, float rasterScale) {
     if (!Loaded() || pixelHeight <= 0.5f) return 0;
-    const int pixels = BakedPixels(pixelHeight);
+    const int pixels = BakedPixels(pixelHeight * rasterScale);
     Baked& b = ForSize(pixels);
     const float scale = pixelHeight / static_cast<float>(pixels);
     float penX = 0.0f, penY = 0.0f;

@@ -34,11 +34,13 @@ public:
     /// Ascent above the baseline at `pixelHeight`, pixels.
     float Ascent(float pixelHeight) const;
     /// The atlas texture glyphs of `pixelHeight` are drawn from (baked on first use; 0 without a font).
-    GLuint Texture(float pixelHeight);
-    /// Calls `emit` for each glyph of `text` laid out from the pen at (x, baseline); returns the
-    /// texture to draw them with (0 when no font is loaded).
+    /// `rasterScale` is device pixels per layout unit (2 on a high-DPI window), so glyphs are baked
+    /// at the size they cover on the screen.
+    GLuint Texture(float pixelHeight, float rasterScale = 1.0f);
+    /// Calls `emit` for each glyph of `text` laid out from the pen at (x, baseline), in layout units;
+    /// returns the texture to draw them with (0 when no font is loaded).
     GLuint Layout(const std::string& text, float pixelHeight, float x, float baseline,
-                  const std::function<void(const GlyphQuad&)>& emit);
+                  const std::function<void(const GlyphQuad&)>& emit, float rasterScale = 1.0f);
 
 private:
     struct Baked;

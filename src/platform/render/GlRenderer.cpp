@@ -216,7 +216,41 @@ struct GpuMesh {
     std::weak_ptr<const Mesh> source;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    Vector3 boundsCentre;
+    float boundsRadius = 0.0f;
 };
+
+/// The six planes of a view-projection's frustum, normalised, pointing inwards.
+struct Frustum {
+    glm::vec4 planes[6];
+
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool SphereVisible(const glm::vec3& c, float r) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+/// The mesh's bounding sphere moved by an instance's model matrix.
+bool InstanceVisible(const Frustum& f, const float* m, const GpuMesh& g) {
+    const glm::vec3 c(m[0] * g.boundsCentre.x + m[4] * g.boundsCentre.y + m[8] * g.boundsCentre.z + m[12],
+                      m[1] * g.boundsCentre.x + m[5] * g.boundsCentre.y + m[9] * g.boundsCentre.z + m[13],
+                      m[2] * g.boundsCentre.x + m[6] * g.boundsCentre.y + m[10] * g.boundsCentre.z + m[14]);
+    const float sx = m[0] * m[0] + m[1] * m[1] + m[2] * m[2];
+    const float sy = m[4] * m[4] + m[5] * m[5] + m[6] * m[6];
+    const float sz = m[8] * m[8] + m[9] * m[9] + m[10] * m[10];
+    return f.SphereVisible(c, g.boundsRadius * std::sqrt(std::max({sx, sy, sz})));
+}
 
 struct Batch {
     const Mesh* mesh = nullptr;
@@ -246,6 +280,7 @@ struct GlRenderer::Impl {
     std::unordered_map<const Mesh*, size_t> batchIndex;
     std::vector<Batch> opaque, transparent, outlines;
     std::vector<std::shared_ptr<const Mesh>> keepAlive;
+    std::vector<GpuMesh*> gpu, opaqueGpu, transparentGpu, outlineGpu;  // by batch, this frame
     std::vector<ParticleSystem*> particleSystems;
     std::vector<TrailRenderer*> trails;
     std::vector<Outline*> outlineComponents;
@@ -297,6 +332,9 @@ struct GlRenderer::Impl {
         GpuMesh g;
         g.source = mesh;
         g.indexCount = static_cast<GLsizei>(mesh->indices.size());
+        g.boundsCentre = (mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f;
+        for (const MeshVertex& v : mesh->vertices)
+            g.boundsRadius = std::max(g.boundsRadius, (v.position - g.boundsCentre).Magnitude());
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ibo);
@@ -322,10 +360,14 @@ struct GlRenderer::Impl {
         return meshes.emplace(mesh.get(), g).first->second;
     }
 
-    void Collect(Scene& scene) {
+    void Collect(Scene& scene, const Frustum& camera, const Frustum& light) {
         for (auto* list : {&opaque, &transparent, &outlines}) list->clear();
         batchIndex.clear();
         keepAlive.clear();
+        gpu.clear();
+        opaqueGpu.clear();
+        transparentGpu.clear();
+        outlineGpu.clear();
         particleSystems.clear();
         trails.clear();
         outlineComponents.clear();
@@ -352,9 +394,15 @@ struct GlRenderer::Impl {
                 if (added) {
                     list.push_back({r.GetMesh().get(), {}, {}});
                     keepAlive.push_back(r.GetMesh());
+                    gpu.push_back(&Upload(r.GetMesh()));
+                    (see ? transparentGpu : opaqueGpu).push_back(gpu.back());
                 }
-                list[it->second].instances.push_back(inst);
-                if (r.CastShadows()) list[it->second].shadowCasters.push_back(inst);
+                // Off-screen units cost nothing but this test; casters are tested against the
+                // light's box, so a unit just outside the view still throws its shadow in.
+                const GpuMesh& g = *(see ? transparentGpu : opaqueGpu)[it->second];
+                if (InstanceVisible(camera, inst.model, g)) list[it->second].instances.push_back(inst);
+                if (r.CastShadows() && !see && InstanceVisible(light, inst.model, g))
+                    list[it->second].shadowCasters.push_back(inst);
                 break;
             }
             case Kind::Particles: particleSystems.push_back(static_cast<ParticleSystem*>(&c)); break;
@@ -387,8 +435,9 @@ struct GlRenderer::Impl {
                 if (added) {
                     outlines.push_back({r->GetMesh().get(), {}, {}});
                     keepAlive.push_back(r->GetMesh());
+                    outlineGpu.push_back(&Upload(r->GetMesh()));
                 }
-                outlines[it->second].instances.push_back(inst);
+                if (InstanceVisible(camera, inst.model, *outlineGpu[it->second])) outlines[it->second].instances.push_back(inst);
             }
         }
     }
@@ -426,8 +475,7 @@ struct GlRenderer::Impl {
         glBindVertexArray(0);
     }
 
-    void UploadAll() {
-        for (const auto& m : keepAlive) Upload(m);
+    void ForgetUnusedMeshes() {
         // Forget GPU copies of meshes nobody holds any more, now and then.
         if (++frame % 300 == 0)
             for (auto it = meshes.begin(); it != meshes.end();) {
@@ -502,8 +550,7 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
     m.sprites.ResetCounters();
     if (drawableW <= 0 || drawableH <= 0) return;
     const RenderSettings& rs = RenderSettings::Get();
-    m.Collect(scene);
-    m.UploadAll();
+    m.ForgetUnusedMeshes();
 
     // ---- cameras ----
     const Vector3 eye = view.FinalPosition();
@@ -531,6 +578,7 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
     const glm::mat4 lightProj = glm::ortho(-extent, extent, -extent, extent, 1.0f, 140.0f);
     const glm::mat4 lightViewProj = lightProj * lightView;
     const bool shadows = rs.shadows && m.shadowFbo != 0;
+    m.Collect(scene, Frustum(viewProj), Frustum(lightViewProj));
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -717,6 +765,7 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
     glDisable(GL_DEPTH_TEST);
     const float W = static_cast<float>(windowW > 0 ? windowW : drawableW), H = static_cast<float>(windowH > 0 ? windowH : drawableH);
     const glm::mat4 ortho = glm::ortho(0.0f, W, H, 0.0f, -1.0f, 1.0f);
+    const float dpi = static_cast<float>(drawableH) / H;  // device pixels per layout unit
     sb.Begin(glm::value_ptr(ortho));
     auto rect = [&](float x, float y, float w, float h, Color c, const SpriteStyle& st) {
         const Vector3 q[4] = {{x, y + h, 0}, {x + w, y + h, 0}, {x + w, y, 0}, {x, y, 0}};
@@ -778,12 +827,14 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
             const float baseline = r.y + r.height * 0.5f + m.font.Ascent(px) * 0.5f - px * 0.08f;
             const float x = r.x + (r.width - width) * 0.5f;
             const Color tc = text->Color();
-            const GLuint tex = m.font.Texture(px);
-            m.font.Layout(text->Value(), px, std::round(x), std::round(baseline), [&](const FontAtlas::GlyphQuad& g) {
-                const Vector3 q[4] = {{g.x0, g.y1, 0}, {g.x1, g.y1, 0}, {g.x1, g.y0, 0}, {g.x0, g.y0, 0}};
-                const float uv[4] = {g.u0, g.v1, g.u1, g.v0};
-                sb.TexturedQuad(q, uv, tc, tex);
-            });
+            const GLuint tex = m.font.Texture(px, dpi);
+            m.font.Layout(text->Value(), px, std::round(x * dpi) / dpi, std::round(baseline * dpi) / dpi,
+                          [&](const FontAtlas::GlyphQuad& g) {
+                              const Vector3 q[4] = {{g.x0, g.y1, 0}, {g.x1, g.y1, 0}, {g.x1, g.y0, 0}, {g.x0, g.y0, 0}};
+                              const float uv[4] = {g.u0, g.v1, g.u1, g.v0};
+                              sb.TexturedQuad(q, uv, tc, tex);
+                          },
+                          dpi);
         }
         if (const Joystick* js = go.GetComponent<Joystick>(); js && js->Dragging()) {
             const float radius = js->Radius() * s;
