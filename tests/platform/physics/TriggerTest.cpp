@@ -208,3 +208,20 @@ TEST_F(TriggerFixture, IgnoredLayersNeverPair) {
     world.Step(2);
     EXPECT_EQ(log.size(), 2u);
 }
+
+TEST_F(TriggerFixture, SceneLoadEndsPairsSilentlyAndEmptiesTheWorld) {
+    world.LoadScene(1, [&](Scene&) {
+        Make("zone", Kind::StaticTrigger, {0, 0, 0});
+        Make("unit", Kind::KinematicUnit, {0, 0, 0});
+    });
+    world.Step(2);
+    PhysicsWorld& physics = world.GetEngine().GetService<PhysicsWorld>();
+    EXPECT_EQ(physics.TriggerPairCount(), 1u);
+    log.clear();
+    world.LoadScene(2, [](Scene&) {});
+    world.Step(2);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(physics.ColliderCount(), 0u);
+    EXPECT_EQ(physics.BodyCount(), 0u);
+    EXPECT_EQ(physics.TriggerPairCount(), 0u);
+}
