@@ -21,6 +21,15 @@ struct RenderStats {
 /// screen effects; the screen UI) into the current GL framebuffer. Meshes are drawn instanced,
 /// one call per mesh and pass, so hundreds of units sharing a few meshes stay cheap.
 /// Needs a current OpenGL 3.3 core context for its whole life.
+///
+/// What the scene's data turns into:
+/// - `Image` sprites are shapes: "" a rectangle, "circle" (or "disc"), "ring", "rounded" (also
+///   "panel", "button") a rounded rectangle, "vignette" dark edges fading into a clear middle
+///   (scale its rect up to open it). Fill methods cut the shape; radial fill runs clockwise
+///   from 12 o'clock. A `Button` tints the image on its object (hover, press, not interactable).
+/// - `Text` with a `RectTransform` is centred in its rect; without one it is a world label at its
+///   object, facing the camera, one line `FontSize() / 100` world units high (times the scale).
+/// - `WorldCircle`/`WorldBar` show a sibling `Image`/`ProgressBar` when there is one.
 class GlRenderer {
 public:
     GlRenderer();

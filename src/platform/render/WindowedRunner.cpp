@@ -170,7 +170,8 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
         app.Frame(dt);
         ++frames;
         drawCalls += renderer->Stats().drawCalls;
-        const bool lastFrame = limit >= 0.0 && engine.TimeSinceStart() + 1e-9 >= limit;
+        // The frame the run ends on, by time or by the player, is the one a screenshot shows.
+        const bool lastFrame = (limit >= 0.0 && engine.TimeSinceStart() + 1e-9 >= limit) || app.QuitRequested();
         if (overlay.Visible()) overlay.Draw(renderer->Stats(), stats ? stats() : std::vector<StatValue>{});
         if (wantScreenshot) {
             wantScreenshot = false;
@@ -190,6 +191,8 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
         overlay.AddFrame(real);
         dt = real > 0.0f ? real : 1.0f / 60.0f;
         if (lastFrame) break;
+        // A minimised window shows nothing and its swap may not wait for a display refresh.
+        if (SDL_GetWindowFlags(win.window) & SDL_WINDOW_MINIMIZED) SDL_Delay(50);
     }
     if (frames > 0 && wallSeconds > 0.0) {
         char line[160];
