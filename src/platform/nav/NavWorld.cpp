@@ -193,8 +193,19 @@ struct NavWorld::Impl {
         planner = nullptr;
         query = nullptr;
         mesh = nullptr;
-        searchSlot = -1;
+        AbandonSearch();
         meshBounds = Bounds{};
+    }
+
+    /// Drops the search in flight (its polygons or crowd are about to go); its agent plans again.
+    void AbandonSearch() {
+        if (searchSlot >= 0 && searchSlot < static_cast<int>(agents.size())) {
+            AgentRecord& r = agents[static_cast<size_t>(searchSlot)];
+            // First in line again: it had waited its turn already.
+            if (r.generation == searchGeneration && r.plan == PlanState::Queued)
+                planQueue.push_front({searchSlot, searchGeneration});
+        }
+        searchSlot = -1;
     }
 
     // ---- sources ------------------------------------------------------------------------------
@@ -505,6 +516,7 @@ struct NavWorld::Impl {
         if (dirtyTiles.empty()) return;
         const auto tiles = std::move(dirtyTiles);
         dirtyTiles.clear();
+        AbandonSearch();
         for (const auto& [x, z] : tiles) BuildTile(x, z);
         if (!crowd) CreateCrowd(std::max(settings.MaxAgents, 1));
         // Paths through rebuilt tiles hold stale polygons: plan everyone again, in queue order.
@@ -641,7 +653,10 @@ struct NavWorld::Impl {
         }
         r.crowdIndex = index;
         r.warnedOffMesh = false;
+        // A fresh crowd member has no corridor: whatever was planned before is planned again.
         r.planned = false;
+        r.hasPath = false;
+        if (r.plan != PlanState::Queued) r.plan = PlanState::None;
         r.written = onMesh;
         if (!(onMesh == pos)) a.GetTransform().SetPosition(onMesh);
     }
@@ -656,7 +671,7 @@ struct NavWorld::Impl {
                 agents[i].crowdIndex = -1;
                 members.push_back(static_cast<int>(i));
             }
-        searchSlot = -1;
+        AbandonSearch();
         CreateCrowd(capacity);
         for (int slot : members) TryJoin(slot);
     }

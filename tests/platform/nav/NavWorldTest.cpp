@@ -107,6 +107,32 @@ TEST(NavWorld, AgentKeptAcrossSceneLoadJoinsTheNewMesh) {
         10.0));
 }
 
+// With a tiny search budget every plan spans several frames; chunks coming and going meanwhile
+// rebuild tiles under the search, which must then start again rather than be lost.
+TEST(NavWorld, SearchesSpanningFramesSurviveTileRebuilds) {
+    test::TestWorld world;
+    NavMeshSettings settings;
+    settings.PathIterationsPerFrame = 1;
+    world.GetEngine().GetService<NavWorld>().SetSettings(settings);
+    NavMeshAgent* agent = nullptr;
+    world.LoadScene(1, [&](Scene& s) {
+        test::AddGround(s, -15, 15, -15, 15);
+        test::AddWall(s, -15, 8, -0.5f, 0.5f);
+        agent = &test::AddAgent(s, {0, 0, -5});
+    });
+    NavMeshSource& chunk = test::AddGround(world.GetScene(), 15, 25, -5, 5, "Chunk");
+    int frame = 0;
+    const Vector3 goal{0, 0, 5};
+    EXPECT_TRUE(world.StepUntil(
+        [&] {
+            ++frame;
+            if (frame == 3 || frame == 6) chunk.SetEnabled(!chunk.Enabled());
+            agent->SetDestination(goal);
+            return FlatDistance(agent->GetTransform().Position(), goal) < 1.0f;
+        },
+        30.0));
+}
+
 TEST(NavWorld, CrowdGrowsPastItsCapacityAndKeepsEveryAgent) {
     test::TestWorld world;
     NavMeshSettings settings;
