@@ -470,6 +470,7 @@ struct GlRenderer::Impl {
             glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, params)));
             glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
             ++stats.drawCalls;
+            stats.triangles += static_cast<long>(g.indexCount / 3) * static_cast<long>(list.size());
             offset += list.size();
         }
         glBindVertexArray(0);
@@ -591,7 +592,10 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
         glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
         glViewport(0, 0, kShadowSize, kShadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_CULL_FACE);  // open meshes (discs, quads) cast from both sides
+        // Back faces are skipped as in the main pass: half the triangles for the rasteriser, and a
+        // one-sided mesh seen from behind lets the light through just as it lets the eye through.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         m.shadowShader.Use();

@@ -11,6 +11,8 @@ struct CameraView;
 /// What the last frame drew.
 struct RenderStats {
     int drawCalls = 0;
+    /// Mesh triangles submitted, over all passes (shadow, main, outline).
+    long triangles = 0;
     int meshInstances = 0;
     int particles = 0;
     int uiElements = 0;

@@ -164,12 +164,13 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
     auto last = Clock::now();
     float dt = 1.0f / 60.0f;
     uint64_t frames = 0;
-    double drawCalls = 0.0, wallSeconds = 0.0;
+    double drawCalls = 0.0, triangles = 0.0, wallSeconds = 0.0;
     int exitCode = 0;
     while (!app.QuitRequested()) {
         app.Frame(dt);
         ++frames;
         drawCalls += renderer->Stats().drawCalls;
+        triangles += static_cast<double>(renderer->Stats().triangles);
         // The frame the run ends on, by time or by the player, is the one a screenshot shows.
         const bool lastFrame = (limit >= 0.0 && engine.TimeSinceStart() + 1e-9 >= limit) || app.QuitRequested();
         if (overlay.Visible()) overlay.Draw(renderer->Stats(), stats ? stats() : std::vector<StatValue>{});
@@ -195,10 +196,10 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
         if (SDL_GetWindowFlags(win.window) & SDL_WINDOW_MINIMIZED) SDL_Delay(50);
     }
     if (frames > 0 && wallSeconds > 0.0) {
-        char line[160];
-        std::snprintf(line, sizeof line, "windowed run: %llu frames, %.1f fps, %.1f draw calls per frame",
+        char line[200];
+        std::snprintf(line, sizeof line, "windowed run: %llu frames, %.1f fps, %.1f draw calls and %.0f triangles per frame",
                       static_cast<unsigned long long>(frames), static_cast<double>(frames) / wallSeconds,
-                      drawCalls / static_cast<double>(frames));
+                      drawCalls / static_cast<double>(frames), triangles / static_cast<double>(frames));
         Debug::Log(line);
     }
     app.Quit();
