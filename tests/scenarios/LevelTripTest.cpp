@@ -1,0 +1,159 @@
+// The trip into a fight level and back, in the real game scene: the save read at start, the
+// arrival, the hero's death, and the way home (or the restart) reloading the scene.
+
+#include "content/Levels.h"
+#include "content/Scenes.h"
+#include "enemies/EnemySpawnPoint.h"
+#include "hero/PauseManager.h"
+#include "hero/Player.h"
+#include "hero/PlayerStats.h"
+#include "platform/graphics/ParticleSystem.h"
+#include "platform/storage/PersistentData.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/storage/TempFolder.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/Text.h"
+#include "support/TestWorld.h"
+#include "world/CorridorLevel.h"
+#include "world/HomeLand.h"
+#include "world/LevelSwitcherManager.h"
+
+#include <gtest/gtest.h>
+
+namespace bc {
+namespace {
+
+class LevelTrip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetPersistentDataPath(folder.Path());
+        SaveStore::SetStorageLocation(folder.Path());
+        SaveRoot save = SaveStore::Open("Player");
+        save.SetFloat("Money", 25.0f);
+        save.SetFloat("Gems", 3.0f);
+        ASSERT_TRUE(save.Commit());
+
+        content::RegisterScenes(world.GetEngine());
+        world.GetEngine().LoadNow(content::GameScene);
+        world.StepSeconds(0.5);  // he settles on the ground
+    }
+    void TearDown() override {
+        SetPersistentDataPath("");
+        SaveStore::SetStorageLocation("");
+    }
+
+    GameObject& Find(const char* name) {
+        GameObject* go = world.GetScene().Find(name);
+        if (!go) throw std::runtime_error(std::string("no object ") + name);
+        return *go;
+    }
+    std::string CounterText(const char* counter) {
+        return Find(counter).GetTransform().Find("Label")->GetGameObject().GetComponent<Text>()->Value();
+    }
+    bool Active(const char* name) { return Find(name).ActiveInHierarchy(); }
+    Player& Hero() { return Player::Instance(); }
+    PlayerStats& Stats() { return *Hero().Stats(); }
+    Vector3 HomeSpawn() { return Find("HeroSpawnPlace").GetTransform().Position(); }
+    float DistanceToHome() { return (Hero().GetTransform().Position() - HomeSpawn()).Magnitude(); }
+
+    void EnterTheCorridorWithHalfHealthAndDie() {
+        Stats().SetCurrentHealth(Stats().MaxHealth() * 0.5f);
+        ASSERT_TRUE(content::EnterLevel(content::FirstCorridorName));
+        world.StepSeconds(0.5);
+        Hero().SetMoneyCount(Hero().MoneyCount() + 6.0f);  // picked up in the fight
+        Stats().TakeDamage(Stats().MaxHealth() * 2.0f);
+        ASSERT_TRUE(Stats().IsDead());
+    }
+    /// Clicks a button of the lose window and steps until a new scene stands.
+    void ClickAndReload(const char* button) {
+        const LevelSwitcherManager* before = &LevelSwitcherManager::Instance();
+        ASSERT_TRUE(Find(button).GetComponent<Button>()->Click());
+        ASSERT_TRUE(world.StepUntil([&] { return LevelSwitcherManager::InstanceIfAny() != before; }, 1.0));
+        world.StepSeconds(0.5);
+    }
+
+    test::TempFolder folder;
+    test::TestWorld world;
+};
+
+TEST_F(LevelTrip, EnteringTheCorridorRefillsHealthShowsTheFightAndArmsItsPoints) {
+    EXPECT_EQ(CounterText("MoneyCounter"), "Money: 25");
+    EXPECT_EQ(CounterText("GemCounter"), "Gem: 3");
+    EXPECT_EQ(LevelSwitcherManager::Instance().CurrentLevel(), nullptr);
+    EXPECT_FALSE(Active("HealthBar"));
+    EXPECT_FALSE(Active("Vignetta"));
+    EXPECT_FALSE(Active("LooseWindow"));
+
+    EXPECT_FALSE(content::EnterLevel("corridor-99"));
+    EXPECT_EQ(LevelSwitcherManager::Instance().CurrentLevel(), nullptr);
+
+    Stats().SetCurrentHealth(Stats().MaxHealth() * 0.5f);
+    ASSERT_TRUE(content::EnterLevel(content::FirstCorridorName));
+    auto* corridor = dynamic_cast<CorridorLevel*>(LevelSwitcherManager::Instance().CurrentLevel());
+    ASSERT_NE(corridor, nullptr);
+    EXPECT_EQ(corridor->GetGameObject().Name(), "corridor-1");
+    const Vector3 arrival = Hero().GetTransform().Position();
+    EXPECT_EQ(arrival, corridor->PlayerSpawnPlace()->Position());
+    EXPECT_FLOAT_EQ(Stats().CurrentHealth(), Stats().MaxHealth());
+    EXPECT_TRUE(Active("HealthBar"));
+    EXPECT_FLOAT_EQ(Find("HealthBar").GetComponent<ProgressBar>()->Value(), Stats().MaxHealth());
+    EXPECT_TRUE(Active("Vignetta"));
+    ASSERT_GE(corridor->EnemySpawnPoints().size(), 3u);
+    for (const Ref<EnemySpawnPoint>& point : corridor->EnemySpawnPoints()) EXPECT_EQ(point->TriggerAction.Count(), 1u);
+
+    ParticleSystem* teleport = Find("TeleportParticles").GetComponent<ParticleSystem>();
+    ASSERT_NE(teleport, nullptr);
+    EXPECT_TRUE(teleport->IsEmitting());
+    EXPECT_EQ(teleport->GetTransform().Position(), arrival + Vector3(0.0f, 3.0f, -3.0f));
+    EXPECT_EQ(teleport->GetTransform().Up(), Vector3(0.0f, 0.0f, -1.0f));
+
+    // He stands on the corridor's floor, not in the void between the lands.
+    world.StepSeconds(1.0);
+    EXPECT_NEAR(Hero().GetTransform().Position().y, 0.0f, 0.05f);
+    EXPECT_FALSE(Stats().IsDead());
+}
+
+TEST_F(LevelTrip, DeathOpensTheLoseWindowAndHomeReloadsWithTheMoneyKept) {
+    EnterTheCorridorWithHalfHealthAndDie();
+    EXPECT_TRUE(PauseManager::IsPaused);
+    EXPECT_TRUE(Active("LooseWindow"));
+    EXPECT_FALSE(Active("HUD"));
+
+    // Home resets him at once, before the reload.
+    ASSERT_TRUE(Find("HomeButton").GetComponent<Button>()->Click());
+    EXPECT_FALSE(PauseManager::IsPaused);
+    EXPECT_FALSE(Active("LooseWindow"));
+    EXPECT_TRUE(Active("HUD"));
+    EXPECT_FALSE(Stats().IsDead());
+    EXPECT_LT(DistanceToHome(), 0.01f);
+    EXPECT_EQ(LevelSwitcherManager::Instance().CurrentLevel(), nullptr);
+
+    const LevelSwitcherManager* before = &LevelSwitcherManager::Instance();
+    ASSERT_TRUE(world.StepUntil([&] { return LevelSwitcherManager::InstanceIfAny() != before; }, 1.0));
+    world.StepSeconds(0.5);
+    EXPECT_EQ(LevelSwitcherManager::Instance().CurrentLevel(), nullptr);
+    EXPECT_FALSE(PauseManager::IsPaused);
+    EXPECT_FALSE(Stats().IsDead());
+    EXPECT_LT(DistanceToHome(), 0.5f);
+    EXPECT_FALSE(Active("LooseWindow"));
+    EXPECT_FALSE(Active("Vignetta"));
+    EXPECT_FALSE(Active("HealthBar"));
+    EXPECT_EQ(CounterText("MoneyCounter"), "Money: 31");
+    EXPECT_EQ(CounterText("GemCounter"), "Gem: 3");
+}
+
+TEST_F(LevelTrip, RestartFromTheLoseWindowStartsAFreshUnpausedScene) {
+    EnterTheCorridorWithHalfHealthAndDie();
+    ClickAndReload("RestartButton");
+    EXPECT_FALSE(PauseManager::IsPaused);
+    EXPECT_EQ(LevelSwitcherManager::Instance().CurrentLevel(), nullptr);
+    EXPECT_FALSE(Stats().IsDead());
+    EXPECT_LT(DistanceToHome(), 0.5f);
+    EXPECT_TRUE(Active("HUD"));
+    EXPECT_FALSE(Active("LooseWindow"));
+    EXPECT_EQ(CounterText("MoneyCounter"), "Money: 31");
+}
+
+}  // namespace
+}  // namespace bc
