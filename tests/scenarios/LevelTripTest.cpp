@@ -8,6 +8,7 @@
 #include "hero/Player.h"
 #include "hero/PlayerStats.h"
 #include "platform/graphics/ParticleSystem.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/storage/PersistentData.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/TempFolder.h"
@@ -107,6 +108,15 @@ TEST_F(LevelTrip, EnteringTheCorridorRefillsHealthShowsTheFightAndArmsItsPoints)
     EXPECT_TRUE(teleport->IsEmitting());
     EXPECT_EQ(teleport->GetTransform().Position(), arrival + Vector3(0.0f, 3.0f, -3.0f));
     EXPECT_EQ(teleport->GetTransform().Up(), Vector3(0.0f, 0.0f, -1.0f));
+
+    // Enemies can walk the corridor from end to end; between the lands there is nothing.
+    const Vector3 middle = corridor->GetTransform().Position();
+    for (float z : {-40.0f, -20.0f, 0.0f, 20.0f, 40.0f}) {
+        NavMeshHit hit;
+        EXPECT_TRUE(NavMesh::SamplePosition(middle + Vector3(1.0f, 0.0f, z), 0.5f, -1, hit)) << "z " << z;
+    }
+    NavMeshHit between;
+    EXPECT_FALSE(NavMesh::SamplePosition(middle * 0.5f, 2.0f, -1, between));
 
     // He stands on the corridor's floor, not in the void between the lands.
     world.StepSeconds(1.0);
