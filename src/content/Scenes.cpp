@@ -1,8 +1,11 @@
 #include "content/Scenes.h"
 
+#include "content/FightScene.h"
 #include "content/Gallery.h"
 #include "content/GameScene.h"
+#include "enemies/EnemySpawner.h"
 #include "hero/Player.h"
+#include "hero/PlayerStats.h"
 
 namespace bc::content {
 
@@ -10,6 +13,8 @@ void RegisterScenes(Engine& engine) {
     engine.RegisterScene(GameScene, "game", BuildGameScene);
     engine.RegisterScene(10, "gallery", BuildGallery);
     engine.RegisterScene(11, "gallery-stress", BuildGalleryStress);
+    // 11 was asked for, but the gallery's stress scene holds it.
+    engine.RegisterScene(12, "fight", BuildFightScene);
 }
 
 std::vector<StatValue> CollectStats() {
@@ -17,7 +22,10 @@ std::vector<StatValue> CollectStats() {
     if (Player* p = Player::InstanceIfAny()) {
         out.push_back({"money", p->MoneyCount()});
         out.push_back({"gems", p->GemCount()});
+        if (p->Stats()) out.push_back({"heroHealth", p->Stats()->CurrentHealth()});
     }
+    if (EnemySpawner* spawner = EnemySpawner::InstanceIfAny())
+        out.push_back({"enemiesLiving", double(spawner->GetCreatedEnemiesList().size())});
     return out;
 }
 

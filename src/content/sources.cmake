@@ -6,3 +6,9 @@ list(APPEND BONECALL_GAME_SOURCES
   src/content/Levels.cpp
   src/content/Scenes.cpp
 )
+# Enemy kinds, the hero's weapons and the development fight.
+list(APPEND BONECALL_GAME_SOURCES
+  src/content/EnemyPrefabs.cpp
+  src/content/FightScene.cpp
+  src/content/Weapons.cpp
+)

@@ -1,0 +1,511 @@
+#include "content/EnemyPrefabs.h"
+
+#include "enemies/BossMeleeAttack.h"
+#include "enemies/BossWeaponContact.h"
+#include "enemies/EnemyAgentMover.h"
+#include "enemies/EnemyAnimatorBase.h"
+#include "enemies/EnemyAttack.h"
+#include "enemies/EnemyBase.h"
+#include "enemies/EnemyDamageIndication.h"
+#include "enemies/EnemyEquipment.h"
+#include "enemies/EnemyVisualEffectsManager.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Scene.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/Outline.h"
+#include "platform/graphics/ParticleSystem.h"
+#include "platform/graphics/SkinnedMeshRenderer.h"
+#include "platform/graphics/WorldBar.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/ProgressBar.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bc::content {
+
+namespace {
+
+namespace b = enemy_bones;
+
+constexpr Vector3 HipsRest{0.0f, 0.95f, 0.0f};
+constexpr Vector3 TorsoRest{0.0f, 0.1f, 0.0f};
+constexpr Vector3 HeadRest{0.0f, 0.74f, 0.0f};
+constexpr Vector3 ShoulderL{-0.38f, 0.6f, 0.0f};
+constexpr Vector3 ShoulderR{0.38f, 0.6f, 0.0f};
+constexpr Vector3 HipL{-0.14f, -0.05f, 0.0f};
+constexpr Vector3 HipR{0.14f, -0.05f, 0.0f};
+
+Vector3 Hips(float dy) { return HipsRest + Vector3{0.0f, dy, 0.0f}; }
+
+// ---- clips -------------------------------------------------------------------------------------
+// Euler degrees on the bones' local axes: -X raises a hanging arm forward, +Y turns right.
+
+AnimationClipPtr IdleClip() {
+    return ClipBuilder("EnemyIdle", 2.0f).Loop().Smooth()
+        .Move(b::Hips, {{0.0f, Hips(0.0f)}, {1.0f, Hips(-0.025f)}, {2.0f, Hips(0.0f)}})
+        .Rotate(b::Torso, {{0.0f, {4, 0, 0}}, {1.0f, {8, 0, 0}}, {2.0f, {4, 0, 0}}})
+        .Rotate(b::ArmL, {{0.0f, {-10, 0, -8}}, {1.0f, {-14, 0, -10}}, {2.0f, {-10, 0, -8}}})
+        .Rotate(b::ArmR, {{0.0f, {-25, 0, 8}}, {1.0f, {-30, 0, 10}}, {2.0f, {-25, 0, 8}}})
+        .Rotate(b::LegL, {{0.0f, {0, 0, 0}}})
+        .Rotate(b::LegR, {{0.0f, {0, 0, 0}}})
+        .Rotate(b::Head, {{0.0f, {0, 0, 0}}})
+        .Build();
+}
+
+AnimationClipPtr StrideClip(const char* name, float length, float swing, float bob) {
+    return ClipBuilder(name, length).Loop().Smooth()
+        .Rotate(b::LegL, {{0.0f, {-swing, 0, 0}}, {length * 0.5f, {swing, 0, 0}}, {length, {-swing, 0, 0}}})
+        .Rotate(b::LegR, {{0.0f, {swing, 0, 0}}, {length * 0.5f, {-swing, 0, 0}}, {length, {swing, 0, 0}}})
+        .Rotate(b::ArmL, {{0.0f, {swing * 0.8f, 0, -8}}, {length * 0.5f, {-swing * 0.8f, 0, -8}}, {length, {swing * 0.8f, 0, -8}}})
+        .Rotate(b::ArmR, {{0.0f, {-25 - swing * 0.4f, 0, 8}}, {length * 0.5f, {-25 + swing * 0.4f, 0, 8}},
+                          {length, {-25 - swing * 0.4f, 0, 8}}})
+        .Rotate(b::Torso, {{0.0f, {8, 0, 0}}})
+        .Move(b::Hips, {{0.0f, Hips(0.0f)}, {length * 0.25f, Hips(bob)}, {length * 0.5f, Hips(0.0f)},
+                        {length * 0.75f, Hips(bob)}, {length, Hips(0.0f)}})
+        .Build();
+}
+
+/// A swing: wind up, strike (the hit frame), recover; all within one second, well inside the
+/// two seconds between swings.
+AnimationClipPtr SwingClip(const std::string& name, Vector3 armUp, Vector3 armDown, Vector3 torsoUp, Vector3 torsoDown,
+                           float hitAt) {
+    constexpr float len = 1.0f;
+    return ClipBuilder(name, len).Smooth()
+        .Rotate(b::ArmR, {{0.0f, {-25, 0, 8}}, {hitAt - 0.15f, armUp}, {hitAt, armDown}, {0.75f, armDown}, {len, {-25, 0, 8}}})
+        .Rotate(b::Torso, {{0.0f, {4, 0, 0}}, {hitAt - 0.15f, torsoUp}, {hitAt, torsoDown}, {0.75f, torsoDown}, {len, {4, 0, 0}}})
+        .Rotate(b::ArmL, {{0.0f, {-10, 0, -8}}, {hitAt - 0.15f, {-30, 0, -30}}, {len, {-10, 0, -8}}})
+        .Rotate(b::LegL, {{0.0f, {0, 0, 0}}, {hitAt, {-20, 0, 0}}, {len, {0, 0, 0}}})
+        .Rotate(b::LegR, {{0.0f, {0, 0, 0}}, {hitAt, {10, 0, 0}}, {len, {0, 0, 0}}})
+        .Move(b::Hips, {{0.0f, Hips(0.0f)}, {hitAt, Hips(-0.08f)}, {len, Hips(0.0f)}})
+        .Event(hitAt, "MeleeAttackShoted")
+        .Build();
+}
+
+AnimationClipPtr DeathClip(const std::string& name, Vector3 fall, Vector3 drop) {
+    return ClipBuilder(name, 0.9f).Smooth()
+        .Rotate(b::Hips, {{0.0f, {0, 0, 0}}, {0.7f, fall}, {0.9f, fall}})
+        .Move(b::Hips, {{0.0f, Hips(0.0f)}, {0.7f, HipsRest + drop}, {0.9f, HipsRest + drop}})
+        .Rotate(b::ArmL, {{0.0f, {-10, 0, -8}}, {0.6f, {-150, 0, -40}}})
+        .Rotate(b::ArmR, {{0.0f, {-25, 0, 8}}, {0.6f, {-150, 0, 40}}})
+        .Rotate(b::Head, {{0.0f, {0, 0, 0}}, {0.7f, {30, 0, 0}}})
+        .Build();
+}
+
+AnimationClipPtr DanceClip(const std::string& name, float length, Vector3 armsUp, float spin) {
+    return ClipBuilder(name, length).Loop().Smooth()
+        .Rotate(b::ArmL, {{0.0f, {armsUp.x, 0, -armsUp.z}}, {length * 0.5f, {armsUp.x + 40, 0, -armsUp.z - 30}},
+                          {length, {armsUp.x, 0, -armsUp.z}}})
+        .Rotate(b::ArmR, {{0.0f, {armsUp.x + 40, 0, armsUp.z + 30}}, {length * 0.5f, {armsUp.x, 0, armsUp.z}},
+                          {length, {armsUp.x + 40, 0, armsUp.z + 30}}})
+        .Rotate(b::Hips, {{0.0f, {0, 0, 0}}, {length * 0.5f, {0, spin * 0.5f, 0}}, {length, {0, spin, 0}}})
+        .Move(b::Hips, {{0.0f, Hips(0.0f)}, {length * 0.25f, Hips(0.12f)}, {length * 0.5f, Hips(0.0f)},
+                        {length * 0.75f, Hips(0.12f)}, {length, Hips(0.0f)}})
+        .Rotate(b::Head, {{0.0f, {0, -20, 0}}, {length * 0.5f, {0, 20, 0}}, {length, {0, -20, 0}}})
+        .Build();
+}
+
+AnimatorControllerPtr BuildController() {
+    AnimatorControllerBuilder ctl("Enemy");
+    ctl.Float("Speed").Bool("BlendTree", true);
+    for (int i = 1; i <= 5; ++i) ctl.Trigger("Attack" + std::to_string(i));
+    for (int i = 1; i <= 4; ++i) ctl.Trigger("Dead" + std::to_string(i));
+    for (int i = 1; i <= 3; ++i) ctl.Trigger("Dance" + std::to_string(i));
+
+    ctl.BlendTree1D("Locomotion", "Speed",
+                    {{IdleClip(), 0.0f}, {StrideClip("EnemyWalk", 0.8f, 28, 0.04f), 3.5f},
+                     {StrideClip("EnemyRun", 0.5f, 42, 0.07f), 8.0f}});
+    const AnimationClipPtr swings[5] = {
+        SwingClip("Attack1", {-160, 0, 10}, {-40, 0, 10}, {-10, 0, 0}, {20, 0, 0}, 0.45f),        // overhead
+        SwingClip("Attack2", {-90, 0, 80}, {-80, 0, -20}, {0, 40, 0}, {0, -35, 0}, 0.4f),         // side slash
+        SwingClip("Attack3", {-60, 0, 10}, {-95, 0, 0}, {-5, 10, 0}, {15, -10, 0}, 0.35f),        // thrust
+        SwingClip("Attack4", {-130, 0, -30}, {-30, 0, 30}, {-5, -30, 0}, {15, 30, 0}, 0.5f),      // backhand
+        SwingClip("Attack5", {-170, 0, 0}, {-20, 0, 0}, {-20, 0, 0}, {30, 0, 0}, 0.55f),          // smash
+    };
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "Attack" + std::to_string(i + 1);
+        ctl.State(name, swings[i]);
+        ctl.Transition("Locomotion", name).If(name).Blend(0.08f);
+        ctl.Transition(name, "Locomotion").ExitTime(1.0f).Blend(0.15f);
+    }
+    const Vector3 falls[4][2] = {{{-85, 0, 0}, {0, -0.7f, -0.3f}},
+                                 {{80, 0, 0}, {0, -0.7f, 0.3f}},
+                                 {{0, 0, 85}, {-0.3f, -0.7f, 0}},
+                                 {{-60, 40, -30}, {0, -0.6f, -0.2f}}};
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "Dead" + std::to_string(i + 1);
+        ctl.State(name, DeathClip(name, falls[i][0], falls[i][1]));
+        ctl.AnyState(name).If(name).Blend(0.1f);
+    }
+    const AnimationClipPtr dances[3] = {DanceClip("Dance1", 0.8f, {-160, 0, 20}, 0),
+                                        DanceClip("Dance2", 1.2f, {-90, 0, 70}, 360),
+                                        DanceClip("Dance3", 0.6f, {-40, 0, 30}, 0)};
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "Dance" + std::to_string(i + 1);
+        ctl.State(name, dances[i]);
+        ctl.AnyState(name).If(name).Blend(0.2f);
+    }
+    ctl.Default("Locomotion");
+    return ctl.Build();
+}
+
+// ---- effects -----------------------------------------------------------------------------------
+
+Template<ParticleSystem> Effect(const char* name, ParticleSettings settings) {
+    return Template<ParticleSystem>(Prefab(name, [settings](GameObject& root) {
+        root.AddComponent<ParticleSystem>().SetSettings(settings);
+    }));
+}
+
+// ---- the rig -----------------------------------------------------------------------------------
+
+/// What makes one enemy kind.
+struct Kind {
+    const char* name;
+    float scale = 1.0f;
+    float maxHp = 30.0f;
+    float damage = 8.0f;
+    float attackRange = 2.0f;
+    float speed = 3.5f;
+    float agentRadius = 0.45f;
+    bool boss = false;
+    std::vector<Color> looks;
+    Color armor = Color::Hex(0x8a8f99);
+    /// Builds the weapon under the hand; returns its root (the object with the body).
+    std::function<GameObject&(GameObject& hand)> weapon;
+    /// Builds the helmet on the head.
+    std::function<GameObject&(GameObject& head)> helmet;
+};
+
+GameObject& Node(GameObject& parent, const char* name, Vector3 localPosition, Vector3 euler = {}) {
+    GameObject& go = parent.GetScene().CreateObject(name, &parent.GetTransform());
+    go.GetTransform().SetLocalPosition(localPosition);
+    go.GetTransform().SetLocalEulerAngles(euler);
+    return go;
+}
+
+MeshRenderer& Part(GameObject& bone, const char* name, std::shared_ptr<const Mesh> mesh, Color color, Vector3 at,
+                   Vector3 euler = {}) {
+    return Node(bone, name, at, euler).AddComponent<MeshRenderer>(std::move(mesh), color);
+}
+
+/// A weapon held in the hand: a kinematic body with a solid box on the gear layer (it pushes
+/// nothing while held and lands on the ground once dropped).
+GameObject& WeaponRoot(GameObject& hand, const char* name, Vector3 boxCenter, Vector3 boxSize) {
+    GameObject& weapon = Node(hand, name, {0.0f, -0.05f, 0.0f}, {90, 0, 0});
+    weapon.SetLayer(EnemyGearLayer);
+    auto& body = weapon.AddComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    body.SetMass(2.0f);
+    auto& box = weapon.AddComponent<BoxCollider>();
+    box.SetCenter(boxCenter);
+    box.SetSize(boxSize);
+    return weapon;
+}
+
+const Color Steel = Color::Hex(0xb8bec8);
+const Color Wood = Color::Hex(0x6b4a2b);
+const Color Leather = Color::Hex(0x4b3524);
+const Color Skin = Color::Hex(0xc9a58a);
+const Color DarkCloth = Color::Hex(0x2c2a33);
+
+GameObject& Sword(GameObject& hand) {
+    GameObject& w = WeaponRoot(hand, "Sword", {0, 0, 0.55f}, {0.1f, 0.04f, 1.1f});
+    Part(w, "Grip", Mesh::Box({0.06f, 0.06f, 0.22f}), Leather, {0, 0, 0.0f});
+    Part(w, "Guard", Mesh::Box({0.28f, 0.05f, 0.05f}), Steel, {0, 0, 0.12f});
+    Part(w, "Blade", Mesh::Box({0.09f, 0.025f, 0.85f}), Steel, {0, 0, 0.56f});
+    return w;
+}
+
+GameObject& Spear(GameObject& hand) {
+    GameObject& w = WeaponRoot(hand, "Spear", {0, 0, 0.7f}, {0.08f, 0.08f, 2.2f});
+    Part(w, "Shaft", Mesh::Cylinder(0.035f, 2.1f, 8), Wood, {0, 0, 0.6f}, {90, 0, 0});
+    Part(w, "Head", Mesh::Cone(0.08f, 0.35f, 8), Steel, {0, 0, 1.75f}, {90, 0, 0});
+    return w;
+}
+
+GameObject& Club(GameObject& hand) {
+    GameObject& w = WeaponRoot(hand, "Club", {0, 0, 0.45f}, {0.2f, 0.2f, 1.0f});
+    Part(w, "Handle", Mesh::Cylinder(0.05f, 0.5f, 8), Wood, {0, 0, 0.15f}, {90, 0, 0});
+    Part(w, "Knob", Mesh::Cylinder(0.16f, 0.6f, 10), Wood, {0, 0, 0.65f}, {90, 0, 0});
+    Part(w, "Spike", Mesh::Cone(0.05f, 0.18f, 6), Steel, {0.16f, 0, 0.7f}, {0, 0, -90});
+    return w;
+}
+
+GameObject& Axe(GameObject& hand) {
+    GameObject& w = WeaponRoot(hand, "Axe", {0, 0, 0.65f}, {0.12f, 0.1f, 1.5f});
+    Part(w, "Haft", Mesh::Cylinder(0.045f, 1.4f, 8), Wood, {0, 0, 0.55f}, {90, 0, 0});
+    Part(w, "Blade", Mesh::Box({0.55f, 0.04f, 0.4f}), Steel, {0.22f, 0, 1.15f});
+    Part(w, "Edge", Mesh::Box({0.06f, 0.05f, 0.48f}), Color::Hex(0xe8ecf2), {0.5f, 0, 1.15f});
+    return w;
+}
+
+GameObject& Cap(GameObject& head) {
+    GameObject& h = Node(head, "Helmet", {0.0f, 0.27f, 0.0f});
+    h.AddComponent<MeshRenderer>(Mesh::Sphere(0.25f, 12, 6), Steel);
+    Part(h, "Rim", Mesh::Cylinder(0.29f, 0.04f, 12), Steel, {0, -0.06f, 0});
+    return h;
+}
+
+GameObject& Horned(GameObject& head) {
+    GameObject& h = Cap(head);
+    Part(h, "HornL", Mesh::Cone(0.06f, 0.3f, 6), Color::Hex(0xe8dcc0), {-0.24f, 0.08f, 0}, {0, 0, 50});
+    Part(h, "HornR", Mesh::Cone(0.06f, 0.3f, 6), Color::Hex(0xe8dcc0), {0.24f, 0.08f, 0}, {0, 0, -50});
+    return h;
+}
+
+GameObject& Crown(GameObject& head) {
+    GameObject& h = Cap(head);
+    for (int i = 0; i < 5; ++i) {
+        const float a = float(i) * 72.0f;
+        const Quaternion q = Quaternion::Euler(0, a, 0);
+        Part(h, "Point", Mesh::Cone(0.05f, 0.2f, 5), Color::Hex(0xd4af37), q * Vector3{0, 0.12f, 0.22f});
+    }
+    return h;
+}
+
+/// The sliced body the necrofication breaks the enemy into: flesh and bone pieces with bodies,
+/// hidden until the enemy dies.
+void SlicedBody(GameObject& root, Color flesh) {
+    GameObject& sliced = Node(root, "SlicedModel", {});
+    const Vector3 pieces[] = {{0, 1.1f, 0}, {0, 1.7f, 0}, {-0.4f, 1.3f, 0}, {0.4f, 1.3f, 0}, {-0.15f, 0.5f, 0}, {0.15f, 0.5f, 0}};
+    for (const Vector3& at : pieces) {
+        GameObject& piece = Node(sliced, "Part", at);
+        piece.SetLayer(EnemyGearLayer);
+        piece.AddComponent<Rigidbody>().SetIsKinematic(true);
+        piece.AddComponent<BoxCollider>().SetSize({0.3f, 0.3f, 0.3f});
+        Part(piece, "Flesh", Mesh::Box({0.3f, 0.3f, 0.3f}), flesh, {});
+        Part(piece, "Bone", Mesh::Box({0.12f, 0.3f, 0.12f}), Color::Hex(0xe8e2d0), {}).GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    }
+    Node(root, "ExplosionPoint", {0, 0.6f, 0});
+    sliced.SetActive(false);
+}
+
+void BuildEnemy(GameObject& root, const Kind& kind) {
+    root.GetTransform().SetLocalScale({kind.scale, kind.scale, kind.scale});
+
+    // The rig; every body part is tinted together by the body renderer on the model.
+    GameObject& model = Node(root, "Model", {});
+    auto& bodyRenderer = model.AddComponent<SkinnedMeshRenderer>();
+    const Color look = kind.looks.empty() ? Skin : kind.looks.front();
+    std::vector<MeshRenderer*> bodyParts;
+    auto bodyPart = [&](GameObject& bone, const char* name, std::shared_ptr<const Mesh> mesh, Vector3 at, Vector3 euler = {}) {
+        MeshRenderer& r = Part(bone, name, std::move(mesh), look, at, euler);
+        bodyRenderer.AddPart(r);
+        return &r;
+    };
+    GameObject& hips = Node(model, "Hips", HipsRest);
+    bodyPart(hips, "Pelvis", Mesh::Box({0.5f, 0.22f, 0.3f}), {0, 0, 0});
+    GameObject& torso = Node(hips, "Torso", TorsoRest);
+    bodyPart(torso, "Chest", Mesh::Box({0.6f, 0.68f, 0.36f}), {0, 0.34f, 0});
+    std::vector<Renderer*> armor;
+    armor.push_back(&Part(torso, "Breastplate", Mesh::Box({0.64f, 0.42f, 0.4f}), kind.armor, {0, 0.42f, 0.01f}));
+    armor.push_back(&Part(torso, "Belt", Mesh::Box({0.62f, 0.08f, 0.4f}), Leather, {0, 0.04f, 0}));
+    GameObject& head = Node(torso, "Head", HeadRest);
+    bodyPart(head, "Face", Mesh::Sphere(0.21f, 12, 8), {0, 0.18f, 0});
+    Part(head, "EyeL", Mesh::Sphere(0.03f, 6, 4), DarkCloth, {-0.07f, 0.21f, 0.18f});
+    Part(head, "EyeR", Mesh::Sphere(0.03f, 6, 4), DarkCloth, {0.07f, 0.21f, 0.18f});
+    GameObject& armL = Node(torso, "ArmL", ShoulderL);
+    bodyPart(armL, "UpperArmL", Mesh::Box({0.17f, 0.62f, 0.17f}), {0, -0.3f, 0});
+    armor.push_back(&Part(armL, "PauldronL", Mesh::Sphere(0.15f, 8, 6), kind.armor, {0, -0.02f, 0}));
+    GameObject& armR = Node(torso, "ArmR", ShoulderR);
+    bodyPart(armR, "UpperArmR", Mesh::Box({0.17f, 0.62f, 0.17f}), {0, -0.3f, 0});
+    armor.push_back(&Part(armR, "PauldronR", Mesh::Sphere(0.15f, 8, 6), kind.armor, {0, -0.02f, 0}));
+    GameObject& handR = Node(armR, "HandR", {0.0f, -0.62f, 0.0f});
+    bodyPart(handR, "FistR", Mesh::Sphere(0.08f, 8, 6), {});
+    for (auto [name, hip] : {std::pair{"LegL", HipL}, std::pair{"LegR", HipR}}) {
+        GameObject& leg = Node(hips, name, hip);
+        bodyPart(leg, "Leg", Mesh::Box({0.18f, 0.84f, 0.2f}), {0, -0.44f, 0});
+        Part(leg, "Boot", Mesh::Box({0.2f, 0.12f, 0.32f}), Leather, {0, -0.86f, 0.05f});
+    }
+    GameObject& weapon = kind.weapon(handR);
+    GameObject& helmet = kind.helmet(head);
+    SlicedBody(root, look);
+
+    auto& base = root.AddComponent<EnemyBase>();
+    auto& body = root.AddComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    auto& capsule = root.AddComponent<CapsuleCollider>();
+    capsule.SetCenter({0, 1.0f, 0});
+    capsule.SetRadius(0.42f);
+    capsule.SetHeight(2.0f);
+    auto& agent = root.AddComponent<NavMeshAgent>();
+    agent.SetRadius(kind.agentRadius * kind.scale);
+    agent.SetAcceleration(14.0f);
+    agent.SetAngularSpeed(360.0f);
+    auto& animator = root.AddComponent<Animator>();
+    animator.SetController(EnemyController());
+    auto& driver = root.AddComponent<EnemyAnimatorBase>();
+    driver.Configure(&animator);
+    EnemyAttack* attack = nullptr;
+    if (kind.boss) {
+        auto& bossAttack = root.AddComponent<BossMeleeAttack>();
+        // The axe's edge: a trigger riding with the axe, on the units' layer so it meets them.
+        GameObject& edge = Node(weapon, "Edge", {0.25f, 0, 1.15f});
+        auto& edgeBox = edge.AddComponent<BoxCollider>();
+        edgeBox.SetIsTrigger(true);
+        edgeBox.SetSize({0.8f, 0.3f, 0.7f});
+        edge.AddComponent<BossWeaponContact>().Configure(&bossAttack);
+        attack = &bossAttack;
+    } else {
+        attack = &root.AddComponent<EnemyAttack>();
+    }
+    attack->Configure(&base, kind.damage, kind.attackRange);
+    auto& mover = root.AddComponent<EnemyAgentMover>();
+    mover.Configure(&driver, &base, &agent, 10.0f, kind.speed);
+    auto& flash = root.AddComponent<EnemyDamageIndication>();
+    EnemyDamageIndication::Config flashConfig;
+    flashConfig.meshRenderer = &bodyRenderer;
+    flashConfig.armorParts = armor;
+    flashConfig.colorToPunch = Color(1.0f, 0.35f, 0.3f);
+    flash.Configure(flashConfig);
+    auto& equipment = root.AddComponent<EnemyEquipment>();
+    equipment.Configure(&weapon.GetTransform());
+    root.AddComponent<EnemyVisualEffectsManager>().Configure(&bodyRenderer, EnemyHitParticles(), kind.looks);
+    root.AddComponent<Outline>().SetOutlineColor(Color::Hex(0x151018));
+
+    // The health bar floats over the head; it sits on its own child so that it can shrink away.
+    GameObject& barObject = Node(root, "HealthBar", {});
+    auto& bar = barObject.AddComponent<ProgressBar>();
+    bar.SetFillColor(Color::Hex(0xd83a3a));
+    auto& worldBar = barObject.AddComponent<WorldBar>();
+    worldBar.SetOffset({0.0f, 2.45f * kind.scale, 0.0f});
+    worldBar.SetSize(0.9f * kind.scale, 0.11f);
+
+    EnemyBase::Config config;
+    config.agentMover = &mover;
+    config.attackModule = attack;
+    config.animator = &driver;
+    config.damageIndication = &flash;
+    config.equipment = &equipment;
+    config.deadFloorParticles = DeadFloorParticles();
+    config.deadParticles = DeadBurstParticles();
+    config.healthBar = &bar;
+    config.particlesSizeModifier = kind.scale;
+    config.maxHp = kind.maxHp;
+    config.extractWhenDead = &helmet.GetTransform();
+    base.Configure(config);
+}
+
+Template<EnemyBase> EnemyTemplate(Kind kind) {
+    return Template<EnemyBase>(Prefab(kind.name, [kind](GameObject& root) { BuildEnemy(root, kind); }));
+}
+
+}  // namespace
+
+AnimatorControllerPtr EnemyController() {
+    static const AnimatorControllerPtr controller = BuildController();
+    return controller;
+}
+
+Template<ParticleSystem> DeadFloorParticles() {
+    ParticleSettings s;
+    s.duration = 0.6f;
+    s.startLifetime = {1.2f, 2.0f};
+    s.startSpeed = {1.5f, 3.0f};
+    s.startSize = {0.25f, 0.45f};
+    s.startColor = Color::Hex(0x5a0d0d);
+    s.colorOverLifetimeEnd = Color(1, 1, 1, 0);
+    s.sizeOverLifetimeEnd = 1.6f;
+    s.shape = ParticleShape::Cone;
+    s.coneAngle = 85.0f;
+    s.shapeRadius = 0.5f;
+    s.bursts = {{0.0f, 40}};
+    return Effect("DeadFloorParticles", s);
+}
+
+Template<ParticleSystem> DeadBurstParticles() {
+    ParticleSettings s;
+    s.duration = 0.5f;
+    s.startLifetime = {0.7f, 1.1f};
+    s.startSpeed = {3.0f, 6.5f};
+    s.startSize = {0.12f, 0.3f};
+    s.startColor = Color::Hex(0xb3261e);
+    s.colorOverLifetimeEnd = Color(0.9f, 0.85f, 0.75f, 0.0f);
+    s.sizeOverLifetimeEnd = 0.4f;
+    s.gravityModifier = 1.2f;
+    s.shapeRadius = 0.4f;
+    s.bursts = {{0.0f, 60}};
+    return Effect("DeadBurstParticles", s);
+}
+
+Template<ParticleSystem> EnemyHitParticles() {
+    ParticleSettings s;
+    s.duration = 0.4f;
+    s.startLifetime = {0.25f, 0.45f};
+    s.startSpeed = {2.0f, 4.0f};
+    s.startSize = {0.08f, 0.16f};
+    s.startColor = Color::Hex(0xff5a3c);
+    s.colorOverLifetimeEnd = Color(1, 1, 1, 0);
+    s.gravityModifier = 0.6f;
+    s.bursts = {{0.0f, 14}};
+    return Effect("EnemyHitParticles", s);
+}
+
+Template<EnemyBase> GruntPrefab() {
+    Kind k;
+    k.name = "Grunt";
+    k.maxHp = 30.0f;
+    k.damage = 8.0f;
+    k.attackRange = 2.0f;
+    k.speed = 3.5f;
+    k.looks = {Color::Hex(0xc9a58a), Color::Hex(0xa97e62), Color::Hex(0xe0c0a4), Color::Hex(0x8f6a50)};
+    k.weapon = Sword;
+    k.helmet = Cap;
+    return EnemyTemplate(k);
+}
+
+Template<EnemyBase> SpearmanPrefab() {
+    Kind k;
+    k.name = "Spearman";
+    k.maxHp = 20.0f;
+    k.damage = 6.0f;
+    k.attackRange = 2.8f;
+    k.speed = 3.8f;
+    k.looks = {Color::Hex(0x9ab07a), Color::Hex(0x7f9a64), Color::Hex(0xb7c995)};
+    k.armor = Color::Hex(0x6f7a5a);
+    k.weapon = Spear;
+    k.helmet = Cap;
+    return EnemyTemplate(k);
+}
+
+Template<EnemyBase> BrutePrefab() {
+    Kind k;
+    k.name = "Brute";
+    k.scale = 1.45f;
+    k.maxHp = 80.0f;
+    k.damage = 22.0f;
+    k.attackRange = 2.4f;
+    k.speed = 2.4f;
+    k.agentRadius = 0.55f;
+    k.looks = {Color::Hex(0x7d8f6a), Color::Hex(0x6a7d5c), Color::Hex(0x8e9a73)};
+    k.armor = Color::Hex(0x5b4a3a);
+    k.weapon = Club;
+    k.helmet = Horned;
+    return EnemyTemplate(k);
+}
+
+Template<EnemyBase> BossPrefab() {
+    Kind k;
+    k.name = "Boss";
+    k.scale = 1.8f;
+    k.maxHp = 220.0f;
+    k.damage = 18.0f;
+    k.attackRange = 2.6f;
+    k.speed = 2.8f;
+    k.agentRadius = 0.6f;
+    k.boss = true;
+    k.looks = {Color::Hex(0x8a5a7a), Color::Hex(0x6e4a66)};
+    k.armor = Color::Hex(0x2f2a35);
+    k.weapon = Axe;
+    k.helmet = Crown;
+    return EnemyTemplate(k);
+}
+
+}  // namespace bc::content
