@@ -1,5 +1,7 @@
 #include "content/Gallery.h"
 
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationClip.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Time.h"
@@ -50,14 +52,14 @@ MeshRenderer& Shape(Scene& scene, const char* name, Transform* parent, Vector3 l
     return Child(scene, name, parent, localPosition).AddComponent<MeshRenderer>(std::move(mesh), color);
 }
 
-/// Swings a rig's limbs and walks it round a circle; the routine flashes its body now and then.
+/// Walks a rig round a circle (its limbs swing by a looping clip); the routine flashes its body
+/// now and then.
 class GalleryWalker : public Component {
 public:
     Vector3 centre;
     float radius = 2.0f;
     float speed = 0.6f;  // radians per second
     float phase = 0.0f;
-    Transform* limbs[4] = {};
     SkinnedMeshRenderer* body = nullptr;
     bool flashes = false;
 
@@ -71,10 +73,6 @@ public:
         // Walking counter-clockwise seen from above: the heading is the circle's tangent.
         const Vector3 heading{-std::sin(phase), 0.0f, std::cos(phase)};
         GetTransform().SetPositionAndRotation(at, Quaternion::LookRotation(radius > 0.0f ? heading : Vector3::Forward()));
-        const float swing = 35.0f * std::sin(phase * 9.0f);
-        const float signs[4] = {1.0f, -1.0f, -1.0f, 1.0f};
-        for (int i = 0; i < 4; ++i)
-            if (limbs[i]) limbs[i]->SetLocalRotation(Quaternion::Euler(swing * signs[i], 0.0f, 0.0f));
     }
 
 private:
@@ -121,6 +119,22 @@ struct RigParts {
     GalleryWalker* walker = nullptr;
 };
 
+/// Arms and legs swinging in opposite pairs, one stride per 0.7 s.
+AnimationClipPtr WalkClip() {
+    static const AnimationClipPtr clip = [] {
+        const float t = 0.7f;
+        return ClipBuilder("Walk", t)
+            .Loop()
+            .Smooth()
+            .Rotate("ArmL", {{0, {35, 0, 0}}, {t / 2, {-35, 0, 0}}, {t, {35, 0, 0}}})
+            .Rotate("ArmR", {{0, {-35, 0, 0}}, {t / 2, {35, 0, 0}}, {t, {-35, 0, 0}}})
+            .Rotate("LegL", {{0, {-30, 0, 0}}, {t / 2, {30, 0, 0}}, {t, {-30, 0, 0}}})
+            .Rotate("LegR", {{0, {30, 0, 0}}, {t / 2, {-30, 0, 0}}, {t, {30, 0, 0}}})
+            .Build();
+    }();
+    return clip;
+}
+
 /// A small skeleton-like figure: body, head, hat, two arms and two legs on pivots, tinted as one.
 RigParts BuildRig(Scene& scene, const char* name, Vector3 position, Color color, bool outline) {
     RigParts rig;
@@ -138,8 +152,8 @@ RigParts BuildRig(Scene& scene, const char* name, Vector3 position, Color color,
         const bool arm = i < 2;
         Shape(scene, "Mesh", &pivot.GetTransform(), {0.0f, arm ? -0.32f : -0.3f, 0.0f},
               Mesh::Box(arm ? Vector3{0.16f, 0.64f, 0.16f} : Vector3{0.2f, 0.6f, 0.2f}), color);
-        rig.walker->limbs[i] = &pivot.GetTransform();
     }
+    root.AddComponent<Animation>(WalkClip());
     rig.body = &root.AddComponent<SkinnedMeshRenderer>();
     rig.walker->body = rig.body;
     if (outline) {
@@ -315,6 +329,7 @@ void BuildGalleryStress(Scene& scene) {
             rig.walker->radius = 0.4f;
             rig.walker->phase = static_cast<float>(n) * 0.37f;
             rig.walker->speed = 1.2f;
+            rig.root->GetComponent<Animation>()->SetSpeed(0.8f + 0.05f * static_cast<float>(n % 9));
             if (n % 5 == 0) {
                 WorldBar& bar = rig.root->AddComponent<WorldBar>();
                 bar.SetValue(static_cast<float>(n % 10) / 10.0f + 0.05f);
