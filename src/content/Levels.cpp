@@ -252,9 +252,11 @@ Screens BuildScreens(Scene& scene) {
     loseCanvas.AddComponent<Canvas>().SetSortOrder(10);
     RectTransform& window = UiElement(scene, "LooseWindow", loseCanvas.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {});
     Image& dim = window.GetGameObject().AddComponent<Image>();
-    dim.SetColor(Color(0.03f, 0.0f, 0.05f, 0.6f));
+    dim.SetColor(Color(0.03f, 0.0f, 0.05f, 0.45f));
     dim.SetRaycastTarget(true);
-    RectTransform& panel = UiElement(scene, "Panel", window.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {560.0f, 300.0f});
+    // Below the middle, so the fallen hero stays in sight above it.
+    RectTransform& panel =
+        UiElement(scene, "Panel", window.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -130.0f}, {560.0f, 300.0f});
     Image& panelImage = panel.GetGameObject().AddComponent<Image>();
     panelImage.SetSprite("panel");
     panelImage.SetColor(Color(0.1f, 0.07f, 0.13f, 0.95f));
