@@ -21,7 +21,8 @@ public:
     /// the path is re-planned only when the target has moved far enough since the last plan, and
     /// followed in place otherwise. A target off the mesh is replaced by the nearest point on it,
     /// and an unreachable one by the nearest reachable point. False when no point on the mesh is
-    /// near `target` (the agent then keeps its previous destination) or the agent is disabled.
+    /// near `target` (the agent then keeps its previous destination), when no nav mesh exists yet,
+    /// or when the agent is disabled.
     bool SetDestination(Vector3 target);
     /// The last destination accepted (as snapped onto the mesh), or the agent's position when none.
     Vector3 Destination() const;

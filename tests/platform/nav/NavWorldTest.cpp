@@ -70,6 +70,36 @@ TEST(NavWorld, GroundAddedAtRunTimeRebuildsOnlyItsTilesAndCanBeWalkedThenRemoved
     EXPECT_GT(agent->GetTransform().Position().x, 8.5f);
 }
 
+TEST(NavWorld, TriangleMeshSourcesGiveGroundAndObstacles) {
+    // A quad of ground wound either way, a bad index that must be skipped, and a pyramid
+    // obstacle on it, all placed by a moved and turned object.
+    const std::vector<Vector3> quad{{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+    const std::vector<Vector3> pyramid{{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}, {0, 3, 0}};
+    const std::vector<int> pyramidFaces{0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4, 0, 2, 1, 0, 3, 2};
+    for (bool clockwise : {false, true}) {
+        SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
+        test::TestWorld world;
+        world.LoadScene(1, [&](Scene& s) {
+            GameObject& ground = s.CreateObject("Ground");
+            ground.GetTransform().SetPosition({100, 0, 0});
+            ground.GetTransform().SetEulerAngles({0, 45, 0});
+            auto& source = ground.AddComponent<NavMeshSource>();
+            source.SetMesh(quad, clockwise ? std::vector<int>{0, 2, 1, 0, 3, 2, 0, 1, 99}
+                                           : std::vector<int>{0, 1, 2, 0, 2, 3, -1, 0, 1});
+            GameObject& rock = s.CreateObject("Rock");
+            rock.GetTransform().SetPosition({100, 0, 0});
+            auto& obstacle = rock.AddComponent<NavMeshSource>();
+            obstacle.SetKind(NavMeshSourceKind::Obstacle);
+            obstacle.SetMesh(pyramid, pyramidFaces);
+        });
+        EXPECT_TRUE(OnMesh({105, 0, 0}));
+        EXPECT_TRUE(OnMesh({100, 0, 12}));  // inside the turned quad only
+        EXPECT_FALSE(OnMesh({110, 0, 10}));  // a corner of the unturned quad
+        EXPECT_FALSE(OnMesh({100, 0, 0}));
+        EXPECT_FALSE(OnMesh({101.5f, 0, 0}));
+    }
+}
+
 TEST(NavWorld, ObstacleAddedAtRunTimeCutsAHole) {
     test::TestWorld world;
     world.LoadScene(1, [](Scene& s) { test::AddGround(s, -10, 10, -10, 10); });
