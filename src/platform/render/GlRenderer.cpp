@@ -784,7 +784,24 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
         c.a *= fx.VignetteStrength();
         rect(0, 0, W, H, c, st);
     }
-    if (const Color flash = CameraBrain::Get().ScreenFlash(); flash.a > 0.0f) rect(0, 0, W, H, flash, SpriteStyle{});
+    // Covers the screen by `amount` (0..1): flat, or as a circle closing in on the middle.
+    auto cover = [&](Color c, float amount, bool rounded) {
+        if (amount <= 0.0f) return;
+        if (!rounded) {
+            c.a *= amount;
+            rect(0, 0, W, H, c, SpriteStyle{});
+            return;
+        }
+        SpriteStyle st;
+        st.shape = SpriteShape::Iris;
+        st.aspect = W / H;
+        st.shapeParam = (1.0f - Mathf::Clamp01(amount)) * std::sqrt(1.0f + st.aspect * st.aspect);
+        rect(0, 0, W, H, c, st);
+    };
+    const CameraBrain& brain = CameraBrain::Get();
+    const Color flash = brain.ScreenFlash();
+    // A hit flash tints the world under the HUD; a fade between places covers the HUD too.
+    if (!brain.FlashRounded()) cover(flash, 1.0f, false);
 
     // The screen UI, in the layout's draw order.
     for (const UiNode& node : Canvas::Layout(scene, W, H)) {
@@ -855,20 +872,8 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
         }
     }
 
-    if (fx.FadeAlpha() > 0.0f) {
-        Color c = fx.FadeColor();
-        if (fx.FadeRounded()) {
-            // The rounded fade closes in as a circle: open radius shrinks to nothing at full alpha.
-            SpriteStyle st;
-            st.shape = SpriteShape::Iris;
-            st.aspect = W / H;
-            st.shapeParam = (1.0f - fx.FadeAlpha()) * std::sqrt(1.0f + st.aspect * st.aspect);
-            rect(0, 0, W, H, c, st);
-        } else {
-            c.a *= fx.FadeAlpha();
-            rect(0, 0, W, H, c, SpriteStyle{});
-        }
-    }
+    cover(fx.FadeColor(), fx.FadeAlpha(), fx.FadeRounded());
+    if (brain.FlashRounded()) cover(Color(flash.r, flash.g, flash.b, 1.0f), flash.a, true);
     sb.Flush();
 
     glDisable(GL_BLEND);
