@@ -18,6 +18,9 @@ struct NavMeshSettings {
     int TileSizeCells = 48;
     /// Most tiles the mesh can hold at once [Limit: 1..4096].
     int MaxTiles = 1024;
+    /// Tiles rebuilt per post-update when sources change at run time (about a millisecond each
+    /// with the default cells); the rest follow in the next frames. 0 = all at once.
+    int MaxTileBuildsPerFrame = 8;
 
     // Crowd.
     /// Agents the crowd holds before it grows (growing re-plans every agent once).

@@ -508,16 +508,19 @@ struct NavWorld::Impl {
             if (agents[i].agent) TryJoin(static_cast<int>(i));
     }
 
-    void RebuildDirty() {
+    /// Rebuilds up to `maxTiles` dirty tiles (all when 0); the rest wait for the next call.
+    void RebuildDirty(int maxTiles) {
         if (fullRebuildPending || (!mesh && !dirtyTiles.empty())) {
             BuildAll();
             return;
         }
         if (dirtyTiles.empty()) return;
-        const auto tiles = std::move(dirtyTiles);
-        dirtyTiles.clear();
         AbandonSearch();
-        for (const auto& [x, z] : tiles) BuildTile(x, z);
+        for (int built = 0; !dirtyTiles.empty() && (maxTiles <= 0 || built < maxTiles); ++built) {
+            const auto [x, z] = *dirtyTiles.begin();
+            dirtyTiles.erase(dirtyTiles.begin());
+            BuildTile(x, z);
+        }
         if (!crowd) CreateCrowd(std::max(settings.MaxAgents, 1));
         // Paths through rebuilt tiles hold stale polygons: plan everyone again, in queue order.
         for (auto& r : agents) {
@@ -944,7 +947,7 @@ struct NavWorld::Impl {
     void Step(float dt) {
         ++frameCounter;
         snapCache.clear();
-        RebuildDirty();
+        RebuildDirty(settings.MaxTileBuildsPerFrame);
         if (!crowd) return;
         for (size_t i = 0; i < agents.size(); ++i) {
             AgentRecord& r = agents[i];
@@ -986,7 +989,7 @@ void NavWorld::SetSettings(const NavMeshSettings& settings) {
 
 bool NavWorld::HasNavMesh() const { return _impl->mesh != nullptr && _impl->TileCount() > 0; }
 void NavWorld::BuildAll() { _impl->BuildAll(); }
-void NavWorld::RebuildDirtyTiles() { _impl->RebuildDirty(); }
+void NavWorld::RebuildDirtyTiles() { _impl->RebuildDirty(0); }
 int NavWorld::TileCount() const { return _impl->TileCount(); }
 int NavWorld::TilesBuilt() const { return _impl->tilesBuilt; }
 

@@ -100,6 +100,23 @@ TEST(NavWorld, TriangleMeshSourcesGiveGroundAndObstacles) {
     }
 }
 
+TEST(NavWorld, RunTimeRebuildsAreSpreadOverFrames) {
+    test::TestWorld world;
+    NavMeshSettings settings;
+    settings.MaxTileBuildsPerFrame = 1;
+    auto& nav = world.GetEngine().GetService<NavWorld>();
+    nav.SetSettings(settings);
+    world.LoadScene(1, [](Scene& s) { test::AddGround(s, -10, 10, -10, 10); });
+    const int before = nav.TilesBuilt();
+    test::AddGround(world.GetScene(), 10, 40, -5, 5, "LongChunk");
+    world.Step();
+    EXPECT_EQ(nav.TilesBuilt(), before + 1);
+    world.Step(20);
+    EXPECT_GT(nav.TilesBuilt(), before + 3);
+    EXPECT_TRUE(OnMesh({35, 0, 0}));
+    EXPECT_TRUE(OnMesh({15, 0, 0}));
+}
+
 TEST(NavWorld, ObstacleAddedAtRunTimeCutsAHole) {
     test::TestWorld world;
     world.LoadScene(1, [](Scene& s) { test::AddGround(s, -10, 10, -10, 10); });
