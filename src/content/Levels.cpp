@@ -1,5 +1,7 @@
 #include "content/Levels.h"
 
+#include "content/EnemyPrefabs.h"
+
 #include "enemies/EnemySpawnPoint.h"
 #include "enemies/EnemySpawner.h"
 #include "hero/Player.h"
@@ -12,6 +14,7 @@
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -23,6 +26,8 @@
 #include "world/HomeLand.h"
 #include "world/LevelSwitcherManager.h"
 #include "world/SceneLoader.h"
+
+#include <initializer_list>
 
 namespace bc::content {
 
@@ -71,19 +76,21 @@ GameObject& Obstacle(Scene& scene, const char* name, Transform* parent, Vector3 
 
 // ---- levels ------------------------------------------------------------------------------------
 
-/// The enemy kind the corridor's points release. The enemy prefabs are not in the game yet:
-/// until they are, the points carry no stock and the corridor stays empty.
-Template<EnemyBase> CorridorEnemyTemplate() { return {}; }
+/// One entry of a corridor stock.
+struct StockEntry {
+    Template<EnemyBase> (*kind)();
+    int32_t count;
+};
 
 /// A spawn point across the corridor at `z`: its trigger volume spans the walkway, so the hero
 /// cannot slip past it.
-EnemySpawnPoint& SpawnPoint(Scene& scene, Transform* parent, float z, int enemies) {
+EnemySpawnPoint& SpawnPoint(Scene& scene, Transform* parent, float z, std::initializer_list<StockEntry> plan) {
     GameObject& go = Child(scene, "EnemySpawnPoint", parent, {0.0f, 1.0f, z});
     BoxCollider& volume = go.AddComponent<BoxCollider>();
     volume.SetSize({CorridorWidth - 2.0f, 2.0f, 4.0f});
     volume.SetIsTrigger(true);
     std::vector<EnemySpawnPrice> stock;
-    if (Template<EnemyBase> enemy = CorridorEnemyTemplate()) stock.emplace_back(std::move(enemy), enemies);
+    for (const StockEntry& entry : plan) stock.emplace_back(entry.kind(), entry.count);
     EnemySpawnPoint& point = go.AddComponent<EnemySpawnPoint>();
     point.Configure(&volume, SpawnPointTriggerDelay, std::move(stock));
     return point;
@@ -158,11 +165,10 @@ CorridorLevel& BuildFirstCorridor(Scene& scene) {
     // Each point deeper in holds more: the corridor gets harder as he goes.
     Transform* points = &Child(scene, "EnemySpawnPoints", level, {}).GetTransform();
     std::vector<EnemySpawnPoint*> spawnPoints;
-    const struct {
-        float z;
-        int enemies;
-    } pointPlan[] = {{-24.0f, 2}, {-6.0f, 3}, {12.0f, 4}, {30.0f, 6}};
-    for (const auto& p : pointPlan) spawnPoints.push_back(&SpawnPoint(scene, points, p.z, p.enemies));
+    spawnPoints.push_back(&SpawnPoint(scene, points, -24.0f, {{GruntPrefab, 2}}));
+    spawnPoints.push_back(&SpawnPoint(scene, points, -6.0f, {{GruntPrefab, 2}, {SpearmanPrefab, 1}}));
+    spawnPoints.push_back(&SpawnPoint(scene, points, 12.0f, {{SpearmanPrefab, 2}, {GruntPrefab, 2}}));
+    spawnPoints.push_back(&SpawnPoint(scene, points, 30.0f, {{BrutePrefab, 2}, {SpearmanPrefab, 2}, {GruntPrefab, 2}}));
 
     // The exit portal (it takes him and his minions home) goes here once portals exist; the
     // circle on the floor marks the place.
@@ -293,6 +299,8 @@ void BuildLevels(Scene& scene) {
     switcher.Configure(&home, TeleportParticlesTemplate());
     SceneLoader& loader = scene.CreateObject("SceneLoader", parent).AddComponent<SceneLoader>();
 
+    // Held enemy weapons never push the units about; dropped ones still land on the ground.
+    Physics::IgnoreLayerCollision(EnemyGearLayer, 0, true);
     // The game scene keeps one spawner and one save manager; others may have placed them already.
     if (!scene.FindObjectOfType<EnemySpawner>(true))
         scene.CreateObject("EnemySpawner", parent).AddComponent<EnemySpawner>().SetMaxEnemyCount(MaxEnemiesAtOnce);

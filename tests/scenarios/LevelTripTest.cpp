@@ -3,7 +3,9 @@
 
 #include "content/Levels.h"
 #include "content/Scenes.h"
+#include "enemies/EnemyBase.h"
 #include "enemies/EnemySpawnPoint.h"
+#include "enemies/EnemySpawner.h"
 #include "hero/PauseManager.h"
 #include "hero/Player.h"
 #include "hero/PlayerStats.h"
@@ -13,6 +15,7 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/TempFolder.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
@@ -122,6 +125,21 @@ TEST_F(LevelTrip, EnteringTheCorridorRefillsHealthShowsTheFightAndArmsItsPoints)
     world.StepSeconds(1.0);
     EXPECT_NEAR(Hero().GetTransform().Position().y, 0.0f, 0.05f);
     EXPECT_FALSE(Stats().IsDead());
+}
+
+TEST_F(LevelTrip, WalkingUpTheCorridorWakesTheFirstSpawnPoint) {
+    ASSERT_TRUE(content::EnterLevel(content::FirstCorridorName));
+    world.StepSeconds(0.5);
+    const EnemySpawner& spawner = EnemySpawner::Instance();
+    EXPECT_TRUE(spawner.GetCreatedEnemiesList().empty());
+    Joystick::Main()->SetInput({0.0f, 1.0f});
+    ASSERT_TRUE(world.StepUntil([&] { return !spawner.GetCreatedEnemiesList().empty(); }, 4.0));
+    Joystick::Main()->SetInput({});
+    // One at a time while he leads fewer than two minions; it stands in the corridor.
+    EXPECT_EQ(spawner.GetCreatedEnemiesList().size(), 1u);
+    const Vector3 enemy = spawner.GetCreatedEnemiesList().front()->GetTransform().Position();
+    EXPECT_NEAR(enemy.x, 200.0f, 7.0f);
+    EXPECT_NEAR(enemy.z, -24.0f, 2.0f);
 }
 
 TEST_F(LevelTrip, DeathOpensTheLoseWindowAndHomeReloadsWithTheMoneyKept) {
