@@ -138,6 +138,14 @@ private:
 
 }  // namespace
 
+// How agents get their paths. The crowd's own planner works through a queue of eight requests
+// with a fixed hundred A* steps per frame for all agents together, and every requestMoveTarget
+// throws away the search in progress. With destinations set every frame, long paths round a
+// wall never finish. So the crowd only steers here: paths are planned by our own sliced A*
+// (a large node pool, a per-frame budget, first come first served, never restarted by a new
+// destination) and loaded into the agents' corridors. Between plans a moving destination is
+// followed in place by sliding the corridor's target; a new plan is asked for only when the
+// destination has moved far from the one planned for (see NavMeshSettings::ReplanMinDistance).
 struct NavWorld::Impl {
     NavMeshSettings settings;
     std::vector<SourceSnapshot> sources;
@@ -296,9 +304,6 @@ struct NavWorld::Impl {
         const float tw = TileWorldSize();
         float bmin[3] = {tx * tw, 0.0f, tz * tw};
         float bmax[3] = {(tx + 1) * tw, 0.0f, (tz + 1) * tw};
-        float tileMin[3], tileMax[3];
-        dtVcopy(tileMin, bmin);
-        dtVcopy(tileMax, bmax);
         bmin[0] -= cfg.borderSize * cfg.cs;
         bmin[2] -= cfg.borderSize * cfg.cs;
         bmax[0] += cfg.borderSize * cfg.cs;
@@ -442,8 +447,6 @@ struct NavWorld::Impl {
         params.cs = cfg.cs;
         params.ch = cfg.ch;
         params.buildBvTree = true;
-        (void)tileMin;
-        (void)tileMax;
         if (!dtCreateNavMeshData(&params, &navData, &dataSize)) {
             navData = nullptr;
             dataSize = 0;
@@ -774,10 +777,7 @@ struct NavWorld::Impl {
     void FailPlan(AgentRecord& r) {
         r.plan = PlanState::Failed;
         r.hasPath = false;
-        if (dtCrowdAgent* ag = CrowdAgent(r)) {
-            crowd->resetMoveTarget(r.crowdIndex);
-            (void)ag;
-        }
+        if (CrowdAgent(r)) crowd->resetMoveTarget(r.crowdIndex);
     }
 
     bool SearchStillWanted() const {
@@ -1160,10 +1160,9 @@ void NavWorld::AgentParamsChanged(NavMeshAgent& agent) {
     if (agent._slot < 0) return;
     AgentRecord& r = m.agents[static_cast<size_t>(agent._slot)];
     r.filter = m.FilterFor(agent.AreaMask());
-    if (dtCrowdAgent* ag = m.CrowdAgent(r)) {
+    if (m.CrowdAgent(r)) {
         const dtCrowdAgentParams p = m.ParamsFor(r);
         m.crowd->updateAgentParameters(r.crowdIndex, &p);
-        (void)ag;
     }
 }
 
