@@ -516,7 +516,8 @@ bool GlRenderer::Init(std::string& error) {
     glGenFramebuffers(1, &m.shadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.shadowTex, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum none = GL_NONE;  // glDrawBuffers, unlike glDrawBuffer, also exists in GLES 3
+    glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     const bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
