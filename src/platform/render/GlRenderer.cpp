@@ -850,13 +850,20 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
             const float x = r.x + (r.width - width) * 0.5f;
             const Color tc = text->Color();
             const GLuint tex = m.font.Texture(px, dpi);
-            m.font.Layout(text->Value(), px, std::round(x * dpi) / dpi, std::round(baseline * dpi) / dpi,
-                          [&](const FontAtlas::GlyphQuad& g) {
-                              const Vector3 q[4] = {{g.x0, g.y1, 0}, {g.x1, g.y1, 0}, {g.x1, g.y0, 0}, {g.x0, g.y0, 0}};
-                              const float uv[4] = {g.u0, g.v1, g.u1, g.v0};
-                              sb.TexturedQuad(q, uv, tc, tex);
-                          },
-                          dpi);
+            // A soft drop shadow keeps light text readable over a bright sky or ground.
+            const float drop = std::max(1.0f, px * 0.05f);
+            const Color shadow(0.0f, 0.0f, 0.0f, 0.35f * tc.a);
+            for (int pass = 0; pass < 2; ++pass) {
+                const float off = pass == 0 ? drop : 0.0f;
+                const Color c = pass == 0 ? shadow : tc;
+                m.font.Layout(text->Value(), px, std::round((x + off) * dpi) / dpi, std::round((baseline + off) * dpi) / dpi,
+                              [&](const FontAtlas::GlyphQuad& g) {
+                                  const Vector3 q[4] = {{g.x0, g.y1, 0}, {g.x1, g.y1, 0}, {g.x1, g.y0, 0}, {g.x0, g.y0, 0}};
+                                  const float uv[4] = {g.u0, g.v1, g.u1, g.v0};
+                                  sb.TexturedQuad(q, uv, c, tex);
+                              },
+                              dpi);
+            }
         }
         if (const Joystick* js = go.GetComponent<Joystick>(); js && js->Dragging()) {
             const float radius = js->Radius() * s;
