@@ -21,7 +21,7 @@ namespace {
 class EnemyMovementEpoch : public EngineService {
 public:
     void OnPostUpdate(float) override { ++_epoch; }
-    uint64_t Epoch() const { return _epoch; }
+    const uint64_t& Epoch() const { return _epoch; }
 
 private:
     uint64_t _epoch = 0;
@@ -70,13 +70,15 @@ EnemyBase* EnemySpawner::FindNearestEnemyLinear(Vector3 position, float attackRa
 }
 
 void EnemySpawner::RefreshGrid() {
-    const uint64_t epoch = Engine::Current().GetService<EnemyMovementEpoch>().Epoch();
+    // Every unit asks every frame: the service lookup is done once, the counter read directly.
+    if (!_movementEpoch) _movementEpoch = &GetGameObject().GetScene().GetEngine().GetService<EnemyMovementEpoch>().Epoch();
+    const uint64_t epoch = *_movementEpoch;
     if (!_gridDirty && epoch == _gridEpoch) return;
-    _gridEnemies.clear();
+    _gridListIndex.clear();
     _gridPositions.clear();
-    for (const Ref<EnemyBase>& ref : _createdEnemies) {
-        if (EnemyBase* enemy = ref.Get()) {
-            _gridEnemies.emplace_back(enemy);
+    for (size_t i = 0; i < _createdEnemies.size(); ++i) {
+        if (EnemyBase* enemy = _createdEnemies[i].Get()) {
+            _gridListIndex.push_back(static_cast<uint32_t>(i));
             _gridPositions.push_back(enemy->GetTransform().Position());
         }
     }
@@ -90,7 +92,7 @@ EnemyBase* EnemySpawner::FindNearestEnemy(Vector3 position, float attackRange) {
     const int index = _grid.Nearest(position, attackRange);
     if (index < 0) return nullptr;
     // An enemy destroyed since the grid was built (it never is mid-frame in play) counts as absent.
-    EnemyBase* enemy = _gridEnemies[static_cast<size_t>(index)].Get();
+    EnemyBase* enemy = _createdEnemies[_gridListIndex[static_cast<size_t>(index)]].Get();
     return enemy ? enemy : FindNearestEnemyLinear(position, attackRange);
 }
 

@@ -60,10 +60,12 @@ private:
     // The grid snapshot of `_createdEnemies`; rebuilt on the first query after the list changed
     // or after the agents moved (once per frame in play).
     UnitGrid _grid;
-    std::vector<Ref<EnemyBase>> _gridEnemies;
+    /// Index into `_createdEnemies` of each grid entry (the list is unchanged while the grid holds).
+    std::vector<uint32_t> _gridListIndex;
     std::vector<Vector3> _gridPositions;
     uint64_t _gridEpoch = UINT64_MAX;
     bool _gridDirty = true;
+    const uint64_t* _movementEpoch = nullptr;
 };
 
 }  // namespace bc

@@ -59,11 +59,11 @@ void UnitGrid::Build(const std::vector<Vector3>& positions) {
     }
     if (finite == 0) return;
 
-    // About two units per cell over the occupied box, never more than 1024 cells a side, so a
+    // About one unit per cell over the occupied box, never more than 1024 cells a side, so a
     // lone straggler far away makes the cells coarse instead of the grid huge.
     const double w = maxX - minX;
     const double h = maxZ - minZ;
-    double cell = std::sqrt(std::max(w * h, 1.0) * 2.0 / double(finite));
+    double cell = std::sqrt(std::max(w * h, 1.0) / double(finite));
     cell = std::max({cell, 0.5, w / 1024.0, h / 1024.0});
     _minX = float(minX);
     _minZ = float(minZ);
@@ -77,7 +77,8 @@ void UnitGrid::Build(const std::vector<Vector3>& positions) {
 
     // Counting sort into cells; a stable pass keeps list order inside each cell.
     const size_t cellCount = size_t(_cellsX) * size_t(_cellsZ);
-    std::vector<uint32_t> cellOfItem(_positions.size(), UINT32_MAX);
+    std::vector<uint32_t>& cellOfItem = _cellOfItem;
+    cellOfItem.assign(_positions.size(), UINT32_MAX);
     _cellStart.assign(cellCount + 1, 0);
     for (size_t i = 0; i < _positions.size(); ++i) {
         const Vector3& p = _positions[i];
@@ -88,13 +89,56 @@ void UnitGrid::Build(const std::vector<Vector3>& positions) {
     }
     for (size_t c = 0; c < cellCount; ++c) _cellStart[c + 1] += _cellStart[c];
     _cellItems.resize(finite);
-    std::vector<uint32_t> cursor(_cellStart.begin(), _cellStart.end() - 1);
+    std::vector<uint32_t>& cursor = _cursor;
+    cursor.assign(_cellStart.begin(), _cellStart.end() - 1);
     for (size_t i = 0; i < _positions.size(); ++i)
         if (cellOfItem[i] != UINT32_MAX) _cellItems[cursor[cellOfItem[i]]++] = uint32_t(i);
 }
 
 int UnitGrid::Nearest(Vector3 position, float range) const {
     if (_cellsX == 0 || !IsFinite(position) || !(range >= 0.0f)) return -1;
+
+    float best = LargestFinite;
+    int found = -1;
+    const auto visitCell = [&](int64_t x, int64_t z) {
+        const size_t c = size_t(z) * size_t(_cellsX) + size_t(x);
+        // Squared distances clearly beyond the range or the best so far cannot qualify, not
+        // even as a tie; only the rest pay for the square root, computed as the walk does.
+        const float limit = std::min(range, best);
+        const float limitSq = limit * limit * 1.00002f;
+        for (uint32_t k = _cellStart[c]; k < _cellStart[c + 1]; ++k) {
+            const int i = int(_cellItems[k]);
+            const Vector3 delta = _positions[size_t(i)] - position;
+            if (delta.SqrMagnitude() > limitSq) continue;
+            const float d = DistanceBetween(_positions[size_t(i)], position);
+            if (Better(d, i, range, best, found)) {
+                best = d;
+                found = i;
+            }
+        }
+    };
+
+    // Most askers stand among the units: the nearest one is in the 3 x 3 cells around the
+    // asker's own cell, and nothing outside that block can beat (or tie) it. Try that first, in
+    // plain float arithmetic.
+    const float fx = (position.x - _minX) / _cellSize;
+    const float fz = (position.z - _minZ) / _cellSize;
+    if (fx >= 0.0f && fz >= 0.0f && fx < float(_cellsX) && fz < float(_cellsZ)) {
+        const int ix = std::min(int(fx), _cellsX - 1);
+        const int iz = std::min(int(fz), _cellsZ - 1);
+        for (int z = std::max(iz - 1, 0); z <= std::min(iz + 1, _cellsZ - 1); ++z)
+            for (int x = std::max(ix - 1, 0); x <= std::min(ix + 1, _cellsX - 1); ++x) visitCell(x, z);
+        if (found >= 0) {
+            const float left = position.x - (_minX + float(ix - 1) * _cellSize);
+            const float right = _minX + float(ix + 2) * _cellSize - position.x;
+            const float down = position.z - (_minZ + float(iz - 1) * _cellSize);
+            const float up = _minZ + float(iz + 2) * _cellSize - position.z;
+            const float outside = std::min({left, right, down, up}) * (1.0f - float(Slack)) - float(Slack);
+            if (best < outside) return found;
+        }
+        best = LargestFinite;
+        found = -1;
+    }
 
     const double cs = _cellSize;
     const double r = std::min(double(range), 1.0e30) * (1.0 + Slack) + Slack;
@@ -107,20 +151,6 @@ int UnitGrid::Nearest(Vector3 position, float range) const {
     const int64_t zLo = std::max<int64_t>(cellIndex(double(position.z) - r, _minZ), 0);
     const int64_t zHi = std::min<int64_t>(cellIndex(double(position.z) + r, _minZ), _cellsZ - 1);
     if (xLo > xHi || zLo > zHi) return -1;
-
-    float best = LargestFinite;
-    int found = -1;
-    const auto visitCell = [&](int64_t x, int64_t z) {
-        const size_t c = size_t(z) * size_t(_cellsX) + size_t(x);
-        for (uint32_t k = _cellStart[c]; k < _cellStart[c + 1]; ++k) {
-            const int i = int(_cellItems[k]);
-            const float d = DistanceBetween(_positions[size_t(i)], position);
-            if (Better(d, i, range, best, found)) {
-                best = d;
-                found = i;
-            }
-        }
-    };
 
     // A range that covers more cells than there are units is cheaper as the plain walk.
     const double rectCells = double(xHi - xLo + 1) * double(zHi - zLo + 1);

@@ -33,6 +33,9 @@ private:
     // `_cellItems`, which holds list indices in ascending order inside each cell.
     std::vector<uint32_t> _cellStart;
     std::vector<uint32_t> _cellItems;
+    // Scratch space of `Build`, kept to spare the allocations of a rebuild every frame.
+    std::vector<uint32_t> _cellOfItem;
+    std::vector<uint32_t> _cursor;
     float _minX = 0.0f;
     float _minZ = 0.0f;
     float _cellSize = 1.0f;
