@@ -810,15 +810,17 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
         const Rect r = node.screen;
         const float s = node.pixelScale;
         ++m.stats.uiElements;
-        if (const ProgressBar* bar = go.GetComponent<ProgressBar>()) {
+        // Disabled widgets are not drawn, like disabled renderers.
+        auto enabled = [](auto* c) { return c && c->Enabled() ? c : nullptr; };
+        if (const ProgressBar* bar = enabled(go.GetComponent<ProgressBar>())) {
             rect(r.x, r.y, r.width, r.height, bar->BackColor(), SpriteStyle{});
             const float inset = std::min(r.height * 0.15f, 3.0f * s);
             rect(r.x + inset, r.y + inset, (r.width - 2 * inset) * bar->Fraction(), r.height - 2 * inset, bar->FillColor(), SpriteStyle{});
         }
-        const Button* button = go.GetComponent<Button>();
+        const Button* button = enabled(go.GetComponent<Button>());
         float tint = 1.0f;
         if (button) tint = !button->Interactable() ? 0.55f : button->Pressed() ? 0.72f : button->Hovered() ? 1.15f : 1.0f;
-        if (const Image* img = go.GetComponent<Image>()) {
+        if (const Image* img = enabled(go.GetComponent<Image>())) {
             SpriteStyle st;
             const std::string& sprite = img->Sprite();
             st.aspect = r.height > 0 ? r.width / r.height : 1.0f;
@@ -843,7 +845,7 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
             st.aspect = r.height > 0 ? r.width / r.height : 1.0f;
             rect(r.x, r.y, r.width, r.height, Color(0.22f * tint, 0.3f * tint, 0.45f * tint, 0.95f), st);
         }
-        if (const Text* text = go.GetComponent<Text>(); text && !text->Value().empty()) {
+        if (const Text* text = enabled(go.GetComponent<Text>()); text && !text->Value().empty()) {
             const float px = text->FontSize() * s;
             const float width = m.font.Measure(text->Value(), px);
             const float baseline = r.y + r.height * 0.5f + m.font.Ascent(px) * 0.5f - px * 0.08f;
@@ -865,7 +867,7 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
                               dpi);
             }
         }
-        if (const Joystick* js = go.GetComponent<Joystick>(); js && js->Dragging()) {
+        if (const Joystick* js = enabled(go.GetComponent<Joystick>()); js && js->Dragging()) {
             const float radius = js->Radius() * s;
             const Vector2 o = js->DragOrigin(), k = js->KnobPosition();
             SpriteStyle base;
