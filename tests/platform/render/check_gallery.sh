@@ -2,6 +2,9 @@
 # Renders the gallery scene under Xvfb and checks the picture loosely. Exit 77 (skipped) when
 # xvfb-run is not installed.
 set -u
+# Under AddressSanitizer builds: the display stack (D-Bus, the GL driver) keeps a few allocations
+# until exit, which the leak checker would report as ours.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 bin=$1
 checker=$2
 command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is not installed: skipped"; exit 77; }

@@ -2,6 +2,9 @@
 # Without a display the windowed mode says what to do instead and exits 2. SDL is pointed at
 # x11 so that it cannot fall back to an invisible driver.
 set -u
+# Under AddressSanitizer builds: the display stack (D-Bus, the GL driver) keeps a few allocations
+# until exit, which the leak checker would report as ours.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 bin=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
