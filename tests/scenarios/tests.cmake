@@ -1,3 +1,6 @@
 bonecall_add_test_executable(scenario_tests SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LevelTripTest.cpp
 )
+
+# The executable's --level option, which enters a corridor at start.
+add_test(NAME bonecall_level_option COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_level_option.sh $<TARGET_FILE:bonecall>)
