@@ -757,12 +757,18 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
         const Vector3 origin = t->GetTransform().Position();
         const float ascent = m.font.Ascent(px);
         const GLuint tex = m.font.Texture(px);
-        m.font.Layout(t->Value(), px, -width * 0.5f, ascent * 0.5f, [&](const FontAtlas::GlyphQuad& g) {
-            const Vector3 q[4] = {origin + camRight * (g.x0 * k) - camUp * (g.y1 * k), origin + camRight * (g.x1 * k) - camUp * (g.y1 * k),
-                                  origin + camRight * (g.x1 * k) - camUp * (g.y0 * k), origin + camRight * (g.x0 * k) - camUp * (g.y0 * k)};
-            const float uv[4] = {g.u0, g.v1, g.u1, g.v0};
-            sb.TexturedQuad(q, uv, t->Color(), tex);
-        });
+        const Color tc = t->Color();
+        // The same soft drop shadow as HUD text, offset down-right on the screen.
+        for (int pass = 0; pass < 2; ++pass) {
+            const Vector3 at = pass == 0 ? origin + (camRight - camUp) * (px * 0.05f * k) : origin;
+            const Color c = pass == 0 ? Color(0.0f, 0.0f, 0.0f, 0.35f * tc.a) : tc;
+            m.font.Layout(t->Value(), px, -width * 0.5f, ascent * 0.5f, [&](const FontAtlas::GlyphQuad& g) {
+                const Vector3 q[4] = {at + camRight * (g.x0 * k) - camUp * (g.y1 * k), at + camRight * (g.x1 * k) - camUp * (g.y1 * k),
+                                      at + camRight * (g.x1 * k) - camUp * (g.y0 * k), at + camRight * (g.x0 * k) - camUp * (g.y0 * k)};
+                const float uv[4] = {g.u0, g.v1, g.u1, g.v0};
+                sb.TexturedQuad(q, uv, c, tex);
+            });
+        }
     }
     sb.Flush();
 
