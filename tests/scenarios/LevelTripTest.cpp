@@ -17,7 +17,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/ProgressBar.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiInput.h"
 #include "support/TestWorld.h"
 #include "world/CorridorLevel.h"
 #include "world/HomeLand.h"
@@ -69,10 +71,14 @@ protected:
         Stats().TakeDamage(Stats().MaxHealth() * 2.0f);
         ASSERT_TRUE(Stats().IsDead());
     }
-    /// Clicks a button of the lose window and steps until a new scene stands.
-    void ClickAndReload(const char* button) {
+    /// Taps a button of the lose window on the screen and steps until a new scene stands.
+    void TapAndReload(const char* button) {
         const LevelSwitcherManager* before = &LevelSwitcherManager::Instance();
-        ASSERT_TRUE(Find(button).GetComponent<Button>()->Click());
+        UiInput& pointer = UiInput::Get();
+        pointer.SetScreenSize(1280.0f, 720.0f);
+        const Vector2 at = Find(button).GetComponent<RectTransform>()->ScreenRect(1280.0f, 720.0f).Center();
+        pointer.PointerDown(at.x, at.y);
+        pointer.PointerUp(at.x, at.y);
         ASSERT_TRUE(world.StepUntil([&] { return LevelSwitcherManager::InstanceIfAny() != before; }, 1.0));
         world.StepSeconds(0.5);
     }
@@ -173,7 +179,7 @@ TEST_F(LevelTrip, DeathOpensTheLoseWindowAndHomeReloadsWithTheMoneyKept) {
 
 TEST_F(LevelTrip, RestartFromTheLoseWindowStartsAFreshUnpausedScene) {
     EnterTheCorridorWithHalfHealthAndDie();
-    ClickAndReload("RestartButton");
+    TapAndReload("RestartButton");
     EXPECT_FALSE(PauseManager::IsPaused);
     EXPECT_EQ(LevelSwitcherManager::Instance().CurrentLevel(), nullptr);
     EXPECT_FALSE(Stats().IsDead());
