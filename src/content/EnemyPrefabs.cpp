@@ -1,5 +1,6 @@
 #include "content/EnemyPrefabs.h"
 
+#include "content/EnemyLooseGear.h"
 #include "enemies/BossMeleeAttack.h"
 #include "enemies/BossWeaponContact.h"
 #include "enemies/EnemyAgentMover.h"
@@ -22,6 +23,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/ui/ProgressBar.h"
 
 #include <functional>
@@ -195,8 +197,8 @@ MeshRenderer& Part(GameObject& bone, const char* name, std::shared_ptr<const Mes
     return Node(bone, name, at, euler).AddComponent<MeshRenderer>(std::move(mesh), color);
 }
 
-/// A weapon held in the hand: a kinematic body with a solid box on the gear layer (it pushes
-/// nothing while held and lands on the ground once dropped).
+/// A weapon held in the hand: a kinematic body with a box that is off while held and lands on the
+/// ground once the weapon is dropped.
 GameObject& WeaponRoot(GameObject& hand, const char* name, Vector3 boxCenter, Vector3 boxSize) {
     GameObject& weapon = Node(hand, name, {0.0f, -0.05f, 0.0f}, {90, 0, 0});
     weapon.SetLayer(EnemyGearLayer);
@@ -206,6 +208,7 @@ GameObject& WeaponRoot(GameObject& hand, const char* name, Vector3 boxCenter, Ve
     auto& box = weapon.AddComponent<BoxCollider>();
     box.SetCenter(boxCenter);
     box.SetSize(boxSize);
+    weapon.AddComponent<EnemyLooseGear>();
     return weapon;
 }
 
@@ -248,7 +251,11 @@ GameObject& Axe(GameObject& hand) {
 
 GameObject& Cap(GameObject& head) {
     GameObject& h = Node(head, "Helmet", {0.0f, 0.27f, 0.0f});
+    h.SetLayer(EnemyGearLayer);
     h.AddComponent<MeshRenderer>(Mesh::Sphere(0.25f, 12, 6), Steel);
+    h.AddComponent<Rigidbody>().SetIsKinematic(true);
+    h.AddComponent<SphereCollider>().SetRadius(0.25f);
+    h.AddComponent<EnemyLooseGear>();
     Part(h, "Rim", Mesh::Cylinder(0.29f, 0.04f, 12), Steel, {0, -0.06f, 0});
     return h;
 }

@@ -10,8 +10,7 @@ class ParticleSystem;
 
 namespace bc::content {
 
-/// Physics layer of weapons held by enemies and of their loose pieces: they never push units
-/// about while held, and fall onto the ground once dropped.
+/// Physics layer of the pieces enemies wear and hold (weapons, helmets, sliced-body parts).
 inline constexpr int EnemyGearLayer = 7;
 
 /// Bone paths of the enemy rig, relative to the enemy's root (where the animator sits).

@@ -18,7 +18,6 @@
 #include "platform/graphics/RenderSettings.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Physics.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/ProgressBar.h"
@@ -90,8 +89,6 @@ void BuildFightScene(Scene& scene) {
     scene.CreateObject("ObjectsDestroyer", &managers.GetTransform()).AddComponent<ObjectsDestroyer>();
     EnemySpawner& spawner = scene.CreateObject("EnemySpawner", &managers.GetTransform()).AddComponent<EnemySpawner>();
     spawner.SetMaxEnemyCount(9);
-    // Held enemy weapons never push the units about; dropped ones still land on the ground.
-    Physics::IgnoreLayerCollision(EnemyGearLayer, 0, true);
 
     RenderSettings& look = RenderSettings::Get();
     look.skyColor = Color::Hex(0x6d6a7a);

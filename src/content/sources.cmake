@@ -8,6 +8,7 @@ list(APPEND BONECALL_GAME_SOURCES
 )
 # Enemy kinds, the hero's weapons and the development fight.
 list(APPEND BONECALL_GAME_SOURCES
+  src/content/EnemyLooseGear.cpp
   src/content/EnemyPrefabs.cpp
   src/content/FightScene.cpp
   src/content/Weapons.cpp
