@@ -13,7 +13,7 @@ void RegisterScenes(Engine& engine) {
     engine.RegisterScene(GameScene, "game", BuildGameScene);
     engine.RegisterScene(10, "gallery", BuildGallery);
     engine.RegisterScene(11, "gallery-stress", BuildGalleryStress);
-    // 11 was asked for, but the gallery's stress scene holds it.
+    // The development fight: every enemy kind against the armed hero.
     engine.RegisterScene(12, "fight", BuildFightScene);
 }
 
