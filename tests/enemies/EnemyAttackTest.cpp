@@ -1,4 +1,5 @@
 #include "EnemyFixture.h"
+#include "enemies/BossWeaponContact.h"
 #include "hero/HeroFixture.h"
 #include "hero/PauseManager.h"
 #include "platform/physics/SphereCollider.h"
@@ -153,6 +154,41 @@ TEST(BossMeleeAttack, HurtsOnlyTheHeroAndMinionsByTag) {
     EXPECT_FLOAT_EQ(summoned.taken, 60.0f) << "once per entry";
     EXPECT_FLOAT_EQ(other.CurrentHp(), 30.0f) << "an enemy takes nothing";
     EXPECT_FLOAT_EQ(untagged.GetComponent<FakeSummoned>()->taken, 0.0f);
+}
+
+// The weapon's own volume reports through the relay on the weapon, with real trigger events.
+TEST(BossMeleeAttack, TheWeaponVolumeHurtsAMinionOncePerEntry) {
+    AttackWorld w;
+    TestEnemyKind bossKind;
+    bossKind.boss = true;
+    bossKind.damage = 30.0f;
+    EnemyBase& boss = w.SpawnAt({20, 0, 20}, bossKind);
+    w.world.StepSeconds(0.35);  // past the pop-in
+    GameObject& edge = w.world.Create("Edge", {20, 1, 21.5f}, &boss.GetTransform());
+    edge.AddComponent<Rigidbody>().SetIsKinematic(true);
+    auto& volume = edge.AddComponent<BoxCollider>();
+    volume.SetIsTrigger(true);
+    volume.SetSize({1, 1, 1});
+    edge.AddComponent<BossWeaponContact>().Configure(static_cast<BossMeleeAttack*>(boss.AttackModule()));
+
+    FakeSummoned& summoned = MakeSummoned(w.world, {24, 0, 21.5f});
+    summoned.GetGameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
+    summoned.GetGameObject().AddComponent<CapsuleCollider>().SetCenter({0, 1, 0});
+    w.world.Step(2);
+    for (int entry = 0; entry < 2; ++entry) {
+        summoned.GetTransform().SetPosition({20, 0, 21.5f});
+        w.world.Step(5);
+        summoned.GetTransform().SetPosition({24, 0, 21.5f});
+        w.world.Step(5);
+    }
+    EXPECT_FLOAT_EQ(summoned.taken, 60.0f);
+
+    // Once the boss is gone (dead, or disarmed by the hero's defeat) the dropped weapon is harmless.
+    Destroy(boss.AttackModule());
+    w.world.Step();
+    summoned.GetTransform().SetPosition({20, 0, 21.5f});
+    w.world.Step(5);
+    EXPECT_FLOAT_EQ(summoned.taken, 60.0f);
 }
 
 TEST(EnemyAnimatorBase, DanceLeavesNoSwingOrDeathPending) {
