@@ -6,6 +6,8 @@
 #include "enemies/EnemySpawner.h"
 #include "hero/Player.h"
 #include "hero/PlayerStats.h"
+#include "world/LevelBase.h"
+#include "world/LevelSwitcherManager.h"
 
 namespace bc::content {
 
@@ -22,10 +24,16 @@ std::vector<StatValue> CollectStats() {
     if (Player* p = Player::InstanceIfAny()) {
         out.push_back({"money", p->MoneyCount()});
         out.push_back({"gems", p->GemCount()});
-        if (p->Stats()) out.push_back({"heroHealth", p->Stats()->CurrentHealth()});
+        if (PlayerStats* stats = p->Stats()) {
+            out.push_back({"heroHealth", stats->CurrentHealth()});
+            out.push_back({"heroDead", stats->IsDead() ? 1.0 : 0.0});
+        }
     }
     if (EnemySpawner* spawner = EnemySpawner::InstanceIfAny())
         out.push_back({"enemiesLiving", double(spawner->GetCreatedEnemiesList().size())});
+    const LevelSwitcherManager* levels = LevelSwitcherManager::InstanceIfAny();
+    const LevelBase* level = levels ? levels->CurrentLevel() : nullptr;
+    out.push_back({"currentLevel", 0.0, level ? level->GetGameObject().Name() : "home"});
     return out;
 }
 

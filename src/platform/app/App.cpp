@@ -76,7 +76,12 @@ bool App::WriteStats() const {
     j["simMsP99"] = p99;
     j["gameSeconds"] = _engine.TimeSinceStart();
     if (_statsProvider)
-        for (const StatValue& v : _statsProvider()) j[v.name] = v.value;
+        for (const StatValue& v : _statsProvider()) {
+            if (v.text.empty())
+                j[v.name] = v.value;
+            else
+                j[v.name] = v.text;
+        }
     std::ofstream out(_options.statsFile, std::ios::trunc);
     if (!out) return false;
     out << j.dump(2) << '\n';

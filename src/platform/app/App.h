@@ -14,7 +14,9 @@ namespace bc {
 /// One named figure of a run's summary (live enemies, kills, money, ...).
 struct StatValue {
     std::string name;
-    double value;
+    double value = 0.0;
+    /// When set, the figure is this text instead of `value` (the current level's name, say).
+    std::string text;
 };
 
 /// The running game, shared by the headless and the windowed front ends: the engine, the data

@@ -65,7 +65,12 @@ void DebugOverlay::Draw(const RenderStats& render, const std::vector<StatValue>&
     ImGui::Text("draw calls %d  triangles %ld", render.drawCalls, render.triangles);
     ImGui::Text("meshes %d  particles %d  ui %d", render.meshInstances, render.particles, render.uiElements);
     if (!stats.empty()) ImGui::Separator();
-    for (const StatValue& s : stats) ImGui::Text("%s: %g", s.name.c_str(), s.value);
+    for (const StatValue& s : stats) {
+        if (s.text.empty())
+            ImGui::Text("%s: %g", s.name.c_str(), s.value);
+        else
+            ImGui::Text("%s: %s", s.name.c_str(), s.text.c_str());
+    }
     ImGui::End();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
