@@ -69,7 +69,8 @@ public:
     bool HasDied() const { return _hasDied; }
 
     /// Where the death sequence rolls the loot (the enemy's position at death). The current
-    /// level's drop table takes this over once levels exist; unset, nothing drops.
+    /// level's drop table (its `CheckForSpawn`) takes this over once drop tables exist; unset,
+    /// nothing drops.
     void SetLootRoll(std::function<void(Vector3)> roll) { _lootRoll = std::move(roll); }
 
     void OnEnable() override;
