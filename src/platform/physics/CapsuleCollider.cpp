@@ -20,17 +20,11 @@ void CapsuleCollider::SetHeight(float height) {
 }
 
 Bounds CapsuleCollider::GetBounds() const {
-    const float halfHeight = std::max(_height * 0.5f, _radius);
-    return WorldBoundsOfLocalBox(_center, {_radius, halfHeight, _radius});
+    return CapsuleBounds(_center, _radius, _height);
 }
 
 Collider::ShapeDesc CapsuleCollider::DescribeShape() const {
-    ShapeDesc d;
-    d.kind = ShapeDesc::Kind::Capsule;
-    d.center = _center;
-    d.radius = _radius;
-    d.height = std::max(_height, 2.0f * _radius);
-    return d;
+    return CapsuleShape(_center, _radius, _height);
 }
 
 }  // namespace bc

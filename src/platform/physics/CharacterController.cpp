@@ -262,17 +262,11 @@ void CharacterController::OnEnable() {
 }
 
 Bounds CharacterController::GetBounds() const {
-    const float halfHeight = std::max(_height * 0.5f, _radius);
-    return WorldBoundsOfLocalBox(_center, {_radius, halfHeight, _radius});
+    return CapsuleBounds(_center, _radius, _height);
 }
 
 Collider::ShapeDesc CharacterController::DescribeShape() const {
-    ShapeDesc d;
-    d.kind = ShapeDesc::Kind::Capsule;
-    d.center = _center;
-    d.radius = _radius;
-    d.height = std::max(_height, 2.0f * _radius);
-    return d;
+    return CapsuleShape(_center, _radius, _height);
 }
 
 CollisionFlags CharacterController::Move(Vector3 motion) {

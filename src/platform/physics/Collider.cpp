@@ -63,4 +63,18 @@ Bounds Collider::WorldBoundsOfLocalBox(Vector3 c, Vector3 e) const {
     return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
+Bounds Collider::CapsuleBounds(Vector3 localCenter, float radius, float height) const {
+    const float halfHeight = std::max(height * 0.5f, radius);
+    return WorldBoundsOfLocalBox(localCenter, {radius, halfHeight, radius});
+}
+
+Collider::ShapeDesc Collider::CapsuleShape(Vector3 localCenter, float radius, float height) {
+    ShapeDesc d;
+    d.kind = ShapeDesc::Kind::Capsule;
+    d.center = localCenter;
+    d.radius = radius;
+    d.height = std::max(height, 2.0f * radius);
+    return d;
+}
+
 }  // namespace bc

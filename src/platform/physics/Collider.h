@@ -78,6 +78,9 @@ protected:
     void ShapeChanged();
     /// A box in local space of the shape, mapped through the transform to a world AABB.
     Bounds WorldBoundsOfLocalBox(Vector3 localCenter, Vector3 localExtents) const;
+    /// Bounds and shape of an upright capsule (colliders and the character controller share them).
+    Bounds CapsuleBounds(Vector3 localCenter, float radius, float height) const;
+    static ShapeDesc CapsuleShape(Vector3 localCenter, float radius, float height);
 
     /// The world this collider is registered with, and its record there (null while not in it).
     PhysicsWorld* World() const { return _world; }
