@@ -68,6 +68,7 @@ void UnitGrid::Build(const std::vector<Vector3>& positions) {
     _minX = float(minX);
     _minZ = float(minZ);
     _cellSize = float(cell);
+    _inverseCellSize = 1.0f / _cellSize;
     const auto cellOf = [&](double v, double origin, int cells) {
         const double c = std::floor((v - origin) / double(_cellSize));
         return std::clamp(int(std::clamp(c, -1.0, double(cells))), 0, cells - 1);
@@ -89,10 +90,15 @@ void UnitGrid::Build(const std::vector<Vector3>& positions) {
     }
     for (size_t c = 0; c < cellCount; ++c) _cellStart[c + 1] += _cellStart[c];
     _cellItems.resize(finite);
+    _cellPositions.resize(finite);
     std::vector<uint32_t>& cursor = _cursor;
     cursor.assign(_cellStart.begin(), _cellStart.end() - 1);
-    for (size_t i = 0; i < _positions.size(); ++i)
-        if (cellOfItem[i] != UINT32_MAX) _cellItems[cursor[cellOfItem[i]]++] = uint32_t(i);
+    for (size_t i = 0; i < _positions.size(); ++i) {
+        if (cellOfItem[i] == UINT32_MAX) continue;
+        const uint32_t slot = cursor[cellOfItem[i]]++;
+        _cellItems[slot] = uint32_t(i);
+        _cellPositions[slot] = _positions[i];
+    }
 }
 
 int UnitGrid::Nearest(Vector3 position, float range) const {
@@ -100,34 +106,45 @@ int UnitGrid::Nearest(Vector3 position, float range) const {
 
     float best = LargestFinite;
     int found = -1;
-    const auto visitCell = [&](int64_t x, int64_t z) {
-        const size_t c = size_t(z) * size_t(_cellsX) + size_t(x);
-        // Squared distances clearly beyond the range or the best so far cannot qualify, not
-        // even as a tie; only the rest pay for the square root, computed as the walk does.
-        const float limit = std::min(range, best);
-        const float limitSq = limit * limit * 1.00002f;
-        for (uint32_t k = _cellStart[c]; k < _cellStart[c + 1]; ++k) {
+    // Candidates `_cellItems[begin, end)`. Squared distances clearly beyond the range or the
+    // best so far cannot qualify, not even as a tie; only the rest pay for the square root,
+    // computed as the walk does.
+    const auto scan = [&](uint32_t begin, uint32_t end) {
+        float limit = std::min(range, best);
+        float limitSq = limit * limit * 1.00002f;
+        for (uint32_t k = begin; k < end; ++k) {
+            const Vector3 unit = _cellPositions[k];
+            if ((unit - position).SqrMagnitude() > limitSq) continue;
             const int i = int(_cellItems[k]);
-            const Vector3 delta = _positions[size_t(i)] - position;
-            if (delta.SqrMagnitude() > limitSq) continue;
-            const float d = DistanceBetween(_positions[size_t(i)], position);
+            const float d = DistanceBetween(unit, position);
             if (Better(d, i, range, best, found)) {
                 best = d;
                 found = i;
+                limit = std::min(range, best);
+                limitSq = limit * limit * 1.00002f;
             }
         }
+    };
+    const auto visitCell = [&](int64_t x, int64_t z) {
+        const size_t c = size_t(z) * size_t(_cellsX) + size_t(x);
+        scan(_cellStart[c], _cellStart[c + 1]);
     };
 
     // Most askers stand among the units: the nearest one is in the 3 x 3 cells around the
     // asker's own cell, and nothing outside that block can beat (or tie) it. Try that first, in
     // plain float arithmetic.
-    const float fx = (position.x - _minX) / _cellSize;
-    const float fz = (position.z - _minZ) / _cellSize;
+    const float fx = (position.x - _minX) * _inverseCellSize;
+    const float fz = (position.z - _minZ) * _inverseCellSize;
     if (fx >= 0.0f && fz >= 0.0f && fx < float(_cellsX) && fz < float(_cellsZ)) {
         const int ix = std::min(int(fx), _cellsX - 1);
         const int iz = std::min(int(fz), _cellsZ - 1);
-        for (int z = std::max(iz - 1, 0); z <= std::min(iz + 1, _cellsZ - 1); ++z)
-            for (int x = std::max(ix - 1, 0); x <= std::min(ix + 1, _cellsX - 1); ++x) visitCell(x, z);
+        // The three cells of a row lie side by side in the cell order: one run of candidates.
+        const size_t x0 = size_t(std::max(ix - 1, 0));
+        const size_t x1 = size_t(std::min(ix + 1, _cellsX - 1));
+        for (int z = std::max(iz - 1, 0); z <= std::min(iz + 1, _cellsZ - 1); ++z) {
+            const size_t row = size_t(z) * size_t(_cellsX);
+            scan(_cellStart[row + x0], _cellStart[row + x1 + 1]);
+        }
         if (found >= 0) {
             const float left = position.x - (_minX + float(ix - 1) * _cellSize);
             const float right = _minX + float(ix + 2) * _cellSize - position.x;

@@ -33,12 +33,15 @@ private:
     // `_cellItems`, which holds list indices in ascending order inside each cell.
     std::vector<uint32_t> _cellStart;
     std::vector<uint32_t> _cellItems;
+    /// The positions in `_cellItems` order, so that a cell's candidates lie side by side.
+    std::vector<Vector3> _cellPositions;
     // Scratch space of `Build`, kept to spare the allocations of a rebuild every frame.
     std::vector<uint32_t> _cellOfItem;
     std::vector<uint32_t> _cursor;
     float _minX = 0.0f;
     float _minZ = 0.0f;
     float _cellSize = 1.0f;
+    float _inverseCellSize = 1.0f;
     int _cellsX = 0;
     int _cellsZ = 0;
 };
