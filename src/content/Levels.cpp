@@ -14,7 +14,6 @@
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -299,8 +298,6 @@ void BuildLevels(Scene& scene) {
     switcher.Configure(&home, TeleportParticlesTemplate());
     SceneLoader& loader = scene.CreateObject("SceneLoader", parent).AddComponent<SceneLoader>();
 
-    // Held enemy weapons never push the units about; dropped ones still land on the ground.
-    Physics::IgnoreLayerCollision(EnemyGearLayer, 0, true);
     // The game scene keeps one spawner and one save manager; others may have placed them already.
     if (!scene.FindObjectOfType<EnemySpawner>(true))
         scene.CreateObject("EnemySpawner", parent).AddComponent<EnemySpawner>().SetMaxEnemyCount(MaxEnemiesAtOnce);
