@@ -29,8 +29,10 @@ std::vector<StatValue> CollectStats() {
             out.push_back({"heroDead", stats->IsDead() ? 1.0 : 0.0});
         }
     }
-    if (EnemySpawner* spawner = EnemySpawner::InstanceIfAny())
+    if (EnemySpawner* spawner = EnemySpawner::InstanceIfAny()) {
         out.push_back({"enemiesLiving", double(spawner->GetCreatedEnemiesList().size())});
+        out.push_back({"kills", double(spawner->KilledCount())});
+    }
     const LevelSwitcherManager* levels = LevelSwitcherManager::InstanceIfAny();
     const LevelBase* level = levels ? levels->CurrentLevel() : nullptr;
     out.push_back({"currentLevel", 0.0, level ? level->GetGameObject().Name() : "home"});

@@ -110,6 +110,7 @@ void EnemySpawner::RemoveDestroyedEnemy(EnemyBase& enemyBase) {
     if (it != _createdEnemies.end()) {
         _createdEnemies.erase(it);
         _gridDirty = true;
+        ++_killedCount;
     }
     if (PlayerAttackModule* attack = Player::Instance().AttackModule(); attack && attack->TargetEnemy() == &enemyBase)
         attack->SetTargetEnemy(nullptr);

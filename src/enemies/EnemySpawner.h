@@ -34,6 +34,8 @@ public:
     std::vector<EnemyBase*> ReturnEnemiesNearPoint(Vector3 pos, float radius) const;
     /// Takes a dead or removed enemy off the list and out of every attacker's aim.
     void RemoveDestroyedEnemy(EnemyBase& enemyBase);
+    /// How many enemies have left the list this scene (the kills of a run summary).
+    int KilledCount() const { return _killedCount; }
     /// The hero is defeated: every living enemy loses its attack and movement, drops its weapon
     /// and dances. They stay in the list.
     void StartDancing();
@@ -55,6 +57,7 @@ private:
 
     std::vector<Ref<EnemyBase>> _createdEnemies;
     int32_t _maxEnemyCount = 1;
+    int _killedCount = 0;
     std::vector<Ref<Component>> _summonedStandIns;
 
     // The grid snapshot of `_createdEnemies`; rebuilt on the first query after the list changed
