@@ -2,6 +2,7 @@
 
 #include "content/EnemyPrefabs.h"
 #include "content/HeroPrefab.h"
+#include "content/SceneKit.h"
 #include "content/Weapons.h"
 #include "enemies/EnemyBase.h"
 #include "enemies/EnemySpawnPoint.h"
@@ -10,18 +11,11 @@
 #include "hero/Player.h"
 #include "hero/PlayerStats.h"
 #include "hero/WeaponBase.h"
-#include "platform/camera/CameraBrain.h"
-#include "platform/camera/FollowCamera.h"
-#include "platform/camera/VirtualCamera.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/RenderSettings.h"
-#include "platform/nav/NavMeshSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Joystick.h"
-#include "platform/ui/ProgressBar.h"
-#include "platform/ui/RectTransform.h"
 
 #include <cmath>
 
@@ -29,42 +23,11 @@ namespace bc::content {
 
 namespace {
 
-constexpr int GroundLayer = 12;
 constexpr float ArenaSize = 70.0f;
 constexpr float SpawnRing = 9.0f;
 
 const Color Dirt = Color::Hex(0x6f6146);
 const Color Marker = Color::Hex(0x4a2f2f);
-
-void BuildGround(Scene& scene) {
-    GameObject& ground = scene.CreateObject("Ground");
-    ground.SetLayer(GroundLayer);
-    ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
-    const Vector3 slab{ArenaSize, 1.0f, ArenaSize};
-    ground.AddComponent<MeshRenderer>(Mesh::Box(slab), Dirt).SetCastShadows(false);
-    ground.AddComponent<BoxCollider>().SetSize(slab);
-    ground.AddComponent<NavMeshSource>(NavMeshSourceKind::WalkableGround, Vector3{}, slab);
-}
-
-struct Hud {
-    Joystick* joystick = nullptr;
-    ProgressBar* healthBar = nullptr;
-};
-
-Hud BuildHud(Scene& scene) {
-    Hud hud;
-    GameObject& canvas = scene.CreateObject("HUD");
-    canvas.AddComponent<Canvas>();
-    GameObject& stick = scene.CreateObject("Joystick", &canvas.GetTransform());
-    stick.AddComponent<RectTransform>().Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {});
-    hud.joystick = &stick.AddComponent<Joystick>();
-    hud.joystick->SetDeadZone(0.1f);
-    GameObject& bar = scene.CreateObject("HealthBar", &canvas.GetTransform());
-    bar.AddComponent<RectTransform>().Set({0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f}, {420.0f, 26.0f});
-    hud.healthBar = &bar.AddComponent<ProgressBar>();
-    hud.healthBar->SetFillColor(Color::Hex(0xd83a3a));
-    return hud;
-}
 
 /// A spawn point whose volume covers the hero's place, so it fires as soon as he stands in it
 /// and again every few seconds while he stays.
@@ -97,12 +60,13 @@ void BuildFightScene(Scene& scene) {
     look.fogStart = 30.0f;
     look.fogEnd = 75.0f;
 
-    BuildGround(scene);
-    const Hud hud = BuildHud(scene);
+    WalkableGround(scene, nullptr, ArenaSize, ArenaSize, Dirt);
+    GameObject& hud = scene.CreateObject("HUD");
+    hud.AddComponent<Canvas>();
 
     HeroSceneLinks links;
-    links.joystick = hud.joystick;
-    links.healthBar = hud.healthBar;
+    links.joystick = &ScreenJoystick(scene, hud.GetTransform());
+    links.healthBar = &HudHealthBar(scene, hud.GetTransform());
     Player& hero = Instantiate(HeroPrefab(links), Vector3{}, Quaternion::Identity());
     ArmHero(hero, ScythePrefab(), 20.0f);
 
@@ -120,13 +84,7 @@ void BuildFightScene(Scene& scene) {
     }
     spawner.SetNewSpawnSettings(armed);
 
-    GameObject& mainCamera = scene.CreateObject("MainCamera");
-    CameraBrain::Get().SetOutput(&mainCamera.GetTransform());
-    GameObject& followCamera = scene.CreateObject("HeroCamera");
-    followCamera.AddComponent<VirtualCamera>();
-    FollowCamera& follow = followCamera.AddComponent<FollowCamera>();
-    follow.SetOffset({0.0f, 12.0f, -9.0f});
-    follow.SetTarget(&hero.GetTransform());
+    HeroFollowCamera(scene, hero.GetTransform(), {0.0f, 12.0f, -9.0f});
 }
 
 int PopulateFight(int count, float radius) {

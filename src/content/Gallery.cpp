@@ -1,5 +1,7 @@
 #include "content/Gallery.h"
 
+#include "content/Parts.h"
+#include "content/SceneKit.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/camera/CameraBrain.h"
@@ -40,17 +42,6 @@ const Color ButtonBlue = Color::Hex(0x3a6fd8);     // button, bottom right
 
 const Color Grass = Color::Hex(0x6a9455);
 const Color Bone = Color::Hex(0xe8e0c8);
-
-GameObject& Child(Scene& scene, const char* name, Transform* parent, Vector3 localPosition) {
-    GameObject& go = scene.CreateObject(name, parent);
-    go.GetTransform().SetLocalPosition(localPosition);
-    return go;
-}
-
-MeshRenderer& Shape(Scene& scene, const char* name, Transform* parent, Vector3 localPosition,
-                    std::shared_ptr<const Mesh> mesh, Color color) {
-    return Child(scene, name, parent, localPosition).AddComponent<MeshRenderer>(std::move(mesh), color);
-}
 
 /// Walks a rig round a circle (its limbs swing by a looping clip); the routine flashes its body
 /// now and then.
@@ -138,20 +129,20 @@ AnimationClipPtr WalkClip() {
 /// A small skeleton-like figure: body, head, hat, two arms and two legs on pivots, tinted as one.
 RigParts BuildRig(Scene& scene, const char* name, Vector3 position, Color color, bool outline) {
     RigParts rig;
-    GameObject& root = Child(scene, name, nullptr, position);
+    GameObject& root = ChildAt(scene, name, nullptr, position);
     rig.root = &root;
     Transform* t = &root.GetTransform();
-    Shape(scene, "Body", t, {0.0f, 1.05f, 0.0f}, Mesh::Capsule(0.3f, 1.0f, 12), color);
-    Shape(scene, "Head", t, {0.0f, 1.8f, 0.0f}, Mesh::Sphere(0.26f, 12, 8), color);
-    Shape(scene, "Hat", t, {0.0f, 2.0f, 0.0f}, Mesh::Cone(0.3f, 0.45f, 12), color);
+    MeshPart(scene, "Body", t, Mesh::Capsule(0.3f, 1.0f, 12), color, {0.0f, 1.05f, 0.0f});
+    MeshPart(scene, "Head", t, Mesh::Sphere(0.26f, 12, 8), color, {0.0f, 1.8f, 0.0f});
+    MeshPart(scene, "Hat", t, Mesh::Cone(0.3f, 0.45f, 12), color, {0.0f, 2.0f, 0.0f});
     rig.walker = &root.AddComponent<GalleryWalker>();
     const Vector3 pivots[4] = {{-0.42f, 1.45f, 0.0f}, {0.42f, 1.45f, 0.0f}, {-0.15f, 0.6f, 0.0f}, {0.15f, 0.6f, 0.0f}};
     const char* names[4] = {"ArmL", "ArmR", "LegL", "LegR"};
     for (int i = 0; i < 4; ++i) {
-        GameObject& pivot = Child(scene, names[i], t, pivots[i]);
+        GameObject& pivot = ChildAt(scene, names[i], t, pivots[i]);
         const bool arm = i < 2;
-        Shape(scene, "Mesh", &pivot.GetTransform(), {0.0f, arm ? -0.32f : -0.3f, 0.0f},
-              Mesh::Box(arm ? Vector3{0.16f, 0.64f, 0.16f} : Vector3{0.2f, 0.6f, 0.2f}), color);
+        MeshPart(pivot, "Mesh", Mesh::Box(arm ? Vector3{0.16f, 0.64f, 0.16f} : Vector3{0.2f, 0.6f, 0.2f}), color,
+                 {0.0f, arm ? -0.32f : -0.3f, 0.0f});
     }
     root.AddComponent<Animation>(WalkClip());
     rig.body = &root.AddComponent<SkinnedMeshRenderer>();
@@ -165,7 +156,7 @@ RigParts BuildRig(Scene& scene, const char* name, Vector3 position, Color color,
 }
 
 ParticleSystem& Fountain(Scene& scene, const char* name, Vector3 position, Color start, Color end, float rate) {
-    ParticleSystem& ps = Child(scene, name, nullptr, position).AddComponent<ParticleSystem>();
+    ParticleSystem& ps = ChildAt(scene, name, nullptr, position).AddComponent<ParticleSystem>();
     ParticleSettings& s = ps.Settings();
     s.looping = true;
     s.duration = 2.0f;
@@ -185,22 +176,14 @@ ParticleSystem& Fountain(Scene& scene, const char* name, Vector3 position, Color
 }
 
 void Ground(Scene& scene, float size) {
-    MeshRenderer& ground = Shape(scene, "Ground", nullptr, {0.0f, -0.1f, 0.0f}, Mesh::Box({size, 0.2f, size}), Grass);
+    MeshRenderer& ground = MeshPart(scene, "Ground", nullptr, Mesh::Box({size, 0.2f, size}), Grass, {0.0f, -0.1f, 0.0f});
     ground.SetCastShadows(false);
 }
 
-RectTransform& UiElement(Scene& scene, const char* name, Transform& parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    GameObject& go = scene.CreateObject(name, &parent);
-    RectTransform& rect = go.AddComponent<RectTransform>();
-    rect.Set(anchor, anchor, anchor, position, size);
-    return rect;
-}
-
 void Camera(Scene& scene, Vector3 position, Vector3 target, float fov) {
-    GameObject& main = scene.CreateObject("MainCamera");
-    CameraBrain::Get().SetOutput(&main.GetTransform());
+    MainCamera(scene);
     CameraBrain::Get().SetBlendSeconds(0.0f);
-    GameObject& cam = Child(scene, "GalleryCamera", nullptr, position);
+    GameObject& cam = ChildAt(scene, "GalleryCamera", nullptr, position);
     cam.GetTransform().LookAt(target);
     cam.AddComponent<VirtualCamera>().SetFieldOfView(fov);
 }
@@ -220,19 +203,19 @@ void BuildGallery(Scene& scene) {
     Camera(scene, {0.0f, 6.5f, -10.0f}, {0.0f, 0.8f, 3.0f}, 55.0f);
 
     // Every primitive in a row, raised a little so each casts a shadow.
-    GameObject& row = Child(scene, "Primitives", nullptr, {0.0f, 0.0f, 3.5f});
+    GameObject& row = ChildAt(scene, "Primitives", nullptr, {0.0f, 0.0f, 3.5f});
     Transform* r = &row.GetTransform();
-    Shape(scene, "Box", r, {-6.0f, 0.6f, 0.0f}, Mesh::Box({1.0f, 1.0f, 1.0f}), Color::Hex(0xd84040));
-    Shape(scene, "Sphere", r, {-4.3f, 0.6f, 0.0f}, Mesh::Sphere(0.55f, 20, 14), Color::Hex(0x4070e0));
-    Shape(scene, "Cylinder", r, {-2.6f, 0.6f, 0.0f}, Mesh::Cylinder(0.45f, 1.1f, 18), Color::Hex(0xe0c030));
-    Shape(scene, "Capsule", r, {2.6f, 0.8f, 0.0f}, Mesh::Capsule(0.35f, 1.5f, 16), Color::Hex(0x40b060));
-    Shape(scene, "Cone", r, {4.3f, 0.05f, 0.0f}, Mesh::Cone(0.55f, 1.2f, 18), Color::Hex(0xe08030));
-    MeshRenderer& quad = Shape(scene, "Quad", r, {6.0f, 0.7f, 0.0f}, Mesh::Quad(1.1f, 1.1f), Color::Hex(0xf0f0f0));
+    MeshPart(scene, "Box", r, Mesh::Box({1.0f, 1.0f, 1.0f}), Color::Hex(0xd84040), {-6.0f, 0.6f, 0.0f});
+    MeshPart(scene, "Sphere", r, Mesh::Sphere(0.55f, 20, 14), Color::Hex(0x4070e0), {-4.3f, 0.6f, 0.0f});
+    MeshPart(scene, "Cylinder", r, Mesh::Cylinder(0.45f, 1.1f, 18), Color::Hex(0xe0c030), {-2.6f, 0.6f, 0.0f});
+    MeshPart(scene, "Capsule", r, Mesh::Capsule(0.35f, 1.5f, 16), Color::Hex(0x40b060), {2.6f, 0.8f, 0.0f});
+    MeshPart(scene, "Cone", r, Mesh::Cone(0.55f, 1.2f, 18), Color::Hex(0xe08030), {4.3f, 0.05f, 0.0f});
+    MeshRenderer& quad = MeshPart(scene, "Quad", r, Mesh::Quad(1.1f, 1.1f), Color::Hex(0xf0f0f0), {6.0f, 0.7f, 0.0f});
     quad.GetTransform().SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, 0.0f));
-    Shape(scene, "Disc", r, {-3.0f, 0.01f, -2.5f}, Mesh::Disc(0.6f, 24), Color::Hex(0x9050c0));
-    Shape(scene, "Ring", r, {3.0f, 0.01f, -2.5f}, Mesh::Ring(0.4f, 0.6f, 24), Color::Hex(0x40c8d0));
+    MeshPart(scene, "Disc", r, Mesh::Disc(0.6f, 24), Color::Hex(0x9050c0), {-3.0f, 0.01f, -2.5f});
+    MeshPart(scene, "Ring", r, Mesh::Ring(0.4f, 0.6f, 24), Color::Hex(0x40c8d0), {3.0f, 0.01f, -2.5f});
     // The test's marker: unlit, so light and shadow never change its colour.
-    MeshRenderer& marker = Shape(scene, "Marker", nullptr, {-3.6f, 0.5f, -4.0f}, Mesh::Box({1.0f, 1.0f, 1.0f}), MarkerMagenta);
+    MeshRenderer& marker = MeshPart(scene, "Marker", nullptr, Mesh::Box({1.0f, 1.0f, 1.0f}), MarkerMagenta, {-3.6f, 0.5f, -4.0f});
     marker.SetUnlit(true);
 
     // A rig walking round the middle, outlined, with a health bar and a ring under its path.
@@ -243,26 +226,26 @@ void BuildGallery(Scene& scene) {
     WorldBar& bar = rig.root->AddComponent<WorldBar>();
     bar.SetFillColor(Color::Hex(0xe03030));
     bar.SetOffset({0.0f, 2.7f, 0.0f});
-    WorldCircle& path = Child(scene, "PathRing", nullptr, {0.0f, 0.0f, 1.5f}).AddComponent<WorldCircle>();
+    WorldCircle& path = ChildAt(scene, "PathRing", nullptr, {0.0f, 0.0f, 1.5f}).AddComponent<WorldCircle>();
     path.SetRadius(1.7f);
     path.SetInnerFraction(0.88f);
     path.SetColor(Color(1.0f, 1.0f, 1.0f, 0.5f));
 
     // A price circle on the ground with its radial timer, and its label.
-    GameObject& site = Child(scene, "PriceCircle", nullptr, {4.5f, 0.0f, -1.5f});
+    GameObject& site = ChildAt(scene, "PriceCircle", nullptr, {4.5f, 0.0f, -1.5f});
     WorldCircle& back = site.AddComponent<WorldCircle>();
     back.SetRadius(1.1f);
     back.SetColor(Color(0.1f, 0.1f, 0.1f, 0.35f));
-    WorldCircle& timer = Child(scene, "Timer", &site.GetTransform(), {0.0f, 0.01f, 0.0f}).AddComponent<WorldCircle>();
+    WorldCircle& timer = ChildAt(scene, "Timer", &site.GetTransform(), {0.0f, 0.01f, 0.0f}).AddComponent<WorldCircle>();
     timer.SetRadius(1.1f);
     timer.SetColor(Color::Hex(0xf5e06a, 0.85f));
-    Text& price = Child(scene, "Price", &site.GetTransform(), {0.0f, 1.0f, 0.0f}).AddComponent<Text>();
+    Text& price = ChildAt(scene, "Price", &site.GetTransform(), {0.0f, 1.0f, 0.0f}).AddComponent<Text>();
     price.SetText("25");
     price.SetFontSize(60.0f);
 
     // Effects: a fountain and a trail drawn by an orbiting spark.
     Fountain(scene, "Fountain", {-1.6f, 0.0f, 5.2f}, Color::Hex(0xffd060), Color::Hex(0xff3020), 160.0f);
-    GameObject& spark = Child(scene, "Spark", nullptr, {3.0f, 1.2f, 1.0f});
+    GameObject& spark = ChildAt(scene, "Spark", nullptr, {3.0f, 1.2f, 1.0f});
     spark.AddComponent<MeshRenderer>(Mesh::Sphere(0.15f, 10, 8), Color::Hex(0x80f0ff)).SetUnlit(true);
     TrailRenderer& trail = spark.AddComponent<TrailRenderer>();
     trail.SetTime(0.8f);
@@ -277,28 +260,28 @@ void BuildGallery(Scene& scene) {
     GameObject& canvas = scene.CreateObject("HUD");
     canvas.AddComponent<Canvas>();
     Transform& hud = canvas.GetTransform();
-    RectTransform& barRect = UiElement(scene, "Bar", hud, {0.0f, 1.0f}, {24.0f, -24.0f}, {320.0f, 30.0f});
+    RectTransform& barRect = UiElement(scene, "Bar", hud, {0.0f, 1.0f}, {0.0f, 1.0f}, {24.0f, -24.0f}, {320.0f, 30.0f});
     ProgressBar& hudBar = barRect.GetGameObject().AddComponent<ProgressBar>();
     hudBar.SetFillColor(BarGreen);
-    RectTransform& dialRect = UiElement(scene, "Dial", hud, {1.0f, 1.0f}, {-24.0f, -24.0f}, {110.0f, 110.0f});
+    RectTransform& dialRect = UiElement(scene, "Dial", hud, {1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -24.0f}, {110.0f, 110.0f});
     Image& dialBack = dialRect.GetGameObject().AddComponent<Image>();
     dialBack.SetSprite("circle");
     dialBack.SetColor(Color(0.1f, 0.1f, 0.12f, 0.6f));
-    Image& dial = UiElement(scene, "Fill", dialRect.GetTransform(), {0.5f, 0.5f}, {}, {96.0f, 96.0f}).GetGameObject().AddComponent<Image>();
+    Image& dial = UiElement(scene, "Fill", dialRect.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {96.0f, 96.0f}).GetGameObject().AddComponent<Image>();
     dial.SetSprite("circle");
     dial.SetColor(DialYellow);
     dial.SetFillMethod(FillMethod::Radial360);
-    Text& title = UiElement(scene, "Title", hud, {0.5f, 1.0f}, {0.0f, -40.0f}, {600.0f, 60.0f}).GetGameObject().AddComponent<Text>();
+    Text& title = UiElement(scene, "Title", hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {600.0f, 60.0f}).GetGameObject().AddComponent<Text>();
     title.SetText("Bonecall gallery");
     title.SetFontSize(44.0f);
-    RectTransform& buttonRect = UiElement(scene, "Button", hud, {1.0f, 0.0f}, {-30.0f, 30.0f}, {220.0f, 80.0f});
+    RectTransform& buttonRect = UiElement(scene, "Button", hud, {1.0f, 0.0f}, {1.0f, 0.0f}, {-30.0f, 30.0f}, {220.0f, 80.0f});
     buttonRect.GetGameObject().AddComponent<Image>().SetColor(ButtonBlue);
     buttonRect.GetGameObject().GetComponent<Image>()->SetSprite("rounded");
     buttonRect.GetGameObject().AddComponent<Button>();
-    Text& label = UiElement(scene, "Label", buttonRect.GetTransform(), {0.5f, 0.5f}, {}, {200.0f, 60.0f}).GetGameObject().AddComponent<Text>();
+    Text& label = UiElement(scene, "Label", buttonRect.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200.0f, 60.0f}).GetGameObject().AddComponent<Text>();
     label.SetText("Play");
     label.SetFontSize(36.0f);
-    RectTransform& stickRect = UiElement(scene, "Stick", hud, {0.0f, 0.0f}, {}, {640.0f, 360.0f});
+    RectTransform& stickRect = UiElement(scene, "Stick", hud, {0.0f, 0.0f}, {0.0f, 0.0f}, {}, {640.0f, 360.0f});
     stickRect.SetPivot({0.0f, 0.0f});
     Joystick& stick = stickRect.GetGameObject().AddComponent<Joystick>();
 

@@ -4,6 +4,8 @@ list(APPEND BONECALL_GAME_SOURCES
   src/content/GameScene.cpp
   src/content/HeroPrefab.cpp
   src/content/Levels.cpp
+  src/content/Parts.cpp
+  src/content/SceneKit.cpp
   src/content/Scenes.cpp
 )
 # Enemy kinds, the hero's weapons and the development fight.

@@ -1,0 +1,67 @@
+#include "content/SceneKit.h"
+
+#include "content/Parts.h"
+#include "platform/camera/CameraBrain.h"
+#include "platform/camera/FollowCamera.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/Scene.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/nav/NavMeshSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/RectTransform.h"
+
+namespace bc::content {
+
+GameObject& WalkableGround(Scene& scene, Transform* parent, float width, float length, Color color) {
+    GameObject& ground = ChildAt(scene, "Ground", parent, {0.0f, -0.5f, 0.0f});
+    ground.SetLayer(GroundLayer);
+    const Vector3 slab{width, 1.0f, length};
+    ground.AddComponent<MeshRenderer>(Mesh::Box(slab), color).SetCastShadows(false);
+    ground.AddComponent<BoxCollider>().SetSize(slab);
+    ground.AddComponent<NavMeshSource>(NavMeshSourceKind::WalkableGround, Vector3{}, slab);
+    return ground;
+}
+
+GameObject& MainCamera(Scene& scene) {
+    GameObject& main = scene.CreateObject("MainCamera");
+    CameraBrain::Get().SetOutput(&main.GetTransform());
+    return main;
+}
+
+FollowCamera& HeroFollowCamera(Scene& scene, Transform& target, Vector3 offset) {
+    MainCamera(scene);
+    GameObject& camera = scene.CreateObject("HeroCamera");
+    camera.AddComponent<VirtualCamera>();
+    FollowCamera& follow = camera.AddComponent<FollowCamera>();
+    follow.SetOffset(offset);
+    follow.SetTarget(&target);
+    return follow;
+}
+
+RectTransform& UiElement(Scene& scene, const char* name, Transform& parent, Vector2 anchor, Vector2 pivot,
+                         Vector2 position, Vector2 size) {
+    GameObject& go = scene.CreateObject(name, &parent);
+    RectTransform& rect = go.AddComponent<RectTransform>();
+    rect.Set(anchor, anchor, pivot, position, size);
+    return rect;
+}
+
+Joystick& ScreenJoystick(Scene& scene, Transform& hud) {
+    GameObject& stick = scene.CreateObject("Joystick", &hud);
+    stick.AddComponent<RectTransform>().Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {});
+    Joystick& joystick = stick.AddComponent<Joystick>();
+    joystick.SetDeadZone(0.1f);
+    return joystick;
+}
+
+ProgressBar& HudHealthBar(Scene& scene, Transform& hud) {
+    RectTransform& rect = UiElement(scene, "HealthBar", hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f}, {420.0f, 26.0f});
+    ProgressBar& bar = rect.GetGameObject().AddComponent<ProgressBar>();
+    bar.SetFillColor(Color::Hex(0xd83a3a));
+    return bar;
+}
+
+}  // namespace bc::content

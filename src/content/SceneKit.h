@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
+
+namespace bc {
+class FollowCamera;
+class GameObject;
+class Joystick;
+class ProgressBar;
+class RectTransform;
+class Scene;
+class Transform;
+}  // namespace bc
+
+// Pieces the playable scenes share: the walkable ground, the cameras and the HUD's elements.
+namespace bc::content {
+
+/// Physics layer of the walkable ground: pickups land on it.
+inline constexpr int GroundLayer = 12;
+
+/// "Ground" under `parent` (a root object when null): a walkable slab one unit thick whose top face
+/// lies at the parent's y = 0; solid, drawn without shadows, and a walkable source of the nav mesh.
+GameObject& WalkableGround(Scene& scene, Transform* parent, float width, float length, Color color);
+
+/// "MainCamera", the object the camera brain places at the view of the live virtual camera.
+GameObject& MainCamera(Scene& scene);
+/// The main camera and "HeroCamera", a virtual camera that follows `target` at `offset`.
+FollowCamera& HeroFollowCamera(Scene& scene, Transform& target, Vector3 offset);
+
+/// A HUD element pinned at `anchor` of `parent`, placed by its `pivot` at `position` (pixels).
+RectTransform& UiElement(Scene& scene, const char* name, Transform& parent, Vector2 anchor, Vector2 pivot,
+                         Vector2 position, Vector2 size);
+/// The floating stick, stretched over the whole HUD so that a press anywhere starts it; elements
+/// added to the HUD after it lie above it.
+Joystick& ScreenJoystick(Scene& scene, Transform& hud);
+/// The hero's health bar, centred at the top of the HUD.
+ProgressBar& HudHealthBar(Scene& scene, Transform& hud);
+
+}  // namespace bc::content
