@@ -1,5 +1,6 @@
 #include "content/HeroPrefab.h"
 
+#include "content/Parts.h"
 #include "hero/Player.h"
 #include "hero/PlayerDamageIndication.h"
 #include "hero/PlayerMover.h"
@@ -320,59 +321,46 @@ const Color Gold = Color::Hex(0xc9a23a);
 const Color Glow = Color::Hex(0x7dff8a);
 const Color Boot = Color::Hex(0x1b1420);
 
-GameObject& Bone_(GameObject& parent, const char* name, Vector3 localPosition) {
-    GameObject& go = parent.GetScene().CreateObject(name, &parent.GetTransform());
-    go.GetTransform().SetLocalPosition(localPosition);
-    return go;
-}
-
-MeshRenderer& Part(GameObject& bone, const char* name, std::shared_ptr<const Mesh> mesh, Color color,
-                   Vector3 localPosition, Vector3 euler = {}) {
-    GameObject& go = Bone_(bone, name, localPosition);
-    go.GetTransform().SetLocalEulerAngles(euler);
-    return go.AddComponent<MeshRenderer>(std::move(mesh), color);
-}
-
 void BuildBody(GameObject& root) {
-    GameObject& model = Bone_(root, "Model", {});
-    GameObject& hips = Bone_(model, "Hips", HipsRest);
+    GameObject& model = ChildAt(root, "Model", {});
+    GameObject& hips = ChildAt(model, "Hips", HipsRest);
     // The robe's skirt hangs from the waist to the knees: a cone whose tip hides in the chest.
-    Part(hips, "Skirt", Mesh::Cone(0.44f, 1.15f, 12), Robe, {0.0f, -0.62f, 0.0f});
+    MeshPart(hips, "Skirt", Mesh::Cone(0.44f, 1.15f, 12), Robe, {0.0f, -0.62f, 0.0f});
 
-    GameObject& torso = Bone_(hips, "Torso", TorsoRest);
-    Part(torso, "Chest", Mesh::Box({0.62f, 0.72f, 0.38f}), Robe, {0.0f, 0.36f, 0.0f});
-    Part(torso, "Belt", Mesh::Box({0.66f, 0.09f, 0.42f}), Gold, {0.0f, 0.03f, 0.0f});
-    Part(torso, "Mantle", Mesh::Box({0.8f, 0.14f, 0.44f}), RobeDark, {0.0f, 0.7f, 0.0f});
-    Part(torso, "Skull", Mesh::Sphere(0.07f, 8, 6), Bone, {0.0f, 0.45f, 0.2f});
+    GameObject& torso = ChildAt(hips, "Torso", TorsoRest);
+    MeshPart(torso, "Chest", Mesh::Box({0.62f, 0.72f, 0.38f}), Robe, {0.0f, 0.36f, 0.0f});
+    MeshPart(torso, "Belt", Mesh::Box({0.66f, 0.09f, 0.42f}), Gold, {0.0f, 0.03f, 0.0f});
+    MeshPart(torso, "Mantle", Mesh::Box({0.8f, 0.14f, 0.44f}), RobeDark, {0.0f, 0.7f, 0.0f});
+    MeshPart(torso, "Skull", Mesh::Sphere(0.07f, 8, 6), Bone, {0.0f, 0.45f, 0.2f});
 
-    GameObject& head = Bone_(torso, "Head", HeadRest);
-    Part(head, "Face", Mesh::Sphere(0.19f, 12, 8), Bone, {0.0f, 0.2f, 0.03f});
-    Part(head, "Hood", Mesh::Sphere(0.27f, 12, 8), RobeDark, {0.0f, 0.23f, -0.07f});
-    Part(head, "HoodTip", Mesh::Cone(0.2f, 0.42f, 10), RobeDark, {0.0f, 0.36f, -0.13f}, {-25, 0, 0});
-    MeshRenderer& eyeL = Part(head, "EyeL", Mesh::Sphere(0.035f, 6, 4), Glow, {-0.07f, 0.23f, 0.19f});
-    MeshRenderer& eyeR = Part(head, "EyeR", Mesh::Sphere(0.035f, 6, 4), Glow, {0.07f, 0.23f, 0.19f});
+    GameObject& head = ChildAt(torso, "Head", HeadRest);
+    MeshPart(head, "Face", Mesh::Sphere(0.19f, 12, 8), Bone, {0.0f, 0.2f, 0.03f});
+    MeshPart(head, "Hood", Mesh::Sphere(0.27f, 12, 8), RobeDark, {0.0f, 0.23f, -0.07f});
+    MeshPart(head, "HoodTip", Mesh::Cone(0.2f, 0.42f, 10), RobeDark, {0.0f, 0.36f, -0.13f}, {-25, 0, 0});
+    MeshRenderer& eyeL = MeshPart(head, "EyeL", Mesh::Sphere(0.035f, 6, 4), Glow, {-0.07f, 0.23f, 0.19f});
+    MeshRenderer& eyeR = MeshPart(head, "EyeR", Mesh::Sphere(0.035f, 6, 4), Glow, {0.07f, 0.23f, 0.19f});
     eyeL.SetUnlit(true);
     eyeR.SetUnlit(true);
-    GameObject& horns = Bone_(head, "Horns", {});
-    Part(horns, "HornL", Mesh::Cone(0.065f, 0.34f, 8), Horn, {-0.2f, 0.36f, -0.02f}, {0, 0, 42});
-    Part(horns, "HornR", Mesh::Cone(0.065f, 0.34f, 8), Horn, {0.2f, 0.36f, -0.02f}, {0, 0, -42});
+    GameObject& horns = ChildAt(head, "Horns", {});
+    MeshPart(horns, "HornL", Mesh::Cone(0.065f, 0.34f, 8), Horn, {-0.2f, 0.36f, -0.02f}, {0, 0, 42});
+    MeshPart(horns, "HornR", Mesh::Cone(0.065f, 0.34f, 8), Horn, {0.2f, 0.36f, -0.02f}, {0, 0, -42});
 
-    GameObject& armL = Bone_(torso, "ArmL", ShoulderL);
-    Part(armL, "SleeveL", Mesh::Box({0.19f, 0.6f, 0.19f}), Robe, {0.0f, -0.28f, 0.0f});
-    Part(armL, "CuffL", Mesh::Box({0.23f, 0.08f, 0.23f}), Gold, {0.0f, -0.56f, 0.0f});
-    GameObject& handL = Bone_(armL, "HandL", {0.0f, -0.66f, 0.0f});
-    Part(handL, "PalmL", Mesh::Sphere(0.085f, 8, 6), Bone, {});
+    GameObject& armL = ChildAt(torso, "ArmL", ShoulderL);
+    MeshPart(armL, "SleeveL", Mesh::Box({0.19f, 0.6f, 0.19f}), Robe, {0.0f, -0.28f, 0.0f});
+    MeshPart(armL, "CuffL", Mesh::Box({0.23f, 0.08f, 0.23f}), Gold, {0.0f, -0.56f, 0.0f});
+    GameObject& handL = ChildAt(armL, "HandL", {0.0f, -0.66f, 0.0f});
+    MeshPart(handL, "PalmL", Mesh::Sphere(0.085f, 8, 6), Bone, {});
 
-    GameObject& armR = Bone_(torso, "ArmR", ShoulderR);
-    Part(armR, "SleeveR", Mesh::Box({0.19f, 0.6f, 0.19f}), Robe, {0.0f, -0.28f, 0.0f});
-    Part(armR, "CuffR", Mesh::Box({0.23f, 0.08f, 0.23f}), Gold, {0.0f, -0.56f, 0.0f});
-    GameObject& handR = Bone_(armR, "HandR", {0.0f, -0.66f, 0.0f});
-    Part(handR, "PalmR", Mesh::Sphere(0.085f, 8, 6), Bone, {});
+    GameObject& armR = ChildAt(torso, "ArmR", ShoulderR);
+    MeshPart(armR, "SleeveR", Mesh::Box({0.19f, 0.6f, 0.19f}), Robe, {0.0f, -0.28f, 0.0f});
+    MeshPart(armR, "CuffR", Mesh::Box({0.23f, 0.08f, 0.23f}), Gold, {0.0f, -0.56f, 0.0f});
+    GameObject& handR = ChildAt(armR, "HandR", {0.0f, -0.66f, 0.0f});
+    MeshPart(handR, "PalmR", Mesh::Sphere(0.085f, 8, 6), Bone, {});
 
     for (auto [name, hip] : {std::pair{"LegL", HipL}, std::pair{"LegR", HipR}}) {
-        GameObject& leg = Bone_(hips, name, hip);
-        Part(leg, "Shin", Mesh::Box({0.17f, 0.82f, 0.2f}), RobeDark, {0.0f, -0.45f, 0.0f});
-        Part(leg, "Foot", Mesh::Box({0.19f, 0.1f, 0.32f}), Boot, {0.0f, -0.86f, 0.06f});
+        GameObject& leg = ChildAt(hips, name, hip);
+        MeshPart(leg, "Shin", Mesh::Box({0.17f, 0.82f, 0.2f}), RobeDark, {0.0f, -0.45f, 0.0f});
+        MeshPart(leg, "Foot", Mesh::Box({0.19f, 0.1f, 0.32f}), Boot, {0.0f, -0.86f, 0.06f});
     }
 }
 
@@ -394,7 +382,7 @@ Template<Player> HeroPrefab(const HeroSceneLinks& links) {
         BuildBody(root);
 
         // The aim object: its forward follows the aim direction, at the height the bow shoots from.
-        Bone_(root, "Aim", {0.0f, 1.3f, 0.0f});
+        ChildAt(root, "Aim", {0.0f, 1.3f, 0.0f});
 
         auto& controller = root.AddComponent<CharacterController>();
         controller.SetRadius(0.42f);

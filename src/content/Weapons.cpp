@@ -1,6 +1,7 @@
 #include "content/Weapons.h"
 
 #include "content/HeroPrefab.h"
+#include "content/Parts.h"
 #include "hero/AttackRadius.h"
 #include "hero/Player.h"
 #include "hero/PlayerAttackModule.h"
@@ -28,18 +29,6 @@ const Color Blade = Color::Hex(0xcfd6de);
 const Color Bone = Color::Hex(0xd9d1bb);
 const Color Ghost = Color::Hex(0x7dff8a);
 
-GameObject& Node(GameObject& parent, const char* name, Vector3 at, Vector3 euler = {}) {
-    GameObject& go = parent.GetScene().CreateObject(name, &parent.GetTransform());
-    go.GetTransform().SetLocalPosition(at);
-    go.GetTransform().SetLocalEulerAngles(euler);
-    return go;
-}
-
-MeshRenderer& Part(GameObject& parent, const char* name, std::shared_ptr<const Mesh> mesh, Color color, Vector3 at,
-                   Vector3 euler = {}) {
-    return Node(parent, name, at, euler).AddComponent<MeshRenderer>(std::move(mesh), color);
-}
-
 /// The parts every melee weapon shares. The weapon's local +Z runs from the grip to the tip; the
 /// hand holds it pointing forward-down, so a swing of the arm sweeps the volume through whatever
 /// stands in front of the hero.
@@ -52,17 +41,17 @@ void BuildWeapon(GameObject& root, Vector3 volumeCenter, Vector3 volumeSize, Vec
     volume.SetCenter(volumeCenter);
     volume.SetSize(volumeSize);
 
-    GameObject& tipObject = Node(root, "TrailTip", tip);
+    GameObject& tipObject = ChildAt(root, "TrailTip", tip);
     auto& trail = tipObject.AddComponent<TrailRenderer>();
     trail.SetTime(0.25f);
     trail.SetWidths(0.35f, 0.0f);
     trail.SetColors(trailColor, Color(trailColor.r, trailColor.g, trailColor.b, 0.0f));
     trail.SetEnabled(false);
 
-    auto& contact = Node(root, "ContactFeedback", {}).AddComponent<FeedbackPlayer>();
+    auto& contact = ChildAt(root, "ContactFeedback", {}).AddComponent<FeedbackPlayer>();
     contact.SetBundleName("MeleeContact");
     contact.Add(FeedbackEntry::Shake(0.12f, 0.12f)).Add(FeedbackEntry::Sound("hit", 0.8f)).Add(FeedbackEntry::Haptic(0.4f, 0.06f));
-    auto& rise = Node(root, "RiseFeedback", {}).AddComponent<FeedbackPlayer>();
+    auto& rise = ChildAt(root, "RiseFeedback", {}).AddComponent<FeedbackPlayer>();
     rise.SetBundleName("NecroficationRise");
     rise.Add(FeedbackEntry::Flash(Color(0.5f, 1.0f, 0.55f, 0.35f), 0.4f)).Add(FeedbackEntry::Sound("rise"));
 
@@ -73,30 +62,30 @@ void BuildWeapon(GameObject& root, Vector3 volumeCenter, Vector3 volumeSize, Vec
 
 Template<WeaponBase> ScythePrefab() {
     return Template<WeaponBase>(Prefab("Scythe", [](GameObject& root) {
-        Part(root, "Snath", Mesh::Cylinder(0.04f, 1.9f, 8), Shaft, {0, 0, 0.55f}, {90, 0, 0});
-        Part(root, "Grip", Mesh::Cylinder(0.055f, 0.14f, 8), Bone, {0, 0, 0.0f}, {90, 0, 0});
-        Part(root, "Collar", Mesh::Sphere(0.07f, 8, 6), Bone, {0, 0, 1.5f});
-        Part(root, "Blade", Mesh::Box({0.9f, 0.03f, 0.16f}), Blade, {0.42f, 0, 1.46f}, {0, -12, 0});
-        Part(root, "BladeTip", Mesh::Cone(0.08f, 0.3f, 6), Blade, {0.92f, 0, 1.36f}, {0, 0, -90});
-        Part(root, "Rune", Mesh::Sphere(0.04f, 6, 4), Ghost, {0, 0.05f, 1.5f}).SetUnlit(true);
+        MeshPart(root, "Snath", Mesh::Cylinder(0.04f, 1.9f, 8), Shaft, {0, 0, 0.55f}, {90, 0, 0});
+        MeshPart(root, "Grip", Mesh::Cylinder(0.055f, 0.14f, 8), Bone, {0, 0, 0.0f}, {90, 0, 0});
+        MeshPart(root, "Collar", Mesh::Sphere(0.07f, 8, 6), Bone, {0, 0, 1.5f});
+        MeshPart(root, "Blade", Mesh::Box({0.9f, 0.03f, 0.16f}), Blade, {0.42f, 0, 1.46f}, {0, -12, 0});
+        MeshPart(root, "BladeTip", Mesh::Cone(0.08f, 0.3f, 6), Blade, {0.92f, 0, 1.36f}, {0, 0, -90});
+        MeshPart(root, "Rune", Mesh::Sphere(0.04f, 6, 4), Ghost, {0, 0.05f, 1.5f}).SetUnlit(true);
         BuildWeapon<Scythe>(root, {0.35f, 0, 1.1f}, {1.3f, 0.5f, 1.6f}, {0.9f, 0, 1.4f}, Ghost);
     }));
 }
 
 Template<WeaponBase> SwordOneHandedPrefab() {
     return Template<WeaponBase>(Prefab("SwordOneHanded", [](GameObject& root) {
-        Part(root, "Grip", Mesh::Box({0.06f, 0.06f, 0.22f}), Shaft, {0, 0, 0});
-        Part(root, "Guard", Mesh::Box({0.32f, 0.05f, 0.06f}), Bone, {0, 0, 0.13f});
-        Part(root, "Blade", Mesh::Box({0.1f, 0.025f, 1.0f}), Blade, {0, 0, 0.65f});
+        MeshPart(root, "Grip", Mesh::Box({0.06f, 0.06f, 0.22f}), Shaft, {0, 0, 0});
+        MeshPart(root, "Guard", Mesh::Box({0.32f, 0.05f, 0.06f}), Bone, {0, 0, 0.13f});
+        MeshPart(root, "Blade", Mesh::Box({0.1f, 0.025f, 1.0f}), Blade, {0, 0, 0.65f});
         BuildWeapon<SwordOneHanded>(root, {0, 0, 0.8f}, {0.6f, 0.5f, 1.6f}, {0, 0, 1.15f}, Color::Hex(0xd6e6ff));
     }));
 }
 
 Template<WeaponBase> ClubPrefab() {
     return Template<WeaponBase>(Prefab("Club", [](GameObject& root) {
-        Part(root, "Handle", Mesh::Cylinder(0.05f, 0.6f, 8), Shaft, {0, 0, 0.2f}, {90, 0, 0});
-        Part(root, "Head", Mesh::Cylinder(0.17f, 0.6f, 10), Color::Hex(0x6b4a2b), {0, 0, 0.75f}, {90, 0, 0});
-        Part(root, "Stud", Mesh::Sphere(0.06f, 6, 4), Bone, {0.16f, 0, 0.8f});
+        MeshPart(root, "Handle", Mesh::Cylinder(0.05f, 0.6f, 8), Shaft, {0, 0, 0.2f}, {90, 0, 0});
+        MeshPart(root, "Head", Mesh::Cylinder(0.17f, 0.6f, 10), Color::Hex(0x6b4a2b), {0, 0, 0.75f}, {90, 0, 0});
+        MeshPart(root, "Stud", Mesh::Sphere(0.06f, 6, 4), Bone, {0.16f, 0, 0.8f});
         BuildWeapon<WeaponBase>(root, {0, 0, 0.7f}, {0.8f, 0.6f, 1.3f}, {0, 0, 1.05f}, Color::Hex(0xffd9a0));
     }));
 }
