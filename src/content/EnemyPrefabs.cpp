@@ -1,6 +1,7 @@
 #include "content/EnemyPrefabs.h"
 
 #include "content/EnemyLooseGear.h"
+#include "content/Parts.h"
 #include "enemies/BossMeleeAttack.h"
 #include "enemies/BossWeaponContact.h"
 #include "enemies/EnemyAgentMover.h"
@@ -157,14 +158,6 @@ AnimatorControllerPtr BuildController() {
     return ctl.Build();
 }
 
-// ---- effects -----------------------------------------------------------------------------------
-
-Template<ParticleSystem> Effect(const char* name, ParticleSettings settings) {
-    return Template<ParticleSystem>(Prefab(name, [settings](GameObject& root) {
-        root.AddComponent<ParticleSystem>().SetSettings(settings);
-    }));
-}
-
 // ---- the rig -----------------------------------------------------------------------------------
 
 /// What makes one enemy kind.
@@ -185,22 +178,10 @@ struct Kind {
     std::function<GameObject&(GameObject& head)> helmet;
 };
 
-GameObject& Node(GameObject& parent, const char* name, Vector3 localPosition, Vector3 euler = {}) {
-    GameObject& go = parent.GetScene().CreateObject(name, &parent.GetTransform());
-    go.GetTransform().SetLocalPosition(localPosition);
-    go.GetTransform().SetLocalEulerAngles(euler);
-    return go;
-}
-
-MeshRenderer& Part(GameObject& bone, const char* name, std::shared_ptr<const Mesh> mesh, Color color, Vector3 at,
-                   Vector3 euler = {}) {
-    return Node(bone, name, at, euler).AddComponent<MeshRenderer>(std::move(mesh), color);
-}
-
 /// A weapon held in the hand: a kinematic body with a box that is off while held and lands on the
 /// ground once the weapon is dropped.
 GameObject& WeaponRoot(GameObject& hand, const char* name, Vector3 boxCenter, Vector3 boxSize) {
-    GameObject& weapon = Node(hand, name, {0.0f, -0.05f, 0.0f}, {90, 0, 0});
+    GameObject& weapon = ChildAt(hand, name, {0.0f, -0.05f, 0.0f}, {90, 0, 0});
     weapon.SetLayer(EnemyGearLayer);
     auto& body = weapon.AddComponent<Rigidbody>();
     body.SetIsKinematic(true);
@@ -220,50 +201,50 @@ const Color DarkCloth = Color::Hex(0x2c2a33);
 
 GameObject& Sword(GameObject& hand) {
     GameObject& w = WeaponRoot(hand, "Sword", {0, 0, 0.55f}, {0.1f, 0.04f, 1.1f});
-    Part(w, "Grip", Mesh::Box({0.06f, 0.06f, 0.22f}), Leather, {0, 0, 0.0f});
-    Part(w, "Guard", Mesh::Box({0.28f, 0.05f, 0.05f}), Steel, {0, 0, 0.12f});
-    Part(w, "Blade", Mesh::Box({0.09f, 0.025f, 0.85f}), Steel, {0, 0, 0.56f});
+    MeshPart(w, "Grip", Mesh::Box({0.06f, 0.06f, 0.22f}), Leather, {0, 0, 0.0f});
+    MeshPart(w, "Guard", Mesh::Box({0.28f, 0.05f, 0.05f}), Steel, {0, 0, 0.12f});
+    MeshPart(w, "Blade", Mesh::Box({0.09f, 0.025f, 0.85f}), Steel, {0, 0, 0.56f});
     return w;
 }
 
 GameObject& Spear(GameObject& hand) {
     GameObject& w = WeaponRoot(hand, "Spear", {0, 0, 0.7f}, {0.08f, 0.08f, 2.2f});
-    Part(w, "Shaft", Mesh::Cylinder(0.035f, 2.1f, 8), Wood, {0, 0, 0.6f}, {90, 0, 0});
-    Part(w, "Head", Mesh::Cone(0.08f, 0.35f, 8), Steel, {0, 0, 1.75f}, {90, 0, 0});
+    MeshPart(w, "Shaft", Mesh::Cylinder(0.035f, 2.1f, 8), Wood, {0, 0, 0.6f}, {90, 0, 0});
+    MeshPart(w, "Head", Mesh::Cone(0.08f, 0.35f, 8), Steel, {0, 0, 1.75f}, {90, 0, 0});
     return w;
 }
 
 GameObject& Club(GameObject& hand) {
     GameObject& w = WeaponRoot(hand, "Club", {0, 0, 0.45f}, {0.2f, 0.2f, 1.0f});
-    Part(w, "Handle", Mesh::Cylinder(0.05f, 0.5f, 8), Wood, {0, 0, 0.15f}, {90, 0, 0});
-    Part(w, "Knob", Mesh::Cylinder(0.16f, 0.6f, 10), Wood, {0, 0, 0.65f}, {90, 0, 0});
-    Part(w, "Spike", Mesh::Cone(0.05f, 0.18f, 6), Steel, {0.16f, 0, 0.7f}, {0, 0, -90});
+    MeshPart(w, "Handle", Mesh::Cylinder(0.05f, 0.5f, 8), Wood, {0, 0, 0.15f}, {90, 0, 0});
+    MeshPart(w, "Knob", Mesh::Cylinder(0.16f, 0.6f, 10), Wood, {0, 0, 0.65f}, {90, 0, 0});
+    MeshPart(w, "Spike", Mesh::Cone(0.05f, 0.18f, 6), Steel, {0.16f, 0, 0.7f}, {0, 0, -90});
     return w;
 }
 
 GameObject& Axe(GameObject& hand) {
     GameObject& w = WeaponRoot(hand, "Axe", {0, 0, 0.65f}, {0.12f, 0.1f, 1.5f});
-    Part(w, "Haft", Mesh::Cylinder(0.045f, 1.4f, 8), Wood, {0, 0, 0.55f}, {90, 0, 0});
-    Part(w, "Blade", Mesh::Box({0.55f, 0.04f, 0.4f}), Steel, {0.22f, 0, 1.15f});
-    Part(w, "Edge", Mesh::Box({0.06f, 0.05f, 0.48f}), Color::Hex(0xe8ecf2), {0.5f, 0, 1.15f});
+    MeshPart(w, "Haft", Mesh::Cylinder(0.045f, 1.4f, 8), Wood, {0, 0, 0.55f}, {90, 0, 0});
+    MeshPart(w, "Blade", Mesh::Box({0.55f, 0.04f, 0.4f}), Steel, {0.22f, 0, 1.15f});
+    MeshPart(w, "Edge", Mesh::Box({0.06f, 0.05f, 0.48f}), Color::Hex(0xe8ecf2), {0.5f, 0, 1.15f});
     return w;
 }
 
 GameObject& Cap(GameObject& head) {
-    GameObject& h = Node(head, "Helmet", {0.0f, 0.27f, 0.0f});
+    GameObject& h = ChildAt(head, "Helmet", {0.0f, 0.27f, 0.0f});
     h.SetLayer(EnemyGearLayer);
     h.AddComponent<MeshRenderer>(Mesh::Sphere(0.25f, 12, 6), Steel);
     h.AddComponent<Rigidbody>().SetIsKinematic(true);
     h.AddComponent<SphereCollider>().SetRadius(0.25f);
     h.AddComponent<EnemyLooseGear>();
-    Part(h, "Rim", Mesh::Cylinder(0.29f, 0.04f, 12), Steel, {0, -0.06f, 0});
+    MeshPart(h, "Rim", Mesh::Cylinder(0.29f, 0.04f, 12), Steel, {0, -0.06f, 0});
     return h;
 }
 
 GameObject& Horned(GameObject& head) {
     GameObject& h = Cap(head);
-    Part(h, "HornL", Mesh::Cone(0.06f, 0.3f, 6), Color::Hex(0xe8dcc0), {-0.24f, 0.08f, 0}, {0, 0, 50});
-    Part(h, "HornR", Mesh::Cone(0.06f, 0.3f, 6), Color::Hex(0xe8dcc0), {0.24f, 0.08f, 0}, {0, 0, -50});
+    MeshPart(h, "HornL", Mesh::Cone(0.06f, 0.3f, 6), Color::Hex(0xe8dcc0), {-0.24f, 0.08f, 0}, {0, 0, 50});
+    MeshPart(h, "HornR", Mesh::Cone(0.06f, 0.3f, 6), Color::Hex(0xe8dcc0), {0.24f, 0.08f, 0}, {0, 0, -50});
     return h;
 }
 
@@ -272,7 +253,7 @@ GameObject& Crown(GameObject& head) {
     for (int i = 0; i < 5; ++i) {
         const float a = float(i) * 72.0f;
         const Quaternion q = Quaternion::Euler(0, a, 0);
-        Part(h, "Point", Mesh::Cone(0.05f, 0.2f, 5), Color::Hex(0xd4af37), q * Vector3{0, 0.12f, 0.22f});
+        MeshPart(h, "Point", Mesh::Cone(0.05f, 0.2f, 5), Color::Hex(0xd4af37), q * Vector3{0, 0.12f, 0.22f});
     }
     return h;
 }
@@ -280,17 +261,17 @@ GameObject& Crown(GameObject& head) {
 /// The sliced body the necrofication breaks the enemy into: flesh and bone pieces with bodies,
 /// hidden until the enemy dies.
 void SlicedBody(GameObject& root, Color flesh) {
-    GameObject& sliced = Node(root, "SlicedModel", {});
+    GameObject& sliced = ChildAt(root, "SlicedModel", {});
     const Vector3 pieces[] = {{0, 1.1f, 0}, {0, 1.7f, 0}, {-0.4f, 1.3f, 0}, {0.4f, 1.3f, 0}, {-0.15f, 0.5f, 0}, {0.15f, 0.5f, 0}};
     for (const Vector3& at : pieces) {
-        GameObject& piece = Node(sliced, "Part", at);
+        GameObject& piece = ChildAt(sliced, "Part", at);
         piece.SetLayer(EnemyGearLayer);
         piece.AddComponent<Rigidbody>().SetIsKinematic(true);
         piece.AddComponent<BoxCollider>().SetSize({0.3f, 0.3f, 0.3f});
-        Part(piece, "Flesh", Mesh::Box({0.3f, 0.3f, 0.3f}), flesh, {});
-        Part(piece, "Bone", Mesh::Box({0.12f, 0.3f, 0.12f}), Color::Hex(0xe8e2d0), {}).GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
+        MeshPart(piece, "Flesh", Mesh::Box({0.3f, 0.3f, 0.3f}), flesh, {});
+        MeshPart(piece, "Bone", Mesh::Box({0.12f, 0.3f, 0.12f}), Color::Hex(0xe8e2d0), {}).GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
     }
-    Node(root, "ExplosionPoint", {0, 0.6f, 0});
+    ChildAt(root, "ExplosionPoint", {0, 0.6f, 0});
     sliced.SetActive(false);
 }
 
@@ -298,38 +279,38 @@ void BuildEnemy(GameObject& root, const Kind& kind) {
     root.GetTransform().SetLocalScale({kind.scale, kind.scale, kind.scale});
 
     // The rig; every body part is tinted together by the body renderer on the model.
-    GameObject& model = Node(root, "Model", {});
+    GameObject& model = ChildAt(root, "Model", {});
     auto& bodyRenderer = model.AddComponent<SkinnedMeshRenderer>();
     const Color look = kind.looks.empty() ? Skin : kind.looks.front();
     std::vector<MeshRenderer*> bodyParts;
     auto bodyPart = [&](GameObject& bone, const char* name, std::shared_ptr<const Mesh> mesh, Vector3 at, Vector3 euler = {}) {
-        MeshRenderer& r = Part(bone, name, std::move(mesh), look, at, euler);
+        MeshRenderer& r = MeshPart(bone, name, std::move(mesh), look, at, euler);
         bodyRenderer.AddPart(r);
         return &r;
     };
-    GameObject& hips = Node(model, "Hips", HipsRest);
+    GameObject& hips = ChildAt(model, "Hips", HipsRest);
     bodyPart(hips, "Pelvis", Mesh::Box({0.5f, 0.22f, 0.3f}), {0, 0, 0});
-    GameObject& torso = Node(hips, "Torso", TorsoRest);
+    GameObject& torso = ChildAt(hips, "Torso", TorsoRest);
     bodyPart(torso, "Chest", Mesh::Box({0.6f, 0.68f, 0.36f}), {0, 0.34f, 0});
     std::vector<Renderer*> armor;
-    armor.push_back(&Part(torso, "Breastplate", Mesh::Box({0.64f, 0.42f, 0.4f}), kind.armor, {0, 0.42f, 0.01f}));
-    armor.push_back(&Part(torso, "Belt", Mesh::Box({0.62f, 0.08f, 0.4f}), Leather, {0, 0.04f, 0}));
-    GameObject& head = Node(torso, "Head", HeadRest);
+    armor.push_back(&MeshPart(torso, "Breastplate", Mesh::Box({0.64f, 0.42f, 0.4f}), kind.armor, {0, 0.42f, 0.01f}));
+    armor.push_back(&MeshPart(torso, "Belt", Mesh::Box({0.62f, 0.08f, 0.4f}), Leather, {0, 0.04f, 0}));
+    GameObject& head = ChildAt(torso, "Head", HeadRest);
     bodyPart(head, "Face", Mesh::Sphere(0.21f, 12, 8), {0, 0.18f, 0});
-    Part(head, "EyeL", Mesh::Sphere(0.03f, 6, 4), DarkCloth, {-0.07f, 0.21f, 0.18f});
-    Part(head, "EyeR", Mesh::Sphere(0.03f, 6, 4), DarkCloth, {0.07f, 0.21f, 0.18f});
-    GameObject& armL = Node(torso, "ArmL", ShoulderL);
+    MeshPart(head, "EyeL", Mesh::Sphere(0.03f, 6, 4), DarkCloth, {-0.07f, 0.21f, 0.18f});
+    MeshPart(head, "EyeR", Mesh::Sphere(0.03f, 6, 4), DarkCloth, {0.07f, 0.21f, 0.18f});
+    GameObject& armL = ChildAt(torso, "ArmL", ShoulderL);
     bodyPart(armL, "UpperArmL", Mesh::Box({0.17f, 0.62f, 0.17f}), {0, -0.3f, 0});
-    armor.push_back(&Part(armL, "PauldronL", Mesh::Sphere(0.15f, 8, 6), kind.armor, {0, -0.02f, 0}));
-    GameObject& armR = Node(torso, "ArmR", ShoulderR);
+    armor.push_back(&MeshPart(armL, "PauldronL", Mesh::Sphere(0.15f, 8, 6), kind.armor, {0, -0.02f, 0}));
+    GameObject& armR = ChildAt(torso, "ArmR", ShoulderR);
     bodyPart(armR, "UpperArmR", Mesh::Box({0.17f, 0.62f, 0.17f}), {0, -0.3f, 0});
-    armor.push_back(&Part(armR, "PauldronR", Mesh::Sphere(0.15f, 8, 6), kind.armor, {0, -0.02f, 0}));
-    GameObject& handR = Node(armR, "HandR", {0.0f, -0.62f, 0.0f});
+    armor.push_back(&MeshPart(armR, "PauldronR", Mesh::Sphere(0.15f, 8, 6), kind.armor, {0, -0.02f, 0}));
+    GameObject& handR = ChildAt(armR, "HandR", {0.0f, -0.62f, 0.0f});
     bodyPart(handR, "FistR", Mesh::Sphere(0.08f, 8, 6), {});
     for (auto [name, hip] : {std::pair{"LegL", HipL}, std::pair{"LegR", HipR}}) {
-        GameObject& leg = Node(hips, name, hip);
+        GameObject& leg = ChildAt(hips, name, hip);
         bodyPart(leg, "Leg", Mesh::Box({0.18f, 0.84f, 0.2f}), {0, -0.44f, 0});
-        Part(leg, "Boot", Mesh::Box({0.2f, 0.12f, 0.32f}), Leather, {0, -0.86f, 0.05f});
+        MeshPart(leg, "Boot", Mesh::Box({0.2f, 0.12f, 0.32f}), Leather, {0, -0.86f, 0.05f});
     }
     GameObject& weapon = kind.weapon(handR);
     GameObject& helmet = kind.helmet(head);
@@ -354,7 +335,7 @@ void BuildEnemy(GameObject& root, const Kind& kind) {
     if (kind.boss) {
         auto& bossAttack = root.AddComponent<BossMeleeAttack>();
         // The axe's edge: a trigger riding with the axe, on the units' layer so it meets them.
-        GameObject& edge = Node(weapon, "Edge", {0.25f, 0, 1.15f});
+        GameObject& edge = ChildAt(weapon, "Edge", {0.25f, 0, 1.15f});
         auto& edgeBox = edge.AddComponent<BoxCollider>();
         edgeBox.SetIsTrigger(true);
         edgeBox.SetSize({0.8f, 0.3f, 0.7f});
@@ -378,7 +359,7 @@ void BuildEnemy(GameObject& root, const Kind& kind) {
     root.AddComponent<Outline>().SetOutlineColor(Color::Hex(0x151018));
 
     // The health bar floats over the head; it sits on its own child so that it can shrink away.
-    GameObject& barObject = Node(root, "HealthBar", {});
+    GameObject& barObject = ChildAt(root, "HealthBar", {});
     auto& bar = barObject.AddComponent<ProgressBar>();
     bar.SetFillColor(Color::Hex(0xd83a3a));
     auto& worldBar = barObject.AddComponent<WorldBar>();
@@ -412,107 +393,93 @@ AnimatorControllerPtr EnemyController() {
 }
 
 Template<ParticleSystem> DeadFloorParticles() {
-    ParticleSettings s;
-    s.duration = 0.6f;
-    s.startLifetime = {1.2f, 2.0f};
-    s.startSpeed = {1.5f, 3.0f};
-    s.startSize = {0.25f, 0.45f};
-    s.startColor = Color::Hex(0x5a0d0d);
-    s.colorOverLifetimeEnd = Color(1, 1, 1, 0);
-    s.sizeOverLifetimeEnd = 1.6f;
-    s.shape = ParticleShape::Cone;
-    s.coneAngle = 85.0f;
-    s.shapeRadius = 0.5f;
-    s.bursts = {{0.0f, 40}};
-    return Effect("DeadFloorParticles", s);
+    return ParticleEffect("DeadFloorParticles", {.duration = 0.6f,
+                                                  .startLifetime = {1.2f, 2.0f},
+                                                  .startSpeed = {1.5f, 3.0f},
+                                                  .startSize = {0.25f, 0.45f},
+                                                  .startColor = Color::Hex(0x5a0d0d),
+                                                  .colorOverLifetimeEnd = Color(1, 1, 1, 0),
+                                                  .sizeOverLifetimeEnd = 1.6f,
+                                                  .bursts = {{0.0f, 40}},
+                                                  .shape = ParticleShape::Cone,
+                                                  .shapeRadius = 0.5f,
+                                                  .coneAngle = 85.0f});
 }
 
 Template<ParticleSystem> DeadBurstParticles() {
-    ParticleSettings s;
-    s.duration = 0.5f;
-    s.startLifetime = {0.7f, 1.1f};
-    s.startSpeed = {3.0f, 6.5f};
-    s.startSize = {0.12f, 0.3f};
-    s.startColor = Color::Hex(0xb3261e);
-    s.colorOverLifetimeEnd = Color(0.9f, 0.85f, 0.75f, 0.0f);
-    s.sizeOverLifetimeEnd = 0.4f;
-    s.gravityModifier = 1.2f;
-    s.shapeRadius = 0.4f;
-    s.bursts = {{0.0f, 60}};
-    return Effect("DeadBurstParticles", s);
+    return ParticleEffect("DeadBurstParticles", {.duration = 0.5f,
+                                                  .startLifetime = {0.7f, 1.1f},
+                                                  .startSpeed = {3.0f, 6.5f},
+                                                  .startSize = {0.12f, 0.3f},
+                                                  .startColor = Color::Hex(0xb3261e),
+                                                  .colorOverLifetimeEnd = Color(0.9f, 0.85f, 0.75f, 0.0f),
+                                                  .sizeOverLifetimeEnd = 0.4f,
+                                                  .gravityModifier = 1.2f,
+                                                  .bursts = {{0.0f, 60}},
+                                                  .shapeRadius = 0.4f});
 }
 
 Template<ParticleSystem> EnemyHitParticles() {
-    ParticleSettings s;
-    s.duration = 0.4f;
-    s.startLifetime = {0.25f, 0.45f};
-    s.startSpeed = {2.0f, 4.0f};
-    s.startSize = {0.08f, 0.16f};
-    s.startColor = Color::Hex(0xff5a3c);
-    s.colorOverLifetimeEnd = Color(1, 1, 1, 0);
-    s.gravityModifier = 0.6f;
-    s.bursts = {{0.0f, 14}};
-    return Effect("EnemyHitParticles", s);
+    return ParticleEffect("EnemyHitParticles", {.duration = 0.4f,
+                                                 .startLifetime = {0.25f, 0.45f},
+                                                 .startSpeed = {2.0f, 4.0f},
+                                                 .startSize = {0.08f, 0.16f},
+                                                 .startColor = Color::Hex(0xff5a3c),
+                                                 .colorOverLifetimeEnd = Color(1, 1, 1, 0),
+                                                 .gravityModifier = 0.6f,
+                                                 .bursts = {{0.0f, 14}}});
 }
 
 Template<EnemyBase> GruntPrefab() {
-    Kind k;
-    k.name = "Grunt";
-    k.maxHp = 30.0f;
-    k.damage = 8.0f;
-    k.attackRange = 2.0f;
-    k.speed = 3.5f;
-    k.looks = {Color::Hex(0xc9a58a), Color::Hex(0xa97e62), Color::Hex(0xe0c0a4), Color::Hex(0x8f6a50)};
-    k.weapon = Sword;
-    k.helmet = Cap;
-    return EnemyTemplate(k);
+    return EnemyTemplate({.name = "Grunt",
+                          .maxHp = 30.0f,
+                          .damage = 8.0f,
+                          .attackRange = 2.0f,
+                          .speed = 3.5f,
+                          .looks = {Color::Hex(0xc9a58a), Color::Hex(0xa97e62), Color::Hex(0xe0c0a4), Color::Hex(0x8f6a50)},
+                          .weapon = Sword,
+                          .helmet = Cap});
 }
 
 Template<EnemyBase> SpearmanPrefab() {
-    Kind k;
-    k.name = "Spearman";
-    k.maxHp = 20.0f;
-    k.damage = 6.0f;
-    k.attackRange = 2.8f;
-    k.speed = 3.8f;
-    k.looks = {Color::Hex(0x9ab07a), Color::Hex(0x7f9a64), Color::Hex(0xb7c995)};
-    k.armor = Color::Hex(0x6f7a5a);
-    k.weapon = Spear;
-    k.helmet = Cap;
-    return EnemyTemplate(k);
+    return EnemyTemplate({.name = "Spearman",
+                          .maxHp = 20.0f,
+                          .damage = 6.0f,
+                          .attackRange = 2.8f,
+                          .speed = 3.8f,
+                          .looks = {Color::Hex(0x9ab07a), Color::Hex(0x7f9a64), Color::Hex(0xb7c995)},
+                          .armor = Color::Hex(0x6f7a5a),
+                          .weapon = Spear,
+                          .helmet = Cap});
 }
 
 Template<EnemyBase> BrutePrefab() {
-    Kind k;
-    k.name = "Brute";
-    k.scale = 1.45f;
-    k.maxHp = 80.0f;
-    k.damage = 22.0f;
-    k.attackRange = 2.4f;
-    k.speed = 2.4f;
-    k.agentRadius = 0.55f;
-    k.looks = {Color::Hex(0x7d8f6a), Color::Hex(0x6a7d5c), Color::Hex(0x8e9a73)};
-    k.armor = Color::Hex(0x5b4a3a);
-    k.weapon = Club;
-    k.helmet = Horned;
-    return EnemyTemplate(k);
+    return EnemyTemplate({.name = "Brute",
+                          .scale = 1.45f,
+                          .maxHp = 80.0f,
+                          .damage = 22.0f,
+                          .attackRange = 2.4f,
+                          .speed = 2.4f,
+                          .agentRadius = 0.55f,
+                          .looks = {Color::Hex(0x7d8f6a), Color::Hex(0x6a7d5c), Color::Hex(0x8e9a73)},
+                          .armor = Color::Hex(0x5b4a3a),
+                          .weapon = Club,
+                          .helmet = Horned});
 }
 
 Template<EnemyBase> BossPrefab() {
-    Kind k;
-    k.name = "Boss";
-    k.scale = 1.8f;
-    k.maxHp = 220.0f;
-    k.damage = 18.0f;
-    k.attackRange = 2.6f;
-    k.speed = 2.8f;
-    k.agentRadius = 0.6f;
-    k.boss = true;
-    k.looks = {Color::Hex(0x8a5a7a), Color::Hex(0x6e4a66)};
-    k.armor = Color::Hex(0x2f2a35);
-    k.weapon = Axe;
-    k.helmet = Crown;
-    return EnemyTemplate(k);
+    return EnemyTemplate({.name = "Boss",
+                          .scale = 1.8f,
+                          .maxHp = 220.0f,
+                          .damage = 18.0f,
+                          .attackRange = 2.6f,
+                          .speed = 2.8f,
+                          .agentRadius = 0.6f,
+                          .boss = true,
+                          .looks = {Color::Hex(0x8a5a7a), Color::Hex(0x6e4a66)},
+                          .armor = Color::Hex(0x2f2a35),
+                          .weapon = Axe,
+                          .helmet = Crown});
 }
 
 }  // namespace bc::content
