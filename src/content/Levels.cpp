@@ -1,6 +1,8 @@
 #include "content/Levels.h"
 
 #include "content/EnemyPrefabs.h"
+#include "content/Parts.h"
+#include "content/SceneKit.h"
 
 #include "enemies/EnemySpawnPoint.h"
 #include "enemies/EnemySpawner.h"
@@ -12,7 +14,6 @@
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleSystem.h"
-#include "platform/nav/NavMeshSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -31,10 +32,6 @@
 namespace bc::content {
 
 namespace {
-
-// Physics layers, as in the home land.
-constexpr int ObstacleLayer = 11;  // stops missiles
-constexpr int GroundLayer = 12;    // pickups land on it
 
 // The corridor lies far east of the home land, so neither is seen from the other.
 constexpr Vector3 CorridorOrigin{200.0f, 0.0f, 0.0f};
@@ -55,24 +52,6 @@ const Color Ember = Color::Hex(0xe0662f);
 const Color PortalMark = Color::Hex(0x5b2a86);
 const Color TeleportViolet = Color::Hex(0xa46bff);
 
-GameObject& Child(Scene& scene, const char* name, Transform* parent, Vector3 position, Vector3 euler = {}) {
-    GameObject& go = scene.CreateObject(name, parent);
-    go.GetTransform().SetLocalPosition(position);
-    go.GetTransform().SetLocalEulerAngles(euler);
-    return go;
-}
-
-/// A solid box that blocks the hero and cuts a hole in the nav mesh.
-GameObject& Obstacle(Scene& scene, const char* name, Transform* parent, Vector3 position, Vector3 size, Color color,
-                     Vector3 euler = {}) {
-    GameObject& go = Child(scene, name, parent, position, euler);
-    go.SetLayer(ObstacleLayer);
-    go.AddComponent<MeshRenderer>(Mesh::Box(size), color);
-    go.AddComponent<BoxCollider>().SetSize(size);
-    go.AddComponent<NavMeshSource>(NavMeshSourceKind::Obstacle, Vector3{}, size);
-    return go;
-}
-
 // ---- levels ------------------------------------------------------------------------------------
 
 /// One entry of a corridor stock.
@@ -84,7 +63,7 @@ struct StockEntry {
 /// A spawn point across the corridor at `z`: its trigger volume spans the walkway, so the hero
 /// cannot slip past it.
 EnemySpawnPoint& SpawnPoint(Scene& scene, Transform* parent, float z, std::initializer_list<StockEntry> plan) {
-    GameObject& go = Child(scene, "EnemySpawnPoint", parent, {0.0f, 1.0f, z});
+    GameObject& go = ChildAt(scene, "EnemySpawnPoint", parent, {0.0f, 1.0f, z});
     BoxCollider& volume = go.AddComponent<BoxCollider>();
     volume.SetSize({CorridorWidth - 2.0f, 2.0f, 4.0f});
     volume.SetIsTrigger(true);
@@ -123,19 +102,13 @@ CorridorLevel& BuildFirstCorridor(Scene& scene) {
     const float halfW = CorridorWidth * 0.5f;
     const float halfL = CorridorLength * 0.5f;
 
-    GameObject& ground = Child(scene, "Ground", level, {0.0f, -0.5f, 0.0f});
-    ground.SetLayer(GroundLayer);
-    const Vector3 slab{CorridorWidth, 1.0f, CorridorLength};
-    ground.AddComponent<MeshRenderer>(Mesh::Box(slab), Flagstone).SetCastShadows(false);
-    ground.AddComponent<BoxCollider>().SetSize(slab);
-    ground.AddComponent<NavMeshSource>(NavMeshSourceKind::WalkableGround, Vector3{}, slab);
+    WalkableGround(scene, level, CorridorWidth, CorridorLength, Flagstone);
 
     // A worn runner down the middle, from the arrival circle to the exit.
-    Child(scene, "Runner", level, {0.0f, 0.006f, 0.0f})
-        .AddComponent<MeshRenderer>(Mesh::Box({3.0f, 0.01f, CorridorLength - 6.0f}), Runner)
+    MeshPart(scene, "Runner", level, Mesh::Box({3.0f, 0.01f, CorridorLength - 6.0f}), Runner, {0.0f, 0.006f, 0.0f})
         .SetCastShadows(false);
 
-    Transform* walls = &Child(scene, "Walls", level, {}).GetTransform();
+    Transform* walls = &ChildAt(scene, "Walls", level, {}).GetTransform();
     const float wallY = CorridorWallHeight * 0.5f;
     Obstacle(scene, "WallEast", walls, {halfW - 0.5f, wallY, 0.0f}, {1.0f, CorridorWallHeight, CorridorLength}, CryptWall);
     Obstacle(scene, "WallWest", walls, {-halfW + 0.5f, wallY, 0.0f}, {1.0f, CorridorWallHeight, CorridorLength}, CryptWall);
@@ -143,26 +116,24 @@ CorridorLevel& BuildFirstCorridor(Scene& scene) {
     Obstacle(scene, "WallNorth", walls, {0.0f, wallY, halfL - 0.5f}, {CorridorWidth, CorridorWallHeight, 1.0f}, CryptWall);
 
     // Pillars in pairs along the walls with a brazier on each, and a few fallen blocks to walk round.
-    Transform* props = &Child(scene, "Props", level, {}).GetTransform();
+    Transform* props = &ChildAt(scene, "Props", level, {}).GetTransform();
     for (float z = -34.0f; z <= 36.0f; z += 14.0f) {
         for (float side : {-1.0f, 1.0f}) {
             GameObject& pillar = Obstacle(scene, "Pillar", props, {side * (halfW - 1.6f), 1.5f, z}, {1.2f, 3.0f, 1.2f}, CryptWall);
-            Child(scene, "Brazier", &pillar.GetTransform(), {0.0f, 1.65f, 0.0f})
-                .AddComponent<MeshRenderer>(Mesh::Cylinder(0.45f, 0.3f, 10), Ember)
-                .SetUnlit(true);
+            MeshPart(pillar, "Brazier", Mesh::Cylinder(0.45f, 0.3f, 10), Ember, {0.0f, 1.65f, 0.0f}).SetUnlit(true);
         }
     }
     Obstacle(scene, "FallenBlock", props, {-2.5f, 0.5f, -12.0f}, {2.0f, 1.0f, 1.4f}, CryptWall, {0, 20, 0});
     Obstacle(scene, "FallenBlock", props, {3.0f, 0.4f, 8.0f}, {1.6f, 0.8f, 2.0f}, CryptWall, {0, -30, 0});
     Obstacle(scene, "FallenBlock", props, {-1.5f, 0.6f, 24.0f}, {2.4f, 1.2f, 1.2f}, CryptWall, {0, 10, 0});
     for (Vector3 at : {Vector3{4.0f, 0.1f, -28.0f}, Vector3{-4.5f, 0.1f, 2.0f}, Vector3{1.0f, 0.1f, 30.0f}})
-        Child(scene, "Bones", props, at, {0, 35, 0}).AddComponent<MeshRenderer>(Mesh::Box({0.9f, 0.15f, 0.2f}), Bone);
+        MeshPart(scene, "Bones", props, Mesh::Box({0.9f, 0.15f, 0.2f}), Bone, at, {0, 35, 0});
 
     // Far enough from the south wall that the camera behind him clears it.
-    GameObject& spawnPlace = Child(scene, "PlayerSpawnPlace", level, {0.0f, 0.0f, -halfL + 9.0f});
+    GameObject& spawnPlace = ChildAt(scene, "PlayerSpawnPlace", level, {0.0f, 0.0f, -halfL + 9.0f});
 
     // Each point deeper in holds more: the corridor gets harder as he goes.
-    Transform* points = &Child(scene, "EnemySpawnPoints", level, {}).GetTransform();
+    Transform* points = &ChildAt(scene, "EnemySpawnPoints", level, {}).GetTransform();
     std::vector<EnemySpawnPoint*> spawnPoints;
     spawnPoints.push_back(&SpawnPoint(scene, points, -24.0f, {{GruntPrefab, 2}}));
     spawnPoints.push_back(&SpawnPoint(scene, points, -6.0f, {{GruntPrefab, 2}, {SpearmanPrefab, 1}}));
@@ -171,10 +142,8 @@ CorridorLevel& BuildFirstCorridor(Scene& scene) {
 
     // The exit portal (it takes him and his minions home) goes here once portals exist; the
     // circle on the floor marks the place.
-    GameObject& exitPlace = Child(scene, "ExitPortalPlace", level, {0.0f, 0.0f, halfL - 5.0f});
-    Child(scene, "Mark", &exitPlace.GetTransform(), {0.0f, 0.012f, 0.0f})
-        .AddComponent<MeshRenderer>(Mesh::Disc(2.2f, 40), PortalMark)
-        .SetCastShadows(false);
+    GameObject& exitPlace = ChildAt(scene, "ExitPortalPlace", level, {0.0f, 0.0f, halfL - 5.0f});
+    MeshPart(exitPlace, "Mark", Mesh::Disc(2.2f, 40), PortalMark, {0.0f, 0.012f, 0.0f}).SetCastShadows(false);
 
     CorridorLevel& corridor = root.AddComponent<CorridorLevel>();
     LevelBase::Setup setup;
@@ -189,34 +158,32 @@ CorridorLevel& BuildFirstCorridor(Scene& scene) {
 
 /// A violet burst that marks the hero's arrival in a fight level; played by the level switcher.
 Template<ParticleSystem> TeleportParticlesTemplate() {
-    return Template<ParticleSystem>(Prefab("TeleportParticles", [](GameObject& root) {
-        ParticleSettings s;
-        s.duration = 1.0f;
-        s.playOnAwake = false;
-        s.startLifetime = {0.6f, 1.2f};
-        s.startSpeed = {1.5f, 4.5f};
-        s.startSize = {0.18f, 0.4f};
-        s.startColor = TeleportViolet;
-        s.colorOverLifetimeEnd = Color(1.0f, 1.0f, 1.0f, 0.0f);
-        s.sizeOverLifetimeEnd = 0.2f;
-        s.bursts = {{0.0f, 70}, {0.25f, 30}};
-        s.shapeRadius = 0.6f;
-        root.AddComponent<ParticleSystem>().SetSettings(s);
-    }));
+    ParticleSettings s;
+    s.duration = 1.0f;
+    s.playOnAwake = false;
+    s.startLifetime = {0.6f, 1.2f};
+    s.startSpeed = {1.5f, 4.5f};
+    s.startSize = {0.18f, 0.4f};
+    s.startColor = TeleportViolet;
+    s.colorOverLifetimeEnd = Color(1.0f, 1.0f, 1.0f, 0.0f);
+    s.sizeOverLifetimeEnd = 0.2f;
+    s.bursts = {{0.0f, 70}, {0.25f, 30}};
+    s.shapeRadius = 0.6f;
+    return ParticleEffect("TeleportParticles", s);
 }
 
 // ---- screens -------------------------------------------------------------------------------
 
-RectTransform& UiElement(Scene& scene, const char* name, Transform& parent, Vector2 anchorMin, Vector2 anchorMax,
-                         Vector2 position, Vector2 size) {
+/// An element covering the whole of its parent (a canvas covers the window).
+RectTransform& Cover(Scene& scene, const char* name, Transform& parent) {
     GameObject& go = scene.CreateObject(name, &parent);
     RectTransform& rect = go.AddComponent<RectTransform>();
-    rect.Set(anchorMin, anchorMax, {0.5f, 0.5f}, position, size);
+    rect.Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {});
     return rect;
 }
 
 Text& Label(Scene& scene, Transform& parent, const char* text, float fontSize) {
-    RectTransform& rect = UiElement(scene, "Label", parent, {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {});
+    RectTransform& rect = Cover(scene, "Label", parent);
     Text& label = rect.GetGameObject().AddComponent<Text>();
     label.SetText(text);
     label.SetFontSize(fontSize);
@@ -244,8 +211,7 @@ Screens BuildScreens(Scene& scene) {
     // Under the HUD: the fight vignette darkens the edges of the world, not the counters.
     GameObject& vignetteCanvas = scene.CreateObject("FightVignette");
     vignetteCanvas.AddComponent<Canvas>().SetSortOrder(-10);
-    RectTransform& vignette =
-        UiElement(scene, "Vignetta", vignetteCanvas.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {});
+    RectTransform& vignette = Cover(scene, "Vignetta", vignetteCanvas.GetTransform());
     Image& frame = vignette.GetGameObject().AddComponent<Image>();
     frame.SetSprite("vignette");
     frame.SetColor(Color(0.08f, 0.0f, 0.03f, 0.85f));
@@ -255,7 +221,7 @@ Screens BuildScreens(Scene& scene) {
     // Over everything: the lose window dims the frozen fight and takes every press.
     GameObject& loseCanvas = scene.CreateObject("LoseScreen");
     loseCanvas.AddComponent<Canvas>().SetSortOrder(10);
-    RectTransform& window = UiElement(scene, "LooseWindow", loseCanvas.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {});
+    RectTransform& window = Cover(scene, "LooseWindow", loseCanvas.GetTransform());
     Image& dim = window.GetGameObject().AddComponent<Image>();
     dim.SetColor(Color(0.03f, 0.0f, 0.05f, 0.45f));
     dim.SetRaycastTarget(true);
