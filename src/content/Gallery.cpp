@@ -267,22 +267,27 @@ void BuildGallery(Scene& scene) {
     Image& dialBack = dialRect.GetGameObject().AddComponent<Image>();
     dialBack.SetSprite("circle");
     dialBack.SetColor(Color(0.1f, 0.1f, 0.12f, 0.6f));
-    Image& dial = UiElement(scene, "Fill", dialRect.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {96.0f, 96.0f}).GetGameObject().AddComponent<Image>();
+    Image& dial = UiElement(scene, "Fill", dialRect.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {96.0f, 96.0f})
+                      .GetGameObject()
+                      .AddComponent<Image>();
     dial.SetSprite("circle");
     dial.SetColor(DialYellow);
     dial.SetFillMethod(FillMethod::Radial360);
-    Text& title = UiElement(scene, "Title", hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {600.0f, 60.0f}).GetGameObject().AddComponent<Text>();
+    Text& title = UiElement(scene, "Title", hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {600.0f, 60.0f})
+                      .GetGameObject()
+                      .AddComponent<Text>();
     title.SetText("Bonecall gallery");
     title.SetFontSize(44.0f);
     RectTransform& buttonRect = UiElement(scene, "Button", hud, {1.0f, 0.0f}, {1.0f, 0.0f}, {-30.0f, 30.0f}, {220.0f, 80.0f});
     buttonRect.GetGameObject().AddComponent<Image>().SetColor(ButtonBlue);
     buttonRect.GetGameObject().GetComponent<Image>()->SetSprite("rounded");
     buttonRect.GetGameObject().AddComponent<Button>();
-    Text& label = UiElement(scene, "Label", buttonRect.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200.0f, 60.0f}).GetGameObject().AddComponent<Text>();
+    Text& label = UiElement(scene, "Label", buttonRect.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200.0f, 60.0f})
+                      .GetGameObject()
+                      .AddComponent<Text>();
     label.SetText("Play");
     label.SetFontSize(36.0f);
     RectTransform& stickRect = UiElement(scene, "Stick", hud, {0.0f, 0.0f}, {0.0f, 0.0f}, {}, {640.0f, 360.0f});
-    stickRect.SetPivot({0.0f, 0.0f});
     Joystick& stick = stickRect.GetGameObject().AddComponent<Joystick>();
 
     GalleryGauges& gauges = canvas.AddComponent<GalleryGauges>();

@@ -49,10 +49,15 @@ RectTransform& UiElement(Scene& scene, const char* name, Transform& parent, Vect
     return rect;
 }
 
+RectTransform& UiStretched(Scene& scene, const char* name, Transform& parent) {
+    GameObject& go = scene.CreateObject(name, &parent);
+    RectTransform& rect = go.AddComponent<RectTransform>();
+    rect.Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {});
+    return rect;
+}
+
 Joystick& ScreenJoystick(Scene& scene, Transform& hud) {
-    GameObject& stick = scene.CreateObject("Joystick", &hud);
-    stick.AddComponent<RectTransform>().Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {});
-    Joystick& joystick = stick.AddComponent<Joystick>();
+    Joystick& joystick = UiStretched(scene, "Joystick", hud).GetGameObject().AddComponent<Joystick>();
     joystick.SetDeadZone(0.1f);
     return joystick;
 }

@@ -31,6 +31,8 @@ FollowCamera& HeroFollowCamera(Scene& scene, Transform& target, Vector3 offset);
 /// A HUD element pinned at `anchor` of `parent`, placed by its `pivot` at `position` (pixels).
 RectTransform& UiElement(Scene& scene, const char* name, Transform& parent, Vector2 anchor, Vector2 pivot,
                          Vector2 position, Vector2 size);
+/// A HUD element stretched over the whole of `parent`.
+RectTransform& UiStretched(Scene& scene, const char* name, Transform& parent);
 /// The floating stick, stretched over the whole HUD so that a press anywhere starts it; elements
 /// added to the HUD after it lie above it.
 Joystick& ScreenJoystick(Scene& scene, Transform& hud);
