@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/HumanoidBones.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Prefab.h"
 
@@ -13,18 +14,8 @@ namespace bc::content {
 /// Physics layer of the pieces enemies wear and hold (weapons, helmets, sliced-body parts).
 inline constexpr int EnemyGearLayer = 7;
 
-/// Bone paths of the enemy rig, relative to the enemy's root (where the animator sits).
-namespace enemy_bones {
-inline constexpr const char* Model = "Model";
-inline constexpr const char* Hips = "Model/Hips";
-inline constexpr const char* Torso = "Model/Hips/Torso";
-inline constexpr const char* Head = "Model/Hips/Torso/Head";
-inline constexpr const char* ArmL = "Model/Hips/Torso/ArmL";
-inline constexpr const char* ArmR = "Model/Hips/Torso/ArmR";
-inline constexpr const char* HandR = "Model/Hips/Torso/ArmR/HandR";
-inline constexpr const char* LegL = "Model/Hips/LegL";
-inline constexpr const char* LegR = "Model/Hips/LegR";
-}  // namespace enemy_bones
+/// Bone paths of the enemy rig: the humanoid bones and no others.
+namespace enemy_bones = humanoid_bones;
 
 /// Locomotion blend on "Speed", five swings raising "MeleeAttackShoted" at their hit frame, four
 /// deaths and three dances. Built once and shared by every enemy kind.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/HumanoidBones.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Prefab.h"
 
@@ -22,18 +23,10 @@ struct HeroSceneLinks {
     float gems = 0.0f;
 };
 
-/// Bone paths of the hero's rig, relative to the hero's root (where the animator sits).
+/// Bone paths of the hero's rig: the humanoid bones, his horns and the aim object.
 namespace hero_bones {
-inline constexpr const char* Model = "Model";
-inline constexpr const char* Hips = "Model/Hips";
-inline constexpr const char* Torso = "Model/Hips/Torso";
-inline constexpr const char* Head = "Model/Hips/Torso/Head";
+using namespace humanoid_bones;
 inline constexpr const char* Horns = "Model/Hips/Torso/Head/Horns";
-inline constexpr const char* ArmL = "Model/Hips/Torso/ArmL";
-inline constexpr const char* ArmR = "Model/Hips/Torso/ArmR";
-inline constexpr const char* HandR = "Model/Hips/Torso/ArmR/HandR";
-inline constexpr const char* LegL = "Model/Hips/LegL";
-inline constexpr const char* LegR = "Model/Hips/LegR";
 inline constexpr const char* Aim = "Aim";
 }  // namespace hero_bones
 

@@ -1,0 +1,17 @@
+#pragma once
+
+// Bone paths the humanoid rigs (the hero's and the enemies') share, relative to the rig's root,
+// where the animator sits. Each rig builds at least these bones under these names.
+namespace bc::content::humanoid_bones {
+
+inline constexpr const char* Model = "Model";
+inline constexpr const char* Hips = "Model/Hips";
+inline constexpr const char* Torso = "Model/Hips/Torso";
+inline constexpr const char* Head = "Model/Hips/Torso/Head";
+inline constexpr const char* ArmL = "Model/Hips/Torso/ArmL";
+inline constexpr const char* ArmR = "Model/Hips/Torso/ArmR";
+inline constexpr const char* HandR = "Model/Hips/Torso/ArmR/HandR";
+inline constexpr const char* LegL = "Model/Hips/LegL";
+inline constexpr const char* LegR = "Model/Hips/LegR";
+
+}  // namespace bc::content::humanoid_bones
