@@ -37,15 +37,11 @@ namespace {
 
 namespace b = enemy_bones;
 
-constexpr Vector3 HipsRest{0.0f, 0.95f, 0.0f};
-constexpr Vector3 TorsoRest{0.0f, 0.1f, 0.0f};
-constexpr Vector3 HeadRest{0.0f, 0.74f, 0.0f};
-constexpr Vector3 ShoulderL{-0.38f, 0.6f, 0.0f};
-constexpr Vector3 ShoulderR{0.38f, 0.6f, 0.0f};
-constexpr Vector3 HipL{-0.14f, -0.05f, 0.0f};
-constexpr Vector3 HipR{0.14f, -0.05f, 0.0f};
+constexpr HumanoidRest Rest{.hips = {0.0f, 0.95f, 0.0f}, .torso = {0.0f, 0.1f, 0.0f}, .head = {0.0f, 0.74f, 0.0f},
+                            .shoulderL = {-0.38f, 0.6f, 0.0f}, .shoulderR = {0.38f, 0.6f, 0.0f},
+                            .hipL = {-0.14f, -0.05f, 0.0f}, .hipR = {0.14f, -0.05f, 0.0f}};
 
-Vector3 Hips(float dy) { return HipsRest + Vector3{0.0f, dy, 0.0f}; }
+Vector3 Hips(float dy) { return Rest.hips + Vector3{0.0f, dy, 0.0f}; }
 
 // ---- clips -------------------------------------------------------------------------------------
 // Euler degrees on the bones' local axes: -X raises a hanging arm forward, +Y turns right.
@@ -94,7 +90,7 @@ AnimationClipPtr SwingClip(const std::string& name, Vector3 armUp, Vector3 armDo
 AnimationClipPtr DeathClip(const std::string& name, Vector3 fall, Vector3 drop) {
     return ClipBuilder(name, 0.9f).Smooth()
         .Rotate(b::Hips, {{0.0f, {0, 0, 0}}, {0.7f, fall}, {0.9f, fall}})
-        .Move(b::Hips, {{0.0f, Hips(0.0f)}, {0.7f, HipsRest + drop}, {0.9f, HipsRest + drop}})
+        .Move(b::Hips, {{0.0f, Hips(0.0f)}, {0.7f, Rest.hips + drop}, {0.9f, Rest.hips + drop}})
         .Rotate(b::ArmL, {{0.0f, {-10, 0, -8}}, {0.6f, {-150, 0, -40}}})
         .Rotate(b::ArmR, {{0.0f, {-25, 0, 8}}, {0.6f, {-150, 0, 40}}})
         .Rotate(b::Head, {{0.0f, {0, 0, 0}}, {0.7f, {30, 0, 0}}})
@@ -288,26 +284,26 @@ void BuildEnemy(GameObject& root, const Kind& kind) {
         bodyRenderer.AddPart(r);
         return &r;
     };
-    GameObject& hips = ChildAt(model, "Hips", HipsRest);
+    GameObject& hips = ChildAt(model, "Hips", Rest.hips);
     bodyPart(hips, "Pelvis", Mesh::Box({0.5f, 0.22f, 0.3f}), {0, 0, 0});
-    GameObject& torso = ChildAt(hips, "Torso", TorsoRest);
+    GameObject& torso = ChildAt(hips, "Torso", Rest.torso);
     bodyPart(torso, "Chest", Mesh::Box({0.6f, 0.68f, 0.36f}), {0, 0.34f, 0});
     std::vector<Renderer*> armor;
     armor.push_back(&MeshPart(torso, "Breastplate", Mesh::Box({0.64f, 0.42f, 0.4f}), kind.armor, {0, 0.42f, 0.01f}));
     armor.push_back(&MeshPart(torso, "Belt", Mesh::Box({0.62f, 0.08f, 0.4f}), Leather, {0, 0.04f, 0}));
-    GameObject& head = ChildAt(torso, "Head", HeadRest);
+    GameObject& head = ChildAt(torso, "Head", Rest.head);
     bodyPart(head, "Face", Mesh::Sphere(0.21f, 12, 8), {0, 0.18f, 0});
     MeshPart(head, "EyeL", Mesh::Sphere(0.03f, 6, 4), DarkCloth, {-0.07f, 0.21f, 0.18f});
     MeshPart(head, "EyeR", Mesh::Sphere(0.03f, 6, 4), DarkCloth, {0.07f, 0.21f, 0.18f});
-    GameObject& armL = ChildAt(torso, "ArmL", ShoulderL);
+    GameObject& armL = ChildAt(torso, "ArmL", Rest.shoulderL);
     bodyPart(armL, "UpperArmL", Mesh::Box({0.17f, 0.62f, 0.17f}), {0, -0.3f, 0});
     armor.push_back(&MeshPart(armL, "PauldronL", Mesh::Sphere(0.15f, 8, 6), kind.armor, {0, -0.02f, 0}));
-    GameObject& armR = ChildAt(torso, "ArmR", ShoulderR);
+    GameObject& armR = ChildAt(torso, "ArmR", Rest.shoulderR);
     bodyPart(armR, "UpperArmR", Mesh::Box({0.17f, 0.62f, 0.17f}), {0, -0.3f, 0});
     armor.push_back(&MeshPart(armR, "PauldronR", Mesh::Sphere(0.15f, 8, 6), kind.armor, {0, -0.02f, 0}));
     GameObject& handR = ChildAt(armR, "HandR", {0.0f, -0.62f, 0.0f});
     bodyPart(handR, "FistR", Mesh::Sphere(0.08f, 8, 6), {});
-    for (auto [name, hip] : {std::pair{"LegL", HipL}, std::pair{"LegR", HipR}}) {
+    for (auto [name, hip] : {std::pair{"LegL", Rest.hipL}, std::pair{"LegR", Rest.hipR}}) {
         GameObject& leg = ChildAt(hips, name, hip);
         bodyPart(leg, "Leg", Mesh::Box({0.18f, 0.84f, 0.2f}), {0, -0.44f, 0});
         MeshPart(leg, "Boot", Mesh::Box({0.2f, 0.12f, 0.32f}), Leather, {0, -0.86f, 0.05f});

@@ -23,20 +23,15 @@ namespace {
 
 namespace b = hero_bones;
 
-// Rest pose of the rig (local positions under each parent). Clips that move a bone key its full
-// local position, so they start from these.
-constexpr Vector3 HipsRest{0.0f, 0.95f, 0.0f};
-constexpr Vector3 TorsoRest{0.0f, 0.1f, 0.0f};
-constexpr Vector3 HeadRest{0.0f, 0.78f, 0.0f};
-constexpr Vector3 ShoulderL{-0.41f, 0.62f, 0.0f};
-constexpr Vector3 ShoulderR{0.41f, 0.62f, 0.0f};
-constexpr Vector3 HipL{-0.15f, -0.05f, 0.0f};
-constexpr Vector3 HipR{0.15f, -0.05f, 0.0f};
+// His rig is a little taller and broader than an enemy's.
+constexpr HumanoidRest Rest{.hips = {0.0f, 0.95f, 0.0f}, .torso = {0.0f, 0.1f, 0.0f}, .head = {0.0f, 0.78f, 0.0f},
+                            .shoulderL = {-0.41f, 0.62f, 0.0f}, .shoulderR = {0.41f, 0.62f, 0.0f},
+                            .hipL = {-0.15f, -0.05f, 0.0f}, .hipR = {0.15f, -0.05f, 0.0f}};
 
 constexpr float HeroMoveSpeed = 5.0f;
 constexpr float HeroRotationSpeed = 12.0f;
 
-Vector3 Hips(float dy) { return HipsRest + Vector3{0.0f, dy, 0.0f}; }
+Vector3 Hips(float dy) { return Rest.hips + Vector3{0.0f, dy, 0.0f}; }
 
 // ---- clips -------------------------------------------------------------------------------------
 // Angles are Euler degrees on the bones' local axes: +X pitches forward (a hanging arm swings
@@ -323,17 +318,17 @@ const Color Boot = Color::Hex(0x1b1420);
 
 void BuildBody(GameObject& root) {
     GameObject& model = ChildAt(root, "Model", {});
-    GameObject& hips = ChildAt(model, "Hips", HipsRest);
+    GameObject& hips = ChildAt(model, "Hips", Rest.hips);
     // The robe's skirt hangs from the waist to the knees: a cone whose tip hides in the chest.
     MeshPart(hips, "Skirt", Mesh::Cone(0.44f, 1.15f, 12), Robe, {0.0f, -0.62f, 0.0f});
 
-    GameObject& torso = ChildAt(hips, "Torso", TorsoRest);
+    GameObject& torso = ChildAt(hips, "Torso", Rest.torso);
     MeshPart(torso, "Chest", Mesh::Box({0.62f, 0.72f, 0.38f}), Robe, {0.0f, 0.36f, 0.0f});
     MeshPart(torso, "Belt", Mesh::Box({0.66f, 0.09f, 0.42f}), Gold, {0.0f, 0.03f, 0.0f});
     MeshPart(torso, "Mantle", Mesh::Box({0.8f, 0.14f, 0.44f}), RobeDark, {0.0f, 0.7f, 0.0f});
     MeshPart(torso, "Skull", Mesh::Sphere(0.07f, 8, 6), Bone, {0.0f, 0.45f, 0.2f});
 
-    GameObject& head = ChildAt(torso, "Head", HeadRest);
+    GameObject& head = ChildAt(torso, "Head", Rest.head);
     MeshPart(head, "Face", Mesh::Sphere(0.19f, 12, 8), Bone, {0.0f, 0.2f, 0.03f});
     MeshPart(head, "Hood", Mesh::Sphere(0.27f, 12, 8), RobeDark, {0.0f, 0.23f, -0.07f});
     MeshPart(head, "HoodTip", Mesh::Cone(0.2f, 0.42f, 10), RobeDark, {0.0f, 0.36f, -0.13f}, {-25, 0, 0});
@@ -345,19 +340,19 @@ void BuildBody(GameObject& root) {
     MeshPart(horns, "HornL", Mesh::Cone(0.065f, 0.34f, 8), Horn, {-0.2f, 0.36f, -0.02f}, {0, 0, 42});
     MeshPart(horns, "HornR", Mesh::Cone(0.065f, 0.34f, 8), Horn, {0.2f, 0.36f, -0.02f}, {0, 0, -42});
 
-    GameObject& armL = ChildAt(torso, "ArmL", ShoulderL);
+    GameObject& armL = ChildAt(torso, "ArmL", Rest.shoulderL);
     MeshPart(armL, "SleeveL", Mesh::Box({0.19f, 0.6f, 0.19f}), Robe, {0.0f, -0.28f, 0.0f});
     MeshPart(armL, "CuffL", Mesh::Box({0.23f, 0.08f, 0.23f}), Gold, {0.0f, -0.56f, 0.0f});
     GameObject& handL = ChildAt(armL, "HandL", {0.0f, -0.66f, 0.0f});
     MeshPart(handL, "PalmL", Mesh::Sphere(0.085f, 8, 6), Bone, {});
 
-    GameObject& armR = ChildAt(torso, "ArmR", ShoulderR);
+    GameObject& armR = ChildAt(torso, "ArmR", Rest.shoulderR);
     MeshPart(armR, "SleeveR", Mesh::Box({0.19f, 0.6f, 0.19f}), Robe, {0.0f, -0.28f, 0.0f});
     MeshPart(armR, "CuffR", Mesh::Box({0.23f, 0.08f, 0.23f}), Gold, {0.0f, -0.56f, 0.0f});
     GameObject& handR = ChildAt(armR, "HandR", {0.0f, -0.66f, 0.0f});
     MeshPart(handR, "PalmR", Mesh::Sphere(0.085f, 8, 6), Bone, {});
 
-    for (auto [name, hip] : {std::pair{"LegL", HipL}, std::pair{"LegR", HipR}}) {
+    for (auto [name, hip] : {std::pair{"LegL", Rest.hipL}, std::pair{"LegR", Rest.hipR}}) {
         GameObject& leg = ChildAt(hips, name, hip);
         MeshPart(leg, "Shin", Mesh::Box({0.17f, 0.82f, 0.2f}), RobeDark, {0.0f, -0.45f, 0.0f});
         MeshPart(leg, "Foot", Mesh::Box({0.19f, 0.1f, 0.32f}), Boot, {0.0f, -0.86f, 0.06f});
