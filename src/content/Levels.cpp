@@ -174,16 +174,8 @@ Template<ParticleSystem> TeleportParticlesTemplate() {
 
 // ---- screens -------------------------------------------------------------------------------
 
-/// An element covering the whole of its parent (a canvas covers the window).
-RectTransform& Cover(Scene& scene, const char* name, Transform& parent) {
-    GameObject& go = scene.CreateObject(name, &parent);
-    RectTransform& rect = go.AddComponent<RectTransform>();
-    rect.Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {});
-    return rect;
-}
-
 Text& Label(Scene& scene, Transform& parent, const char* text, float fontSize) {
-    RectTransform& rect = Cover(scene, "Label", parent);
+    RectTransform& rect = UiStretched(scene, "Label", parent);
     Text& label = rect.GetGameObject().AddComponent<Text>();
     label.SetText(text);
     label.SetFontSize(fontSize);
@@ -211,7 +203,7 @@ Screens BuildScreens(Scene& scene) {
     // Under the HUD: the fight vignette darkens the edges of the world, not the counters.
     GameObject& vignetteCanvas = scene.CreateObject("FightVignette");
     vignetteCanvas.AddComponent<Canvas>().SetSortOrder(-10);
-    RectTransform& vignette = Cover(scene, "Vignetta", vignetteCanvas.GetTransform());
+    RectTransform& vignette = UiStretched(scene, "Vignetta", vignetteCanvas.GetTransform());
     Image& frame = vignette.GetGameObject().AddComponent<Image>();
     frame.SetSprite("vignette");
     frame.SetColor(Color(0.08f, 0.0f, 0.03f, 0.85f));
@@ -221,7 +213,7 @@ Screens BuildScreens(Scene& scene) {
     // Over everything: the lose window dims the frozen fight and takes every press.
     GameObject& loseCanvas = scene.CreateObject("LoseScreen");
     loseCanvas.AddComponent<Canvas>().SetSortOrder(10);
-    RectTransform& window = Cover(scene, "LooseWindow", loseCanvas.GetTransform());
+    RectTransform& window = UiStretched(scene, "LooseWindow", loseCanvas.GetTransform());
     Image& dim = window.GetGameObject().AddComponent<Image>();
     dim.SetColor(Color(0.03f, 0.0f, 0.05f, 0.45f));
     dim.SetRaycastTarget(true);
