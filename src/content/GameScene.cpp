@@ -3,16 +3,13 @@
 #include "content/DeveloperKeys.h"
 #include "content/HeroPrefab.h"
 #include "content/Levels.h"
+#include "content/Parts.h"
+#include "content/SceneKit.h"
 #include "hero/ObjectsDestroyer.h"
 #include "hero/Player.h"
-#include "platform/camera/CameraBrain.h"
-#include "platform/camera/FollowCamera.h"
-#include "platform/camera/VirtualCamera.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/RenderSettings.h"
-#include "platform/nav/NavMeshSource.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
@@ -23,10 +20,6 @@
 namespace bc::content {
 
 namespace {
-
-// Physics layers of the home land.
-constexpr int ObstacleLayer = 11;  // stops missiles
-constexpr int GroundLayer = 12;    // pickups land on it
 
 constexpr float LandSize = 60.0f;
 constexpr Vector3 HeroSpawn{0.0f, 0.0f, -4.0f};
@@ -39,51 +32,28 @@ const Color Grave = Color::Hex(0x8b909b);
 const Color DeadWood = Color::Hex(0x4a3626);
 const Color Moss = Color::Hex(0x3f5a36);
 
-GameObject& Child(Scene& scene, const char* name, Transform* parent, Vector3 position, Vector3 euler = {}) {
-    GameObject& go = scene.CreateObject(name, parent);
-    go.GetTransform().SetLocalPosition(position);
-    go.GetTransform().SetLocalEulerAngles(euler);
-    return go;
-}
-
-/// A solid box that blocks the hero and cuts a hole in the nav mesh.
-GameObject& Obstacle(Scene& scene, const char* name, Transform* parent, Vector3 position, Vector3 size, Color color,
-                     Vector3 euler = {}) {
-    GameObject& go = Child(scene, name, parent, position, euler);
-    go.SetLayer(ObstacleLayer);
-    go.AddComponent<MeshRenderer>(Mesh::Box(size), color);
-    go.AddComponent<BoxCollider>().SetSize(size);
-    go.AddComponent<NavMeshSource>(NavMeshSourceKind::Obstacle, Vector3{}, size);
-    return go;
-}
-
 void BuildGround(Scene& scene) {
     GameObject& land = scene.CreateObject("HomeLand");
 
     // One large walkable slab: its top face is y = 0.
-    GameObject& ground = Child(scene, "Ground", &land.GetTransform(), {0.0f, -0.5f, 0.0f});
-    ground.SetLayer(GroundLayer);
-    const Vector3 slab{LandSize, 1.0f, LandSize};
-    ground.AddComponent<MeshRenderer>(Mesh::Box(slab), Grass).SetCastShadows(false);
-    ground.AddComponent<BoxCollider>().SetSize(slab);
-    ground.AddComponent<NavMeshSource>(NavMeshSourceKind::WalkableGround, Vector3{}, slab);
+    WalkableGround(scene, &land.GetTransform(), LandSize, LandSize, Grass);
 
     // A trodden path from the spawn place up the land, and a paved circle where he appears.
-    GameObject& path = Child(scene, "Path", &land.GetTransform(), {0.0f, 0.005f, 8.0f});
+    GameObject& path = ChildAt(scene, "Path", &land.GetTransform(), {0.0f, 0.005f, 8.0f});
     path.AddComponent<MeshRenderer>(Mesh::Box({3.2f, 0.01f, 24.0f}), Path).SetCastShadows(false);
-    GameObject& plaza = Child(scene, "SpawnCircle", &land.GetTransform(), HeroSpawn + Vector3{0.0f, 0.012f, 0.0f});
+    GameObject& plaza = ChildAt(scene, "SpawnCircle", &land.GetTransform(), HeroSpawn + Vector3{0.0f, 0.012f, 0.0f});
     plaza.AddComponent<MeshRenderer>(Mesh::Disc(3.0f, 40), Stone).SetCastShadows(false);
 
     // A low stone wall around the land keeps him on it.
     const float half = LandSize * 0.5f;
-    Transform* walls = &Child(scene, "Walls", &land.GetTransform(), {}).GetTransform();
+    Transform* walls = &ChildAt(scene, "Walls", &land.GetTransform(), {}).GetTransform();
     Obstacle(scene, "WallNorth", walls, {0.0f, 0.6f, half - 0.4f}, {LandSize, 1.2f, 0.8f}, Wall);
     Obstacle(scene, "WallSouth", walls, {0.0f, 0.6f, -half + 0.4f}, {LandSize, 1.2f, 0.8f}, Wall);
     Obstacle(scene, "WallEast", walls, {half - 0.4f, 0.6f, 0.0f}, {0.8f, 1.2f, LandSize}, Wall);
     Obstacle(scene, "WallWest", walls, {-half + 0.4f, 0.6f, 0.0f}, {0.8f, 1.2f, LandSize}, Wall);
 
     // A few things to walk around: rocks, a small graveyard and dead trees.
-    Transform* props = &Child(scene, "Props", &land.GetTransform(), {}).GetTransform();
+    Transform* props = &ChildAt(scene, "Props", &land.GetTransform(), {}).GetTransform();
     Obstacle(scene, "Rock1", props, {-9.0f, 0.6f, 3.0f}, {2.4f, 1.2f, 1.8f}, Stone, {0, 25, 0});
     Obstacle(scene, "Rock2", props, {11.0f, 0.45f, -7.0f}, {1.6f, 0.9f, 2.2f}, Stone, {0, -15, 0});
     Obstacle(scene, "Rock3", props, {7.0f, 0.8f, 14.0f}, {3.0f, 1.6f, 2.4f}, Stone, {0, 40, 0});
@@ -94,22 +64,14 @@ void BuildGround(Scene& scene) {
     }
     for (Vector3 at : {Vector3{-16.0f, 0.0f, 12.0f}, Vector3{15.0f, 0.0f, 4.0f}, Vector3{-5.0f, 0.0f, 19.0f}}) {
         GameObject& tree = Obstacle(scene, "DeadTree", props, at + Vector3{0.0f, 1.4f, 0.0f}, {0.5f, 2.8f, 0.5f}, DeadWood);
-        Child(scene, "Branch", &tree.GetTransform(), {0.35f, 0.9f, 0.0f}, {0, 0, -50})
+        ChildAt(scene, "Branch", &tree.GetTransform(), {0.35f, 0.9f, 0.0f}, {0, 0, -50})
             .AddComponent<MeshRenderer>(Mesh::Box({0.18f, 1.3f, 0.18f}), DeadWood);
-        Child(scene, "Branch", &tree.GetTransform(), {-0.3f, 0.5f, 0.1f}, {20, 0, 45})
+        ChildAt(scene, "Branch", &tree.GetTransform(), {-0.3f, 0.5f, 0.1f}, {20, 0, 45})
             .AddComponent<MeshRenderer>(Mesh::Box({0.15f, 1.0f, 0.15f}), DeadWood);
-        Child(scene, "Moss", &tree.GetTransform(), {0.0f, -1.35f, 0.0f})
+        ChildAt(scene, "Moss", &tree.GetTransform(), {0.0f, -1.35f, 0.0f})
             .AddComponent<MeshRenderer>(Mesh::Cylinder(0.7f, 0.1f, 10), Moss)
             .SetCastShadows(false);
     }
-}
-
-RectTransform& UiElement(Scene& scene, const char* name, Transform& parent, Vector2 anchor, Vector2 pivot,
-                         Vector2 position, Vector2 size) {
-    GameObject& go = scene.CreateObject(name, &parent);
-    RectTransform& rect = go.AddComponent<RectTransform>();
-    rect.Set(anchor, anchor, pivot, position, size);
-    return rect;
 }
 
 Text& Counter(Scene& scene, Transform& hud, const char* name, float top, Color accent) {
@@ -140,19 +102,14 @@ Hud BuildHud(Scene& scene) {
     Transform& root = canvas.GetTransform();
 
     // The floating stick takes a press anywhere on the screen; later elements lie above it.
-    GameObject& stick = scene.CreateObject("Joystick", &root);
-    stick.AddComponent<RectTransform>().Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {});
-    hud.joystick = &stick.AddComponent<Joystick>();
-    hud.joystick->SetDeadZone(0.1f);
+    hud.joystick = &ScreenJoystick(scene, root);
 
     hud.money = &Counter(scene, root, "MoneyCounter", 20.0f, Color::Hex(0xf2c744));
     hud.gems = &Counter(scene, root, "GemCounter", 80.0f, Color::Hex(0x53d6e8));
 
     // Hidden at home; the fight level shows it.
-    RectTransform& bar = UiElement(scene, "HealthBar", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f}, {420.0f, 26.0f});
-    hud.healthBar = &bar.GetGameObject().AddComponent<ProgressBar>();
-    hud.healthBar->SetFillColor(Color::Hex(0xd83a3a));
-    bar.GetGameObject().SetActive(false);
+    hud.healthBar = &HudHealthBar(scene, root);
+    hud.healthBar->GetGameObject().SetActive(false);
     return hud;
 }
 
@@ -187,13 +144,7 @@ void BuildGameScene(Scene& scene) {
     spawn.GetTransform().SetPositionAndRotation(HeroSpawn, facing);
     Player& hero = Instantiate(HeroPrefab(links), HeroSpawn, facing);
 
-    GameObject& mainCamera = scene.CreateObject("MainCamera");
-    CameraBrain::Get().SetOutput(&mainCamera.GetTransform());
-    GameObject& followCamera = scene.CreateObject("HeroCamera");
-    followCamera.AddComponent<VirtualCamera>();
-    FollowCamera& follow = followCamera.AddComponent<FollowCamera>();
-    follow.SetOffset({0.0f, 10.0f, -7.0f});
-    follow.SetTarget(&hero.GetTransform());
+    HeroFollowCamera(scene, hero.GetTransform(), {0.0f, 10.0f, -7.0f});
 
     BuildLevels(scene);
 }
