@@ -5,6 +5,7 @@
 #include "content/Levels.h"
 #include "content/Parts.h"
 #include "content/SceneKit.h"
+#include "content/Weapons.h"
 #include "hero/ObjectsDestroyer.h"
 #include "hero/Player.h"
 #include "platform/graphics/Mesh.h"
@@ -143,6 +144,9 @@ void BuildGameScene(Scene& scene) {
     GameObject& spawn = scene.CreateObject("HeroSpawnPlace");
     spawn.GetTransform().SetPositionAndRotation(HeroSpawn, facing);
     Player& hero = Instantiate(HeroPrefab(links), HeroSpawn, facing);
+    // His attack module, and the club a fight level's weapon check would hand him: until the
+    // wardrobe and weapon handling exist he carries it from the start.
+    ArmHero(hero, ClubPrefab());
 
     HeroFollowCamera(scene, hero.GetTransform(), {0.0f, 10.0f, -7.0f});
 
