@@ -46,6 +46,7 @@ constexpr float SpawnPointTriggerDelay = 4.0f;
 
 const Color Flagstone = Color::Hex(0x4d4852);
 const Color CryptWall = Color::Hex(0x35303b);
+const Color Abyss = Color::Hex(0x120e16);
 const Color Runner = Color::Hex(0x5a2f36);
 const Color Bone = Color::Hex(0xcfc6ad);
 const Color Ember = Color::Hex(0xe0662f);
@@ -103,6 +104,10 @@ CorridorLevel& BuildFirstCorridor(Scene& scene) {
     const float halfL = CorridorLength * 0.5f;
 
     WalkableGround(scene, level, CorridorWidth, CorridorLength, Flagstone);
+    // A dark drop on both sides: over the walls the camera sees depth, not the sky.
+    MeshPart(scene, "Abyss", level, Mesh::Box({CorridorWidth + 60.0f, 0.2f, CorridorLength + 40.0f}), Abyss,
+             {0.0f, -6.0f, 0.0f})
+        .SetCastShadows(false);
 
     // A worn runner down the middle, from the arrival circle to the exit.
     MeshPart(scene, "Runner", level, Mesh::Box({3.0f, 0.01f, CorridorLength - 6.0f}), Runner, {0.0f, 0.006f, 0.0f})
