@@ -34,32 +34,26 @@ int AnimatorController::FindParameter(int hash) const {
 
 AnimatorControllerBuilder::AnimatorControllerBuilder(std::string name) : _name(std::move(name)) {}
 
-AnimatorControllerBuilder& AnimatorControllerBuilder::Float(std::string name, float defaultValue) {
+AnimatorParameter& AnimatorControllerBuilder::AddParameter(std::string name, AnimatorParameterType type) {
     AnimatorParameter p;
     p.hash = Animator::StringToHash(name);
     p.name = std::move(name);
-    p.type = AnimatorParameterType::Float;
-    p.defaultFloat = defaultValue;
-    _parameters.push_back(std::move(p));
+    p.type = type;
+    return _parameters.emplace_back(std::move(p));
+}
+
+AnimatorControllerBuilder& AnimatorControllerBuilder::Float(std::string name, float defaultValue) {
+    AddParameter(std::move(name), AnimatorParameterType::Float).defaultFloat = defaultValue;
     return *this;
 }
 
 AnimatorControllerBuilder& AnimatorControllerBuilder::Bool(std::string name, bool defaultValue) {
-    AnimatorParameter p;
-    p.hash = Animator::StringToHash(name);
-    p.name = std::move(name);
-    p.type = AnimatorParameterType::Bool;
-    p.defaultBool = defaultValue;
-    _parameters.push_back(std::move(p));
+    AddParameter(std::move(name), AnimatorParameterType::Bool).defaultBool = defaultValue;
     return *this;
 }
 
 AnimatorControllerBuilder& AnimatorControllerBuilder::Trigger(std::string name) {
-    AnimatorParameter p;
-    p.hash = Animator::StringToHash(name);
-    p.name = std::move(name);
-    p.type = AnimatorParameterType::Trigger;
-    _parameters.push_back(std::move(p));
+    AddParameter(std::move(name), AnimatorParameterType::Trigger);
     return *this;
 }
 

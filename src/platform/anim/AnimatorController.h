@@ -156,6 +156,7 @@ public:
     AnimatorControllerPtr Build() const;
 
 private:
+    AnimatorParameter& AddParameter(std::string name, AnimatorParameterType type);
     struct PendingCondition {
         AnimatorConditionMode mode;
         std::string parameter;
