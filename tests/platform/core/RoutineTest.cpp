@@ -52,6 +52,52 @@ TEST(Routine, WaitSecondsResumesOnTheFrameTheTimeIsReachedWithoutDrift) {
     for (size_t i = 0; i < marks.size(); ++i) EXPECT_NEAR(marks[i] - start, double(i), 1e-6) << "pass " << i;
 }
 
+// 0.07 s frames do not divide a 1 s wait: each pass resumes up to one frame past its mark, and
+// that lateness must not add up from pass to pass. One capped frame (1/3 s) on the way delays the
+// pass it crosses but leaves the schedule where it was.
+TEST(Routine, WaitSecondsKeepsItsScheduleOnFramesThatDoNotDivideIt) {
+    constexpr float frame = 0.07f;
+    test::TestWorld world(1, frame);
+    Host& host = world.Create("h").AddComponent<Host>();
+    world.Step();
+    std::vector<double> marks;
+    const double start = world.Now();
+    host.StartRoutine(Sequence(&marks, 1.0, 12));
+    world.StepSeconds(5.85);
+    const double stallStart = world.Now();
+    world.GetEngine().Frame(5.0f);  // a hitch, capped at 1/3 s: it crosses the mark at 6 s
+    world.StepSeconds(7.0);
+    ASSERT_EQ(marks.size(), 13u);
+    for (size_t i = 0; i < marks.size(); ++i) {
+        const double late = marks[i] - start - double(i);
+        const bool crossedByTheStall = marks[i] > stallStart && marks[i] - stallStart < 0.34;
+        EXPECT_GE(late, -1e-6) << "pass " << i;
+        EXPECT_LT(late, (crossedByTheStall ? 1.0 / 3.0 : frame) + 1e-6) << "pass " << i;
+    }
+}
+
+// Several capped frames in a row fall further behind a short wait than one frame can carry: the
+// passes they miss are dropped, not run back to back once frames are short again.
+TEST(Routine, WaitSecondsDoesNotCatchUpOnAStall) {
+    constexpr double wait = 0.2;
+    test::TestWorld world(1, 0.07f);
+    Host& host = world.Create("h").AddComponent<Host>();
+    world.Step();
+    std::vector<double> marks;
+    host.StartRoutine(Sequence(&marks, wait, 1000));
+    world.StepSeconds(1.0);
+    for (int i = 0; i < 12; ++i) world.GetEngine().Frame(1.0f);  // 4 s of game time, 1/3 s a frame
+    const double stallEnd = world.Now();
+    const size_t before = marks.size();
+    world.StepSeconds(1.0);
+    const double after = world.Now() - stallEnd;
+    // On schedule: one pass per wait, plus what one capped frame's lateness may carry.
+    const size_t allowed = size_t((after + 1.0 / 3.0) / wait) + 1;
+    EXPECT_LE(marks.size() - before, allowed);
+    // Still running on its own rhythm: not starved either.
+    EXPECT_GE(marks.size() - before, size_t(after / wait) - 1);
+}
+
 TEST(Routine, StopsOnDestroyAndDeactivationButNotOnDisable) {
     struct Case {
         const char* name;
