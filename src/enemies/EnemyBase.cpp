@@ -90,8 +90,9 @@ void EnemyBase::KillIt() {
 
 void EnemyBase::SpawnDeadParticles() {
     const Vector3 at = GetTransform().Position();
-    ParticleSystem* floor = _deadFloorParticles ? &Instantiate(_deadFloorParticles, at, Quaternion::Identity()) : nullptr;
-    ParticleSystem* burst = _deadParticles ? &Instantiate(_deadParticles, at, Quaternion::Identity()) : nullptr;
+    // The effects keep the rotation their templates have, not the enemy's.
+    ParticleSystem* floor = _deadFloorParticles ? &Instantiate(_deadFloorParticles, at, _deadFloorParticles.RootRotation()) : nullptr;
+    ParticleSystem* burst = _deadParticles ? &Instantiate(_deadParticles, at, _deadParticles.RootRotation()) : nullptr;
     if (floor) floor->GetTransform().SetLocalScale(floor->GetTransform().LocalScale() * _particlesSizeModifier);
     if (burst) burst->GetTransform().SetLocalScale(burst->GetTransform().LocalScale() * _particlesSizeModifier);
     if (burst) Destroy(&burst->GetGameObject(), burst->StartLifetime());

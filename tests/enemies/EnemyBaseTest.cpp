@@ -107,6 +107,30 @@ TEST(EnemyBase, DeathSequenceRunsInOrder) {
     EXPECT_EQ(helmetRef->Position(), Vector3(0, 1.9f, 2));
 }
 
+TEST(EnemyBase, DeathEffectsKeepTheirTemplatesRotationNotTheEnemys) {
+    TestWorld world;
+    Spawning spawning(world);
+    const Quaternion floorTilt = Quaternion::Euler(90, 0, 0);
+    const Quaternion burstTilt = Quaternion::Euler(0, 0, 30);
+    const auto effect = [](const char* name, Quaternion own) {
+        return Template<ParticleSystem>(Prefab(name, [](GameObject& root) { root.AddComponent<ParticleSystem>(); }, own));
+    };
+    TestEnemyKind kind;
+    kind.deadFloorParticles = effect("Floor", floorTilt);
+    kind.deadParticles = effect("Burst", burstTilt);
+    EnemyBase& enemy = spawning.Spawn({3, 0, 1}, kind);
+    enemy.GetTransform().SetRotation(Quaternion::Euler(0, 60, 0));
+    enemy.TakeDamage(1000);
+    std::vector<std::string> seen;
+    for (ParticleSystem* p : world.GetScene().FindObjectsOfType<ParticleSystem>()) {
+        const std::string name = p->GetGameObject().Name();
+        seen.push_back(name);
+        EXPECT_EQ(p->GetTransform().Rotation(), name == "Floor" ? floorTilt : burstTilt) << name;
+        EXPECT_EQ(p->GetTransform().Position(), (Vector3{3, 0, 1})) << name;
+    }
+    EXPECT_EQ(seen.size(), 2u);
+}
+
 TEST(EnemyBase, ForceKillRemovesWithoutDeathSequence) {
     DeathWorld w;
     bool looted = false;

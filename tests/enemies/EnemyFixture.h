@@ -14,6 +14,7 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSource.h"
@@ -37,6 +38,8 @@ struct TestEnemyKind {
     float maxSpeed = 4.0f;
     bool withAgent = false;
     bool boss = false;
+    Template<ParticleSystem> deadFloorParticles;
+    Template<ParticleSystem> deadParticles;
 };
 
 /// An animator controller with every parameter the enemy driver writes and one idle state, so
@@ -109,6 +112,8 @@ inline Template<EnemyBase> TestEnemyTemplate(TestEnemyKind kind = {}) {
         config.healthBar = &bar;
         config.maxHp = kind.maxHp;
         config.extractWhenDead = &helmet.GetTransform();
+        config.deadFloorParticles = kind.deadFloorParticles;
+        config.deadParticles = kind.deadParticles;
         if (kind.withAgent) {
             auto& agent = root.AddComponent<NavMeshAgent>();
             auto& mover = root.AddComponent<EnemyAgentMover>();

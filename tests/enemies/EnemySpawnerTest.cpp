@@ -43,9 +43,9 @@ struct SpawnWorld {
     std::vector<int> requests;
 };
 
-Template<EnemyBase> Named(const std::string& name) {
+Template<EnemyBase> Named(const std::string& name, Quaternion rootRotation = Quaternion::Identity()) {
     const Template<EnemyBase> base = TestEnemyTemplate();
-    return Template<EnemyBase>(Prefab(name, [base](GameObject& root) { base.GetPrefab().Build(root); }));
+    return Template<EnemyBase>(Prefab(name, [base](GameObject& root) { base.GetPrefab().Build(root); }, rootRotation));
 }
 
 TEST(EnemySpawner, SpawnsOneOrTwoPerEntryByRosterSize) {
@@ -140,7 +140,8 @@ TEST(EnemySpawnPoint, AnEmptyStockStillAsksButYieldsNothing) {
 
 TEST(EnemySpawner, EnemiesPopInAroundThePointUnrotated) {
     const Vector3 at{5, 2, -3};
-    SpawnWorld w({EnemySpawnPrice(Named("A"), 10)}, at);
+    // Neither the point's rotation nor the template's own turns them.
+    SpawnWorld w({EnemySpawnPrice(Named("A", Quaternion::Euler(0, 45, 0)), 10)}, at);
     w.point->GetTransform().SetEulerAngles({0, 70, 0});
     for (int i = 0; i < 6; ++i) w.point->TriggerAction.Invoke(*w.point, 1);
     ASSERT_EQ(w.Living(), 6u);

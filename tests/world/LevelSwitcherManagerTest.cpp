@@ -30,7 +30,7 @@ struct Corridor {
                 ParticleSettings s;
                 s.playOnAwake = false;
                 root.AddComponent<ParticleSystem>().SetSettings(s);
-            })));
+            }, Quaternion::Euler(0, 40, 10))));  // a rotation of its own, which the copy does not keep
         });
         world.Step();
     }
@@ -58,6 +58,7 @@ TEST(LevelSwitcherManager, EnteringArmsTheLivingSpawnPointsAndPlaysTheTeleportAb
     ASSERT_NE(effect, nullptr);
     EXPECT_TRUE(effect->IsEmitting());
     EXPECT_EQ(effect->GetTransform().Position(), (Vector3{5.0f, 4.0f, 4.0f}));
+    EXPECT_EQ(effect->GetTransform().Rotation(), Quaternion::Euler(-90.0f, 0.0f, 0.0f));
     EXPECT_EQ(effect->GetTransform().Up(), (Vector3{0.0f, 0.0f, -1.0f}));  // tilted -90 degrees about x
 }
 

@@ -38,7 +38,7 @@ GameObject& BuildInstance(const Prefab& prefab, Transform* parent, Place&& place
 GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
     return BuildInstance(prefab, parent, [&](Transform& t) {
         t.SetPosition(position);
-        t.SetRotation(rotation * prefab.RootRotation());
+        t.SetRotation(rotation);
     });
 }
 

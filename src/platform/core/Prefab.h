@@ -11,8 +11,9 @@
 
 namespace bc {
 
-/// A named recipe that builds a hierarchy under the root it is given. The root's rotation is the
-/// prefab's own rotation, applied under the rotation passed to `Instantiate`.
+/// A named recipe that builds a hierarchy under the root it is given, with a root rotation of its
+/// own ("the rotation the template itself has"): a copy placed with a rotation of its own does not
+/// keep it; a caller that wants it passes `RootRotation()`.
 class Prefab {
 public:
     using Builder = std::function<void(GameObject& root)>;
@@ -43,14 +44,15 @@ public:
     Template() = default;
     explicit Template(Prefab prefab) : _prefab(std::move(prefab)) {}
     const Prefab& GetPrefab() const { return _prefab; }
+    Quaternion RootRotation() const { return _prefab.RootRotation(); }
     explicit operator bool() const { return static_cast<bool>(_prefab); }
 
 private:
     Prefab _prefab;
 };
 
-/// Builds the prefab at `position`, with `rotation` × the prefab's own rotation, optionally under
-/// `parent` (position and rotation are world values). `Awake` and `OnEnable` of every component
+/// Builds the prefab at `position` with exactly `rotation` (the prefab's own rotation is replaced),
+/// optionally under `parent` (position and rotation are world values). `Awake` and `OnEnable` of every component
 /// of the active part have run when this returns; `Start` waits for the next update.
 GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
 /// At the prefab's own pose, under `parent` when given (local identity).

@@ -61,6 +61,25 @@ TEST(Lifecycle, InstantiateWakesWholeActiveHierarchyBeforeReturning) {
     EXPECT_EQ(Only(journal, ".Update"), (std::vector<std::string>{"root.Update", "child.Update"}));
 }
 
+// A prefab's own root rotation is what a copy keeps when placed without a rotation; a rotation
+// given to Instantiate replaces it, also under a rotated parent.
+TEST(Lifecycle, InstantiateGivesExactlyTheRotationAskedFor) {
+    test::TestWorld world;
+    const Quaternion own = Quaternion::Euler(0, 90, 0);
+    const Prefab prefab("tilted", [](GameObject&) {}, own);
+    Transform& parent = world.Create("parent", {4, 0, 0}).GetTransform();
+    parent.SetRotation(Quaternion::Euler(0, 0, 30));
+
+    const Quaternion asked = Quaternion::Euler(-90, 0, 0);
+    EXPECT_EQ(Instantiate(prefab, {1, 2, 3}, asked).GetTransform().Rotation(), asked);
+    EXPECT_EQ(Instantiate(prefab, {1, 2, 3}, Quaternion::Identity()).GetTransform().Rotation(), Quaternion::Identity());
+    Transform& child = Instantiate(prefab, {1, 2, 3}, asked, &parent).GetTransform();
+    EXPECT_EQ(child.Rotation(), asked);
+    EXPECT_EQ(child.Position(), (Vector3{1, 2, 3}));
+    EXPECT_EQ(Instantiate(prefab, {1, 2, 3}, prefab.RootRotation()).GetTransform().Rotation(), own);
+    EXPECT_EQ(Instantiate(prefab, &parent).GetTransform().LocalRotation(), own);
+}
+
 TEST(Lifecycle, InactiveObjectWakesWhenFirstActivated) {
     test::TestWorld world;
     std::vector<std::string> journal;
