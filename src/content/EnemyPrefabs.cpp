@@ -261,7 +261,7 @@ void SlicedBody(GameObject& root, Color flesh) {
     const Vector3 pieces[] = {{0, 1.1f, 0}, {0, 1.7f, 0}, {-0.4f, 1.3f, 0}, {0.4f, 1.3f, 0}, {-0.15f, 0.5f, 0}, {0.15f, 0.5f, 0}};
     for (const Vector3& at : pieces) {
         GameObject& piece = ChildAt(sliced, "Part", at);
-        piece.SetLayer(EnemyGearLayer);
+        piece.SetLayer(layers::BodyPieces);
         piece.AddComponent<Rigidbody>().SetIsKinematic(true);
         piece.AddComponent<BoxCollider>().SetSize({0.3f, 0.3f, 0.3f});
         MeshPart(piece, "Flesh", Mesh::Box({0.3f, 0.3f, 0.3f}), flesh, {});

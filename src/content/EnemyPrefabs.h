@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/Layers.h"
 #include "content/HumanoidBones.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Prefab.h"
@@ -12,7 +13,7 @@ class ParticleSystem;
 namespace bc::content {
 
 /// Physics layer of the pieces enemies wear and hold (weapons, helmets, sliced-body parts).
-inline constexpr int EnemyGearLayer = 7;
+inline constexpr int EnemyGearLayer = layers::LooseGear;
 
 /// Bone paths of the enemy rig: the humanoid bones and no others.
 namespace enemy_bones = humanoid_bones;

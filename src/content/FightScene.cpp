@@ -2,6 +2,7 @@
 
 #include "content/EnemyPrefabs.h"
 #include "content/HeroPrefab.h"
+#include "content/Layers.h"
 #include "content/SceneKit.h"
 #include "content/Weapons.h"
 #include "enemies/EnemyBase.h"
@@ -48,6 +49,7 @@ std::vector<Template<EnemyBase>> Kinds() { return {GruntPrefab(), SpearmanPrefab
 }  // namespace
 
 void BuildFightScene(Scene& scene) {
+    ApplyLayerMatrix();
     GameObject& managers = scene.CreateObject("Managers");
     scene.CreateObject("ObjectsDestroyer", &managers.GetTransform()).AddComponent<ObjectsDestroyer>();
     EnemySpawner& spawner = scene.CreateObject("EnemySpawner", &managers.GetTransform()).AddComponent<EnemySpawner>();

@@ -1,5 +1,6 @@
 #include "content/Gallery.h"
 
+#include "content/Layers.h"
 #include "content/Parts.h"
 #include "content/SceneKit.h"
 #include "platform/anim/Animation.h"
@@ -191,6 +192,7 @@ void Camera(Scene& scene, Vector3 position, Vector3 target, float fov) {
 }  // namespace
 
 void BuildGallery(Scene& scene) {
+    ApplyLayerMatrix();
     RenderSettings& look = RenderSettings::Get();
     look.skyColor = Color::Hex(0x9cc2dc);
     look.lightDirection = {-0.5f, -1.0f, 0.6f};
@@ -299,6 +301,7 @@ void BuildGallery(Scene& scene) {
 }
 
 void BuildGalleryStress(Scene& scene) {
+    ApplyLayerMatrix();
     RenderSettings& look = RenderSettings::Get();
     look.fogStart = 60.0f;
     look.fogEnd = 140.0f;

@@ -1,5 +1,6 @@
 #include "content/GameScene.h"
 
+#include "content/Layers.h"
 #include "content/DeveloperKeys.h"
 #include "content/HeroPrefab.h"
 #include "content/Levels.h"
@@ -126,6 +127,7 @@ void SetTheMood() {
 }  // namespace
 
 void BuildGameScene(Scene& scene) {
+    ApplyLayerMatrix();
     GameObject& managers = scene.CreateObject("Managers");
     scene.CreateObject("ObjectsDestroyer", &managers.GetTransform()).AddComponent<ObjectsDestroyer>();
     scene.CreateObject("DeveloperKeys", &managers.GetTransform()).AddComponent<DeveloperKeys>();

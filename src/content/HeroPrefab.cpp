@@ -374,6 +374,7 @@ AnimatorControllerPtr HeroBowController() {
 Template<Player> HeroPrefab(const HeroSceneLinks& links) {
     return Template<Player>(Prefab("Hero", [links](GameObject& root) {
         root.SetTag("Player");
+        root.SetLayer(layers::Hero);
         BuildBody(root);
 
         // The aim object: its forward follows the aim direction, at the height the bow shoots from.

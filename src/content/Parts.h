@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/Layers.h"
 #include "platform/core/Prefab.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
@@ -21,7 +22,7 @@ struct ParticleSettings;
 namespace bc::content {
 
 /// Physics layer of solid scenery (walls, rocks, pillars): it stops missiles.
-inline constexpr int ObstacleLayer = 11;
+inline constexpr int ObstacleLayer = layers::Obstacles;
 
 /// A new object under `parent` (a root object when null) at a local position and Euler rotation.
 GameObject& ChildAt(Scene& scene, const char* name, Transform* parent, Vector3 localPosition, Vector3 localEuler = {});

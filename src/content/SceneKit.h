@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/Layers.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 
@@ -17,7 +18,7 @@ class Transform;
 namespace bc::content {
 
 /// Physics layer of the walkable ground: pickups land on it.
-inline constexpr int GroundLayer = 12;
+inline constexpr int GroundLayer = layers::Ground;
 
 /// "Ground" under `parent` (a root object when null): a walkable slab one unit thick whose top face
 /// lies at the parent's y = 0; solid, drawn without shadows, and a walkable source of the nav mesh.

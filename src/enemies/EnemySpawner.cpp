@@ -7,27 +7,13 @@
 #include "hero/Player.h"
 #include "hero/PlayerAttackModule.h"
 #include "platform/core/Random.h"
+#include "platform/nav/NavWorld.h"
 #include "platform/tween/Tween.h"
 
 #include <algorithm>
 #include <cfloat>
 
 namespace bc {
-
-namespace {
-
-/// Counts the frames' post-update phases. Enemies move only there (their agents place them), so
-/// a grid built after the last count still holds their current places.
-class EnemyMovementEpoch : public EngineService {
-public:
-    void OnPostUpdate(float) override { ++_epoch; }
-    const uint64_t& Epoch() const { return _epoch; }
-
-private:
-    uint64_t _epoch = 0;
-};
-
-}  // namespace
 
 void EnemySpawner::SetNewSpawnSettings(const std::vector<EnemySpawnPoint*>& enemySpawnPoints) {
     for (EnemySpawnPoint* point : enemySpawnPoints) {
@@ -71,7 +57,8 @@ EnemyBase* EnemySpawner::FindNearestEnemyLinear(Vector3 position, float attackRa
 
 void EnemySpawner::RefreshGrid() {
     // Every unit asks every frame: the service lookup is done once, the counter read directly.
-    if (!_movementEpoch) _movementEpoch = &GetGameObject().GetScene().GetEngine().GetService<EnemyMovementEpoch>().Epoch();
+    // Enemies move only where the agents step, so a grid built since the last step is current.
+    if (!_movementEpoch) _movementEpoch = &GetGameObject().GetScene().GetEngine().GetService<NavWorld>().AgentsMovedCount();
     const uint64_t epoch = *_movementEpoch;
     if (!_gridDirty && epoch == _gridEpoch) return;
     _gridListIndex.clear();

@@ -27,7 +27,10 @@ void NavMeshAgent::ResetPath() {
 }
 
 void NavMeshAgent::SetSpeed(float speed) {
-    _speed = std::max(speed, 0.0f);
+    // Units set their speed every frame; the crowd hears only of real changes.
+    const float clamped = std::max(speed, 0.0f);
+    if (clamped == _speed) return;
+    _speed = clamped;
     if (NavWorld* world = World()) world->AgentParamsChanged(*this);
 }
 

@@ -1045,7 +1045,10 @@ bool NavWorld::SamplePosition(Vector3 point, float maxDistance, int areaMask, Na
     return true;
 }
 
-void NavWorld::OnPostUpdate(float dt) { _impl->Step(dt); }
+void NavWorld::OnPostUpdate(float dt) {
+    _impl->Step(dt);
+    ++_agentsMoved;
+}
 
 void NavWorld::OnSceneUnloaded() {
     // The old scene's ground is gone; agents kept across the load wait for the new mesh where

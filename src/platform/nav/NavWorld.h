@@ -38,6 +38,11 @@ public:
 
     bool SamplePosition(Vector3 point, float maxDistance, int areaMask, NavMeshHit& hit) const;
 
+    /// Counts the post-update phases, where agents move their units: a snapshot of unit places
+    /// taken after the count last changed is still current. Read it through a held reference
+    /// when many units ask every frame.
+    const uint64_t& AgentsMovedCount() const { return _agentsMoved; }
+
     void OnPostUpdate(float dt) override;
     void OnSceneUnloaded() override;
     void OnSceneLoaded() override;
@@ -46,6 +51,7 @@ private:
     friend class NavMeshAgent;
     friend class NavMeshSource;
     struct Impl;
+    uint64_t _agentsMoved = 0;
 
     void AddSource(NavMeshSource& source);
     void RemoveSource(NavMeshSource& source);

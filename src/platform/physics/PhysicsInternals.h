@@ -162,6 +162,11 @@ struct WorldImpl {
     void MarkSubtreeDirty(GameObject& go);
     btTransform PoseOf(const ColliderRec& r) const;
     void Step(float dt);
+    /// Relabels an object's layer; a new layer re-files its broadphase proxy, since pairs the
+    /// old layer kept out would otherwise never form.
+    void Relabel(btCollisionObject& o, int layer);
+    /// Re-files every proxy after a change of the layer matrix.
+    void RefreshAllProxies();
     void CollectTriggerChanges();
     void DispatchTriggerEvents();
 
@@ -175,7 +180,9 @@ struct WorldImpl {
     btDiscreteDynamicsWorld world;
     SpherePrimitiveAlgorithm::CreateFunc sphereFirst;
     SpherePrimitiveAlgorithm::CreateFunc sphereSecond;
+    /// Keeps pairs of ignored layers out of the pair cache, so that they cost nothing per step.
     struct Filter : btOverlapFilterCallback {
+        const uint32_t* ignore = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
     } filter;
 

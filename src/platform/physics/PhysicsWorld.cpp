@@ -35,15 +35,35 @@ bool WorldImpl::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadpha
     if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
         return false;
     // Shapes carried by one body or controller never meet each other.
-    const int oa = OwnerOf(static_cast<const btCollisionObject*>(a->m_clientObject));
-    const int ob = OwnerOf(static_cast<const btCollisionObject*>(b->m_clientObject));
-    return oa < 0 || oa != ob;
+    const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+    const int la = LayerOf(oa);
+    const int lb = LayerOf(ob);
+    if (la >= 0 && la < 32 && lb >= 0 && lb < 32 && ((ignore[la] >> lb) & 1u)) return false;
+    // Shapes carried by one body or controller never meet each other.
+    const int ownerA = OwnerOf(oa);
+    const int ownerB = OwnerOf(ob);
+    return ownerA < 0 || ownerA != ownerB;
+}
+
+void WorldImpl::Relabel(btCollisionObject& o, int layer) {
+    if (LayerOf(&o) == layer) return;
+    o.setUserIndex3(layer);
+    if (o.getBroadphaseHandle()) world.refreshBroadphaseProxy(&o);
+}
+
+void WorldImpl::RefreshAllProxies() {
+    for (auto& r : colliders)
+        if (r->object && r->object->getBroadphaseHandle()) world.refreshBroadphaseProxy(r->object.get());
+    for (auto& b : bodies)
+        if (b->inWorld && b->body->getBroadphaseHandle()) world.refreshBroadphaseProxy(b->body.get());
 }
 
 WorldImpl::WorldImpl(PhysicsWorld& o)
     : owner(o),
       dispatcher(&config, ignore),
       world(&dispatcher, &broadphase, &solver, &config) {
+    filter.ignore = ignore;
     sphereSecond.m_swapped = true;
     for (int other : {BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE}) {
         dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, other, &sphereFirst);
@@ -392,7 +412,7 @@ void WorldImpl::Flush() {
 }
 
 void WorldImpl::Step(float dt) {
-    // Scale changes rebuild shapes; layer changes only relabel (the dispatcher reads the label).
+    // Scale changes rebuild shapes; layer changes relabel (the filters read the label).
     for (auto& up : colliders) {
         ColliderRec& r = *up;
         if (r.dirty) continue;
@@ -401,7 +421,7 @@ void WorldImpl::Step(float dt) {
         if (go.GetTransform().LossyScale() != r.scale) MarkColliderDirty(r);
         if (go.Layer() != r.layer) {
             r.layer = go.Layer();
-            if (r.object) r.object->setUserIndex3(r.layer);
+            if (r.object) Relabel(*r.object, r.layer);
         }
     }
     Flush();
@@ -418,7 +438,7 @@ void WorldImpl::Step(float dt) {
             const int layer = r.collider->GetGameObject().Layer();
             if (layer != r.layer) {
                 r.layer = layer;
-                r.object->setUserIndex3(layer);
+                Relabel(*r.object, layer);
             }
             if (t.LossyScale() != r.scale) {
                 BuildCollider(r);
@@ -438,7 +458,7 @@ void WorldImpl::Step(float dt) {
         BodyRec& b = *up;
         if (!b.inWorld) continue;
         const Transform& t = b.rb->GetTransform();
-        b.body->setUserIndex3(b.rb->GetGameObject().Layer());
+        Relabel(*b.body, b.rb->GetGameObject().Layer());
         const Vector3 p = t.Position();
         const Quaternion q = t.Rotation();
         if (b.kinematic) {
@@ -804,6 +824,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignoreIt) {
         return;
     }
     uint32_t* m = _impl->ignore;
+    const bool was = _impl->Ignored(a, b);
     if (ignoreIt) {
         m[a] |= 1u << b;
         m[b] |= 1u << a;
@@ -811,6 +832,8 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignoreIt) {
         m[a] &= ~(1u << b);
         m[b] &= ~(1u << a);
     }
+    // Pairs the broadphase kept out under the old matrix form only when their proxies are filed anew.
+    if (was && !ignoreIt) _impl->RefreshAllProxies();
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return _impl->Ignored(a, b); }
@@ -827,5 +850,9 @@ void PhysicsWorld::SetGravity(Vector3 g) {
 size_t PhysicsWorld::ColliderCount() const { return _impl->colliders.size(); }
 size_t PhysicsWorld::BodyCount() const { return _impl->bodies.size(); }
 size_t PhysicsWorld::TriggerPairCount() const { return _impl->pairs.size(); }
+
+size_t PhysicsWorld::BroadphasePairCount() const {
+    return size_t(_impl->world.getPairCache()->getNumOverlappingPairs());
+}
 
 }  // namespace bc

@@ -42,6 +42,8 @@ public:
     size_t BodyCount() const;
     /// Trigger pairs overlapping after the last step.
     size_t TriggerPairCount() const;
+    /// Pairs the broadphase holds now (ignored layers never enter it).
+    size_t BroadphasePairCount() const;
 
     /// Internals for the physics components.
     physics_detail::WorldImpl& Impl() { return *_impl; }

@@ -170,9 +170,13 @@ ValueTween<Quaternion>& Rotate(Transform& target, Vector3 eulerTo, float duratio
 }
 
 ValueTween<Quaternion>& LocalRotate(Transform& target, Vector3 eulerTo, float duration) {
+    return LocalRotate(target, Quaternion::Euler(eulerTo), duration);
+}
+
+ValueTween<Quaternion>& LocalRotate(Transform& target, Quaternion to, float duration) {
     return Service().Add<ValueTween<Quaternion>>(
         target, duration, [&target] { return target.LocalRotation(); },
-        [&target](const Quaternion& q) { target.SetLocalRotation(q); }, Quaternion::Euler(eulerTo), SlerpQ);
+        [&target](const Quaternion& q) { target.SetLocalRotation(q); }, to, SlerpQ);
 }
 
 Tween& LookAt(Transform& target, Vector3 worldPoint, float duration) {

@@ -137,6 +137,8 @@ inline ValueTween<Vector3>& Scale(Transform& target, float to, float duration) {
 ValueTween<Quaternion>& Rotate(Transform& target, Vector3 eulerTo, float duration);
 /// Local rotation to the given Euler angles, the short way.
 ValueTween<Quaternion>& LocalRotate(Transform& target, Vector3 eulerTo, float duration);
+/// Local rotation to `to`, the short way.
+ValueTween<Quaternion>& LocalRotate(Transform& target, Quaternion to, float duration);
 /// Turns to face `worldPoint` (as seen when the tween begins).
 Tween& LookAt(Transform& target, Vector3 worldPoint, float duration);
 /// Moves to `to` (world) while adding `numJumps` arcs of `jumpPower` height.

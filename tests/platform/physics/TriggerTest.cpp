@@ -209,6 +209,37 @@ TEST_F(TriggerFixture, IgnoredLayersNeverPair) {
     EXPECT_EQ(log.size(), 2u);
 }
 
+// Ignored layers are filtered in the broadphase: overlapping boxes of ignored layers hold no pair
+// at all, and a pair the filter kept out forms as soon as either the matrix or a layer allows it.
+TEST_F(TriggerFixture, IgnoredLayersStayOutOfTheBroadphase) {
+    PhysicsWorld& physics = world.GetEngine().GetService<PhysicsWorld>();
+    GameObject& zone = Make("zone", Kind::KinematicTrigger, {0, 0, 0});
+    GameObject& unit = Make("unit", Kind::KinematicUnit, {0, 0, 0});
+    zone.SetLayer(13);
+    unit.SetLayer(9);
+    Physics::IgnoreLayerCollision(13, 9);
+    Physics::IgnoreLayerCollision(13, 4);
+    world.Step(2);
+    EXPECT_EQ(physics.BroadphasePairCount(), 0u);
+    EXPECT_TRUE(log.empty());
+
+    // The unit moves to a layer the zone meets while the two still overlap.
+    unit.SetLayer(2);
+    world.Step(2);
+    EXPECT_EQ(physics.BroadphasePairCount(), 1u);
+    EXPECT_EQ(log.size(), 2u);
+
+    // Back to an ignored layer: the pair leaves the broadphase, then the matrix lets it back in.
+    unit.SetLayer(4);
+    world.Step(2);
+    EXPECT_EQ(physics.BroadphasePairCount(), 0u);
+    log.clear();
+    Physics::IgnoreLayerCollision(13, 4, false);
+    world.Step(2);
+    EXPECT_EQ(physics.BroadphasePairCount(), 1u);
+    EXPECT_EQ(log.size(), 2u);
+}
+
 TEST_F(TriggerFixture, SceneLoadEndsPairsSilentlyAndEmptiesTheWorld) {
     world.LoadScene(1, [&](Scene&) {
         Make("zone", Kind::StaticTrigger, {0, 0, 0});

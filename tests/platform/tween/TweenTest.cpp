@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace bc;
 
 namespace {
@@ -97,13 +99,20 @@ TEST(Tween, PunchScaleOscillatesAndEndsAtStart) {
 }
 
 TEST(Tween, LocalRotateTakesTheShortWay) {
-    test::TestWorld world;
-    Transform& t = world.Create("a").GetTransform();
-    t.SetLocalEulerAngles({0, 350, 0});
-    tween::LocalRotate(t, {0, 10, 0}, 1.0f).Ease(Ease::Linear);
-    world.StepSeconds(0.5);
-    // Half way the short way is 0 degrees, not 180.
-    EXPECT_EQ(t.LocalRotation(), Quaternion::Identity());
+    // To Euler angles and to a rotation; the rotation's sign (q and -q) must not matter.
+    for (int form = 0; form < 3; ++form) {
+        SCOPED_TRACE(form);
+        test::TestWorld world;
+        Transform& t = world.Create("a").GetTransform();
+        t.SetLocalEulerAngles({0, 350, 0});
+        const Quaternion to = Quaternion::Euler(0, 10, 0);
+        if (form == 0) tween::LocalRotate(t, Vector3{0, 10, 0}, 1.0f).Ease(Ease::Linear);
+        if (form == 1) tween::LocalRotate(t, to, 1.0f).Ease(Ease::Linear);
+        if (form == 2) tween::LocalRotate(t, Quaternion{-to.x, -to.y, -to.z, -to.w}, 1.0f).Ease(Ease::Linear);
+        world.StepSeconds(0.5);
+        // Half way the short way is 0 degrees, not 180.
+        EXPECT_NEAR(std::abs(Quaternion::Dot(t.LocalRotation(), Quaternion::Identity())), 1.0f, 1e-5f);
+    }
 }
 
 TEST(Tween, ColourChangesTheRenderersOwnMaterial) {

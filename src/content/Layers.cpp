@@ -1,0 +1,32 @@
+#include "content/Layers.h"
+
+#include "platform/physics/Physics.h"
+
+#include <initializer_list>
+
+namespace bc::content {
+
+namespace {
+
+void OnlyMeets(int layer, std::initializer_list<int> partners) {
+    for (int other = 0; other < 32; ++other) {
+        bool meets = false;
+        for (int p : partners) meets = meets || p == other;
+        Physics::IgnoreLayerCollision(layer, other, !meets);
+    }
+}
+
+}  // namespace
+
+void ApplyLayerMatrix() {
+    using namespace layers;
+    // Detectors are many and move with their minions: kept out of the broadphase but for deposits.
+    OnlyMeets(MinionDetectors, {Deposits});
+    OnlyMeets(PickupTrigger, {Pickups});
+    OnlyMeets(BodyPieces, {Ground, Obstacles, Chunks});
+    OnlyMeets(Deposits, {Hero, Units, MinionDetectors});
+    // Money lands on the ground, bounces off scenery and other money; the taker collects it.
+    OnlyMeets(Pickups, {Pickups, Ground, Obstacles, Chunks, PickupTrigger});
+}
+
+}  // namespace bc::content
