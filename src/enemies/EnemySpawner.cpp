@@ -26,7 +26,8 @@ void EnemySpawner::SpawnEnemies(EnemySpawnPoint& spawnPoint, int count) {
     const Vector3 p = spawnPoint.GetTransform().Position();
     for (int i = 0; i < count; ++i) {
         // Enemies destroyed without passing through RemoveDestroyedEnemy must not hold places.
-        std::erase_if(_createdEnemies, [](const Ref<EnemyBase>& e) { return !e; });
+        // The sweep shifts the list under the grid, even when no enemy follows it.
+        if (std::erase_if(_createdEnemies, [](const Ref<EnemyBase>& e) { return !e; }) > 0) _gridDirty = true;
         if (static_cast<int64_t>(_createdEnemies.size()) >= _maxEnemyCount) return;
         Template<EnemyBase> enemyTemplate = spawnPoint.ReturnSpawnTemplate();
         if (!enemyTemplate) return;

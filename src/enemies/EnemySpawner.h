@@ -61,7 +61,8 @@ private:
     std::vector<Ref<Component>> _summonedStandIns;
 
     // The grid snapshot of `_createdEnemies`; rebuilt on the first query after the list changed
-    // or after the agents moved (once per frame in play).
+    // or after the agents moved (once per frame in play). Every change to the list sets
+    // `_gridDirty`: the grid names enemies by their list index.
     UnitGrid _grid;
     /// Index into `_createdEnemies` of each grid entry (the list is unchanged while the grid holds).
     std::vector<uint32_t> _gridListIndex;

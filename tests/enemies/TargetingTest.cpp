@@ -106,6 +106,75 @@ TEST(EnemySpawner, FindNearestEnemyKeepsTheListRule) {
     EXPECT_EQ(spawner.FindNearestEnemy({0, 0, 48}, 3), spawner.FindNearestEnemyLinear({0, 0, 48}, 3));
 }
 
+// The grid is a snapshot of the list: whatever changes the list in the middle of a frame, the very
+// next query must answer as the walk does. Each case warms the grid in the frame of the change.
+TEST(EnemySpawner, TheGridAnswersAsTheListWalkAfterEveryKindOfChange) {
+    struct Row {
+        TestWorld& world;
+        Spawning& spawning;
+        std::vector<EnemyBase*> enemies;
+        EnemySpawnPoint* emptyPoint;
+        /// Sends a spawn request from a point that holds one more enemy.
+        void Request() {
+            GameObject& go = world.Create("Point", {20, 0, 20});
+            auto& point = go.AddComponent<EnemySpawnPoint>();
+            point.Configure(nullptr, 1.0f, {EnemySpawnPrice(TestEnemyTemplate(), 1)});
+            EnemySpawner::Instance().SetNewSpawnSettings({&point});
+            point.TriggerAction.Invoke(point, 1);
+        }
+    };
+    struct Case {
+        const char* name;
+        void (*before)(Row&);  // in an earlier frame: leaves the list holding destroyed entries
+        void (*change)(Row&);  // in the frame of the queries
+    };
+    const auto destroyFirstTwo = [](Row& r) {
+        Destroy(r.enemies[0]->GetGameObject());
+        Destroy(r.enemies[1]->GetGameObject());
+    };
+    const auto nothing = [](Row&) {};
+    const Case cases[] = {
+        {"a spawn", nothing, [](Row& r) { r.Request(); }},
+        {"a death", nothing, [](Row& r) { r.enemies[2]->TakeDamage(1000); }},
+        {"a forced kill", nothing, [](Row& r) { r.enemies[0]->ForceKill(); }},
+        {"the dance", nothing, [](Row&) { EnemySpawner::Instance().StartDancing(); }},
+        {"a move by hand", nothing, [](Row& r) { Spawning::Place(*r.enemies[4], {1, 0, 1}); }},
+        {"destroyed entries", destroyFirstTwo, nothing},
+        {"destroyed entries swept, then a spawn", destroyFirstTwo, [](Row& r) { r.Request(); }},
+        {"destroyed entries swept, then the cap refuses", destroyFirstTwo,
+         [](Row& r) {
+             EnemySpawner::Instance().SetMaxEnemyCount(3);
+             r.Request();
+         }},
+        {"destroyed entries swept, then the stock is empty", destroyFirstTwo,
+         [](Row& r) { r.emptyPoint->TriggerAction.Invoke(*r.emptyPoint, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        Spawning spawning(world);
+        EnemySpawner& spawner = EnemySpawner::Instance();
+        GameObject& emptyGo = world.Create("EmptyPoint", {30, 0, 30});
+        auto& emptyPoint = emptyGo.AddComponent<EnemySpawnPoint>();
+        spawner.SetNewSpawnSettings({&emptyPoint});
+        Row row{world, spawning, {}, &emptyPoint};
+        for (int i = 0; i < 5; ++i) row.enemies.push_back(&spawning.Spawn({3.0f * float(i), 0, 0}));
+        world.Step();
+        c.before(row);
+        world.Step();
+
+        std::vector<Vector3> queries;
+        for (int i = 0; i < 6; ++i) queries.push_back({3.0f * float(i) + 0.4f, 0, 0.3f});
+        queries.push_back({1, 0, 1});
+        for (const Vector3& q : queries) spawner.FindNearestEnemy(q, 100);  // the grid of this frame
+        c.change(row);
+        for (const Vector3& q : queries)
+            for (float range : {1.0f, 100.0f})
+                EXPECT_EQ(spawner.FindNearestEnemy(q, range), spawner.FindNearestEnemyLinear(q, range))
+                    << q.x << " range " << range;
+    }
+}
+
 TEST(EnemySpawner, ReturnEnemiesNearPointKeepsListOrderAndTheBoundary) {
     TestWorld world;
     Spawning spawning(world);
