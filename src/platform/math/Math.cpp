@@ -210,8 +210,13 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 std::string FloatToString(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    // The largest float is 39 digits long in full.
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    // Whole values print every digit of the integer they hold: the shortest form alone would
+    // turn 100000 into "1e+05", and every float of 2^23 or more is whole.
+    const bool whole = std::trunc(value) == value;
+    const auto res = whole ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 0)
+                           : std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, res.ptr);
 }
 

@@ -18,7 +18,9 @@ float MoveTowards(float current, float target, float maxDelta);
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed = 1e30f);
 
-/// Shortest decimal text that reads back as the same float: 150 -> "150", 12.5 -> "12.5".
+/// Decimal text that reads back as the same float, never in exponent form for whole values:
+/// 150 -> "150", 12.5 -> "12.5", 100000 -> "100000"; a whole value prints the exact integer it
+/// holds (123456789.0f holds 123456792), a fractional one its shortest digits.
 std::string FloatToString(float value);
 
 }  // namespace bc::Mathf

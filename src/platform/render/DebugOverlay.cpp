@@ -1,5 +1,6 @@
 #include "platform/render/DebugOverlay.h"
 
+#include "platform/math/Mathf.h"
 #include "platform/render/GlRenderer.h"
 
 #include <SDL.h>
@@ -67,7 +68,8 @@ void DebugOverlay::Draw(const RenderStats& render, const std::vector<StatValue>&
     if (!stats.empty()) ImGui::Separator();
     for (const StatValue& s : stats) {
         if (s.text.empty())
-            ImGui::Text("%s: %g", s.name.c_str(), s.value);
+            // The counters' own text: "%g" would show 100000 money as 1e+05.
+            ImGui::Text("%s: %s", s.name.c_str(), Mathf::FloatToString(static_cast<float>(s.value)).c_str());
         else
             ImGui::Text("%s: %s", s.name.c_str(), s.text.c_str());
     }

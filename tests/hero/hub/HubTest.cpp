@@ -68,7 +68,9 @@ TEST(Player, CounterTextsFollowEveryWrite) {
     EXPECT_EQ(money->Value(), "Money: 150");
     EXPECT_EQ(gems->Value(), "Gem: 12.5");
 
-    const std::pair<float, const char*> writes[] = {{0.0f, "Money: 0"}, {12.5f, "Money: 12.5"}, {151.0f, "Money: 151"}};
+    const std::pair<float, const char*> writes[] = {{0.0f, "Money: 0"},           {12.5f, "Money: 12.5"},
+                                                    {100000.0f, "Money: 100000"}, {16777216.0f, "Money: 16777216"},
+                                                    {151.0f, "Money: 151"}};
     for (auto [value, text] : writes) {
         player->SetMoneyCount(value);
         EXPECT_EQ(money->Value(), text);
@@ -76,6 +78,8 @@ TEST(Player, CounterTextsFollowEveryWrite) {
     money->SetText("scribbled");
     player->SetMoneyCount(151.0f);  // the same value again still rewrites the text
     EXPECT_EQ(money->Value(), "Money: 151");
+    player->SetGemCount(200000.0f);
+    EXPECT_EQ(gems->Value(), "Gem: 200000");
     player->SetGemCount(3.0f);
     EXPECT_EQ(gems->Value(), "Gem: 3");
     EXPECT_FLOAT_EQ(player->GemCount(), 3.0f);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace bc;
 
 TEST(Vector3, EqualityAndNormaliseThresholds) {
@@ -60,6 +62,23 @@ TEST(Mathf, ShortestFloatText) {
     const std::pair<float, const char*> cases[] = {{150.0f, "150"}, {12.5f, "12.5"}, {0.0f, "0"}, {0.1f, "0.1"},
                                                    {-3.0f, "-3"},   {1.0f / 3.0f, "0.33333334"}};
     for (auto [value, text] : cases) EXPECT_EQ(Mathf::FloatToString(value), text);
+}
+
+// Counters show money and gems through this text: a large amount must read as an amount.
+TEST(Mathf, WholeFloatsPrintEveryDigit) {
+    const std::pair<float, const char*> cases[] = {
+        {100000.0f, "100000"},       {200000.0f, "200000"},       {1000000.0f, "1000000"},
+        {16777216.0f, "16777216"},   {-250000.0f, "-250000"},     {8388607.5f, "8388607.5"},
+        // Beyond 2^24 a float holds only some integers; the text is the one it holds.
+        {16777217.0f, "16777216"},   {123456789.0f, "123456792"}, {1e10f, "10000000000"},
+        {3.0e38f, "300000000549775575777803994281145270272"},
+    };
+    for (auto [value, text] : cases) {
+        SCOPED_TRACE(text);
+        const std::string out = Mathf::FloatToString(value);
+        EXPECT_EQ(out, text);
+        EXPECT_EQ(std::strtof(out.c_str(), nullptr), value) << "reads back as the same float";
+    }
 }
 
 TEST(Transform, WorldQueriesAndInverseTransformsThroughParents) {
