@@ -19,6 +19,12 @@ expect 2 --seed x
 expect 2 --headless --scene nowhere
 expect 0 --help
 grep -q "^usage: bonecall" "$tmp/out" || { echo "FAIL: --help prints no usage"; fail=1; }
+# Every scene --scene starts is listed in the usage.
+for scene in game gallery gallery-stress fight; do
+  grep -q "^  --scene NAME .*[ ,]$scene[ ,]" "$tmp/out" || grep -q "^  --scene NAME .*[ ,]$scene\$" "$tmp/out" ||
+    { echo "FAIL: --help does not list the scene $scene"; fail=1; }
+done
+for scene in game gallery gallery-stress fight; do expect 0 --headless --seconds 0 --scene "$scene" --data-dir "$tmp/data"; done
 expect 0 --version
 grep -q "^bonecall " "$tmp/out" || { echo "FAIL: --version prints no version"; fail=1; }
 expect 0 --headless --seconds 1 --seed 3 --data-dir "$tmp/data" --stats "$tmp/stats.json"
