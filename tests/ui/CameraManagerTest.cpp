@@ -45,13 +45,29 @@ TEST(CameraManager, SwitchesPrioritiesAndPlaysTheFadeInitialisedAtStart) {
     EXPECT_EQ(fader->PlayCount(), 1);
 }
 
+// A camera that is not there (never set, or destroyed since) is skipped; the other one still
+// switches, and a fade without a fader does nothing.
 TEST(CameraManager, MissingCamerasAndFaderAreSkipped) {
-    test::TestWorld world;
-    CameraManager& cameras = world.Create("CameraManager").AddComponent<CameraManager>();
-    world.Step();
-    cameras.ChangeCameraToInventory();
-    cameras.ChangeCameraToDefault();
-    cameras.PlayRoundedFade();
+    for (const bool playMissing : {false, true}) {
+        SCOPED_TRACE(playMissing ? "no play camera" : "wardrobe camera destroyed");
+        test::TestWorld world;
+        VirtualCamera& play = world.Create("Play").AddComponent<VirtualCamera>();
+        VirtualCamera& wardrobe = world.Create("Wardrobe").AddComponent<VirtualCamera>();
+        CameraManager& cameras = world.Create("CameraManager").AddComponent<CameraManager>();
+        cameras.Configure(playMissing ? nullptr : &play, &wardrobe, nullptr);
+        VirtualCamera& present = playMissing ? wardrobe : play;
+        if (!playMissing) Destroy(wardrobe.GetGameObject());
+        world.Step();
+
+        cameras.ChangeCameraToInventory();
+        EXPECT_EQ(present.Priority(), playMissing ? 20 : 0);
+        cameras.ChangeCameraToDefault();
+        EXPECT_EQ(present.Priority(), playMissing ? 0 : 20);
+        if (playMissing) {
+            EXPECT_EQ(play.Priority(), 10) << "a camera it was not given is left alone";
+        }
+        cameras.PlayRoundedFade();
+    }
 }
 
 }  // namespace

@@ -268,6 +268,22 @@ TEST(Action, SkipsDeadSubscribersAndKeepsOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first1", "second1", "second2"}));
 }
 
+TEST(Action, SubscriberAddedDuringAnInvokeIsFirstCalledByTheNext) {
+    Action<int> action;
+    std::vector<std::string> calls;
+    action.Add([&](int v) {
+        calls.push_back("first" + std::to_string(v));
+        // Several at once, so that the list grows past its room while it is being walked.
+        if (v != 1) return;
+        for (int i = 0; i < 3; ++i)
+            action.Add([&calls, i](int w) { calls.push_back("late" + std::to_string(i) + std::to_string(w)); });
+    });
+    action.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first1"}));
+    action.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first1", "first2", "late02", "late12", "late22"}));
+}
+
 TEST(SetActive, DeactivationDisablesChildrenAndReactivationEnablesThem) {
     test::TestWorld world;
     std::vector<std::string> journal;

@@ -109,12 +109,14 @@ TEST_F(ControllerFixture, ClimbsAStepUpToTheStepOffsetOnly) {
 }
 
 TEST_F(ControllerFixture, WalksUpWalkableSlopesWithoutSlidingBackButNotUpSteepOnes) {
-    // A ramp rising along +z from z = 1, as a mesh; its angle is the case's.
+    // A ramp rising along +z from z = 1, as a mesh; its angle is the case's. The limit is 45
+    // degrees: the ramps 5 degrees either side of it tell the limit from a fixed threshold.
     struct Case {
         float degrees;
         bool climbs;
     };
-    for (const Case c : {Case{30.0f, true}, Case{60.0f, false}}) {
+    cc->SetSlopeLimit(45.0f);
+    for (const Case c : {Case{30.0f, true}, Case{40.0f, true}, Case{50.0f, false}, Case{60.0f, false}}) {
         SCOPED_TRACE(c.degrees);
         const float rise = std::tan(c.degrees * 3.14159265f / 180.0f) * 6.0f;
         GameObject& ramp = world.Create("ramp");

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -128,6 +129,19 @@ TEST_F(TriggerFixture, AUnitsOwnTriggerNeverMeetsItsOwnBody) {
     unit.AddComponent<SphereCollider>().SetIsTrigger(true);
     world.Step(3);
     EXPECT_TRUE(log.empty());
+}
+
+// A weapon's volume on a child of the unit's body: the unit's own components hear its contacts
+// as well as the child's, once each.
+TEST_F(TriggerFixture, ATriggerOnAChildOfABodyAlsoReachesTheBodysObject) {
+    GameObject& unit = Make("unit", Kind::KinematicUnit, {0, 0, 0});
+    GameObject& blade = world.Create("blade", {2, 0, 0}, &unit.GetTransform());
+    blade.AddComponent<TriggerLog>(&log);
+    blade.AddComponent<SphereCollider>().SetIsTrigger(true);
+    Make("post", Kind::StaticSolid, {2.3f, 0, 0});
+    world.Step(2);
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"blade enter post", "post enter blade", "unit enter post"}));
 }
 
 TEST_F(TriggerFixture, EndingAPairSilentlyAndStartingItAgain) {
