@@ -28,7 +28,12 @@ void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     const bool wasActive = ActiveInHierarchy();
     _activeSelf = active;
-    if (!_live) return;
+    ApplyActivationChange(wasActive);
+}
+
+void GameObject::ApplyActivationChange(bool wasActive) {
+    // Objects still being built wake when their batch ends; destroyed ones get nothing more.
+    if (!_live || !IsAlive()) return;
     const bool nowActive = ActiveInHierarchy();
     if (wasActive && !nowActive) _scene->Deactivate(*this);
     if (!wasActive && nowActive) _scene->Activate(*this);

@@ -40,6 +40,7 @@ public:
     bool ActiveInHierarchy() const;
     /// Deactivating runs `OnDisable` of the enabled components below, stops their routines and
     /// ends their trigger pairs silently; activating runs `Awake` (first time) and `OnEnable`.
+    /// Re-parenting into or out of an inactive branch does the same (`Transform::SetParent`).
     void SetActive(bool active);
 
     /// Attaches a new component. On a live, active object `Awake` and `OnEnable` run before this
@@ -97,7 +98,11 @@ public:
 private:
     friend class Scene;
     friend class Component;
+    friend class Transform;
 
+    /// Sends the enable or disable steps when the object's active-in-hierarchy state differs
+    /// from `wasActive` (after its own flag or its parent changed).
+    void ApplyActivationChange(bool wasActive);
     void Attach(std::unique_ptr<Component> component);
     static bool IsComponentLive(const Component& c);
     template <class F>

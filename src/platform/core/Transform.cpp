@@ -71,6 +71,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 worldPos = Position();
     const Quaternion worldRot = Rotation();
     const Vector3 worldScale = LossyScale();
+    const bool wasActive = _owner->ActiveInHierarchy();
     if (_parent) std::erase(_parent->_children, this);
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);
@@ -80,6 +81,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         const Vector3 ps = _parent ? _parent->LossyScale() : Vector3::One();
         _localScale = Vector3::Scale(worldScale, InverseScale(ps));
     }
+    // Last, so OnEnable/OnDisable (which may register bodies) see the new pose.
+    _owner->ApplyActivationChange(wasActive);
 }
 
 int Transform::SiblingIndex() const {

@@ -63,7 +63,8 @@ public:
 
     Transform* Parent() const { return _parent; }
     /// Re-parents; with `worldPositionStays` the world pose is kept, else the local values are.
-    /// A null parent makes it a root. Refuses (logs) to parent under its own descendant.
+    /// A null parent makes it a root. Refuses (logs) to parent under its own descendant. Moving into
+    /// or out of an inactive branch deactivates or activates the object as `SetActive` would.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int ChildCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int index) const { return _children.at(static_cast<size_t>(index)); }

@@ -302,6 +302,51 @@ TEST(SetActive, DeactivationDisablesChildrenAndReactivationEnablesThem) {
     EXPECT_EQ(journal, (std::vector<std::string>{"child.OnEnable"}));
 }
 
+TEST(SetParent, LeavingOrEnteringAnInactiveBranchActivatesOrDeactivates) {
+    test::TestWorld world;
+    std::vector<std::string> journal;
+    GameObject& model = world.Create("model");
+    model.SetActive(false);  // before anything is attached: the helmet never has Awake inside it
+    GameObject& helmet = world.Create("helmet", {}, &model.GetTransform());
+    helmet.AddComponent<Probe>(&journal, "helmet");
+    GameObject& plume = world.Create("plume", {}, &helmet.GetTransform());
+    plume.AddComponent<Probe>(&journal, "plume");
+    GameObject& off = world.Create("off", {}, &helmet.GetTransform());
+    off.AddComponent<Probe>(&journal, "off");
+    off.SetActive(false);
+    world.Step();
+    ASSERT_TRUE(journal.empty());
+
+    helmet.GetTransform().SetParent(nullptr);
+    EXPECT_EQ(journal, (std::vector<std::string>{"helmet.Awake", "helmet.OnEnable", "plume.Awake", "plume.OnEnable"}));
+    world.Step();
+    EXPECT_EQ(Only(journal, ".Update"), (std::vector<std::string>{"helmet.Update", "plume.Update"}));
+
+    int ticks = 0;
+    RoutineHandle spin = plume.GetComponent<Probe>()->StartRoutine([](int* n) -> Routine {
+        for (;;) {
+            ++*n;
+            co_await WaitFrame{};
+        }
+    }(&ticks));
+    journal.clear();
+    helmet.GetTransform().SetParent(&model.GetTransform());
+    EXPECT_EQ(journal, (std::vector<std::string>{"helmet.OnDisable", "plume.OnDisable"}));
+    EXPECT_FALSE(spin.IsRunning());
+    world.Step(2);
+    EXPECT_EQ(journal.size(), 2u) << "no updates inside the hidden model";
+    EXPECT_EQ(ticks, 1);
+
+    // Between two active parents nothing changes; an object inactive itself stays asleep anywhere.
+    journal.clear();
+    GameObject& rack = world.Create("rack");
+    plume.GetTransform().SetParent(nullptr);
+    plume.GetTransform().SetParent(&rack.GetTransform());
+    EXPECT_EQ(journal, (std::vector<std::string>{"plume.OnEnable"}));
+    off.GetTransform().SetParent(&rack.GetTransform());
+    EXPECT_EQ(journal.size(), 1u);
+}
+
 TEST(SceneManager, LoadHappensAtEndOfFrameAndKeepsMarkedObjects) {
     test::TestWorld world;
     int builds = 0;

@@ -155,6 +155,13 @@ TEST_F(TriggerFixture, EndingAPairSilentlyAndStartingItAgain) {
          [](GameObject& go) { go.GetComponent<Collider>()->SetEnabled(false); },
          [](GameObject& go) { go.GetComponent<Collider>()->SetEnabled(true); }},
         {"object deactivated", [](GameObject& go) { go.SetActive(false); }, [](GameObject& go) { go.SetActive(true); }},
+        {"moved into a hidden branch",
+         [this](GameObject& go) {
+             GameObject& hidden = world.Create("hidden");
+             hidden.SetActive(false);
+             go.GetTransform().SetParent(&hidden.GetTransform());
+         },
+         [](GameObject& go) { go.GetTransform().SetParent(nullptr); }},
         {"body disabled (the collider turns static)",
          [](GameObject& go) { go.GetComponent<Rigidbody>()->SetEnabled(false); },
          [](GameObject& go) { go.GetComponent<Rigidbody>()->SetEnabled(true); }},
