@@ -2,6 +2,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/input/Input.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/storage/PersistentData.h"
 
 #include <nlohmann/json.hpp>
@@ -28,16 +29,36 @@ App::App(AppOptions options)
       _engine(EngineOptions(_options)) {}
 
 void App::Start() {
+    if (_dataDir.empty()) {
+        Debug::LogWarning("no home folder (HOME and XDG_DATA_HOME unset or not absolute): saving and the log file "
+                          "are off; --data-dir DIR gives the game a folder");
+        return;
+    }
+    std::string error;
+    if (!DataFolder::CreatePrivate(_dataDir, error)) {
+        Debug::LogWarning("cannot create the data folder " + _dataDir + ": " + error +
+                          "; saving and the log file are off");
+        _dataDir.clear();
+        return;
+    }
+    // The lock comes before the log file: a log file in the folder means its owner holds it.
+    const DataFolderLock::Result lock = _folderLock.TryLock(_dataDir, error);
+    Debug::OpenLogFile(_dataDir + "/bonecall.log");
+    if (lock == DataFolderLock::Result::HeldElsewhere) {
+        // Loading cleans up and sets files aside, saving replaces them: either would break the
+        // other process's saves.
+        Debug::LogWarning("another bonecall is using the data folder " + _dataDir + ": this one runs without saving");
+        return;
+    }
+    if (lock == DataFolderLock::Result::Failed)
+        Debug::LogWarning("cannot lock the data folder " + _dataDir + " (" + error + "); saving anyway");
     SetPersistentDataPath(_dataDir);
-    std::error_code ec;
-    std::filesystem::create_directories(_dataDir, ec);
-    if (ec)
-        Debug::LogWarning("cannot create the data folder " + _dataDir + ": " + ec.message());
-    else
-        Debug::OpenLogFile(_dataDir + "/bonecall.log");
 }
 
-App::~App() { Debug::CloseLogFile(); }
+App::~App() {
+    Debug::CloseLogFile();
+    SetPersistentDataPath({});
+}
 
 void App::Frame(float deltaSeconds) {
     if (_options.autopilot) _autopilot.Drive(_engine.TimeSinceStart());

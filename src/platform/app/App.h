@@ -3,6 +3,7 @@
 #include "platform/app/Autopilot.h"
 #include "platform/app/CommandLine.h"
 #include "platform/core/Engine.h"
+#include "platform/storage/DataFolder.h"
 
 #include <functional>
 #include <string>
@@ -27,11 +28,13 @@ public:
     explicit App(AppOptions options);
     ~App();
 
-    /// Creates the data folder and opens the log file in it.
+    /// Creates the data folder (0700), takes it for this process and opens the log file in it; then
+    /// saving goes there. Without a folder, or when another process holds it, saving is off (one line).
     void Start();
 
     Engine& GetEngine() { return _engine; }
     const AppOptions& Options() const { return _options; }
+    /// The data folder; empty when there is none (then the log file and F12 screenshots are off too).
     const std::string& DataDir() const { return _dataDir; }
 
     /// Registers what the game reports in `--stats` (called once by the game at start-up).
@@ -51,6 +54,7 @@ private:
 
     AppOptions _options;
     std::string _dataDir;
+    DataFolderLock _folderLock;
     Engine _engine;
     std::function<std::vector<StatValue>()> _statsProvider;
     Autopilot _autopilot;

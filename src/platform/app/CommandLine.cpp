@@ -86,9 +86,16 @@ std::string UsageText() {
 }
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/bonecall";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/bonecall";
-    return "/tmp/bonecall";
+    // A relative value would put the data under the working directory; like an unset one it is
+    // ignored. Without a home there is no folder at all: a shared one (/tmp) could hold another
+    // user's planted files.
+    auto absolute = [](const char* name) -> const char* {
+        const char* value = std::getenv(name);
+        return value && value[0] == '/' ? value : nullptr;
+    };
+    if (const char* xdg = absolute("XDG_DATA_HOME")) return std::string(xdg) + "/bonecall";
+    if (const char* home = absolute("HOME")) return std::string(home) + "/.local/share/bonecall";
+    return {};
 }
 
 }  // namespace bc

@@ -21,7 +21,7 @@ struct AppOptions {
     std::string scene = "game";
     std::string level;              // a fight level entered at start (developer option)
     std::optional<uint32_t> seed;
-    std::string dataDir;            // empty: the platform default
+    std::string dataDir;            // empty: DefaultDataDir()
     std::string statsFile;
     int width = 1280;
     int height = 720;
@@ -37,7 +37,8 @@ public:
 AppOptions ParseCommandLine(const std::vector<std::string>& args);
 /// The usage text printed by --help and after a usage error.
 std::string UsageText();
-/// $XDG_DATA_HOME/bonecall, else ~/.local/share/bonecall.
+/// $XDG_DATA_HOME/bonecall, else $HOME/.local/share/bonecall; a variable that is unset or not an
+/// absolute path does not count. Empty when neither counts: the game then has no data folder.
 std::string DefaultDataDir();
 
 }  // namespace bc

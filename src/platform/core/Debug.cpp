@@ -1,8 +1,14 @@
 #include "platform/core/Debug.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace bc::Debug {
 
@@ -32,9 +38,27 @@ void LogWarning(std::string_view line) { Write("Warning: ", line); }
 void LogError(std::string_view line) { Write("Error: ", line); }
 
 bool OpenLogFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "a");
+    // Never through a symbolic link, never into a pipe or device that could block the game, and
+    // private to the player. O_NONBLOCK only guards the open; it is cleared once the file is known.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                          0600);
+    std::string why;
+    struct stat st;
+    if (fd < 0)
+        why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+    else if (::fstat(fd, &st) != 0)
+        why = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        why = "it is not a regular file";
+    std::FILE* f = nullptr;
+    if (why.empty()) {
+        ::fcntl(fd, F_SETFL, O_APPEND);
+        f = ::fdopen(fd, "a");
+        if (!f) why = std::strerror(errno);
+    }
     if (!f) {
-        Write("Warning: ", "cannot open log file " + path);
+        if (fd >= 0) ::close(fd);
+        Write("Warning: ", "cannot open log file " + path + ": " + why);
         return false;
     }
     std::lock_guard lock(g_mutex);

@@ -13,7 +13,8 @@ void LogWarning(std::string_view line);
 /// Same, prefixed with "Error: ".
 void LogError(std::string_view line);
 
-/// Opens (appends to) the log file; returns false and logs why when it cannot be opened.
+/// Opens (appends to) the log file, created 0600; a symbolic link or anything but a regular file
+/// is refused. Returns false and logs why when it cannot be opened.
 bool OpenLogFile(const std::string& path);
 void CloseLogFile();
 /// Silences stderr (tests that expect noisy input); the log file and capture still get lines.

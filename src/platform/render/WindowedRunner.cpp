@@ -177,7 +177,8 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
         if (wantScreenshot) {
             wantScreenshot = false;
             const std::string path = ScreenshotName(app.DataDir());
-            if (WriteScreenshot(path, drawableW, drawableH)) Debug::Log("screenshot written to " + path);
+            if (app.DataDir().empty()) Debug::LogWarning("no data folder: F12 screenshots are off");
+            else if (WriteScreenshot(path, drawableW, drawableH)) Debug::Log("screenshot written to " + path);
             else Debug::LogError("cannot write the screenshot " + path);
         }
         if (lastFrame && !options.screenshot.empty() && !WriteScreenshot(options.screenshot, drawableW, drawableH)) {

@@ -36,10 +36,34 @@ TEST(CommandLine, BadInputIsAUsageErrorWithAReason) {
     }
 }
 
-TEST(CommandLine, DataDirFollowsXdg) {
-    setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
-    EXPECT_EQ(DefaultDataDir(), "/tmp/xdg/bonecall");
-    unsetenv("XDG_DATA_HOME");
-    setenv("HOME", "/home/someone", 1);
-    EXPECT_EQ(DefaultDataDir(), "/home/someone/.local/share/bonecall");
+TEST(CommandLine, DataDirFollowsXdgAndIgnoresRelativeOrMissingHomes) {
+    struct Case {
+        const char* xdg;   // nullptr: unset
+        const char* home;  // nullptr: unset
+        const char* want;  // "": no data folder
+    };
+    const Case cases[] = {
+        {"/tmp/xdg", "/home/someone", "/tmp/xdg/bonecall"},
+        {nullptr, "/home/someone", "/home/someone/.local/share/bonecall"},
+        {"", "/home/someone", "/home/someone/.local/share/bonecall"},
+        {"data", "/home/someone", "/home/someone/.local/share/bonecall"},
+        {"./xdg", nullptr, ""},
+        {nullptr, ".", ""},
+        {nullptr, "", ""},
+        {nullptr, nullptr, ""},
+    };
+    auto set = [](const char* name, const char* value) {
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    };
+    const std::string xdg = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    const std::string home = getenv("HOME") ? getenv("HOME") : "";
+    for (const Case& c : cases) {
+        set("XDG_DATA_HOME", c.xdg);
+        set("HOME", c.home);
+        EXPECT_EQ(DefaultDataDir(), c.want) << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)")
+                                            << " HOME=" << (c.home ? c.home : "(unset)");
+    }
+    set("XDG_DATA_HOME", xdg.empty() ? nullptr : xdg.c_str());
+    set("HOME", home.empty() ? nullptr : home.c_str());
 }

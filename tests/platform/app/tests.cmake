@@ -5,3 +5,7 @@ bonecall_add_test_executable(platform_app_tests SOURCES
 # The executable itself: exit codes of the command line and a short headless run.
 set(_bc_cli_check ${CMAKE_CURRENT_LIST_DIR}/check_cli.sh)
 add_test(NAME bonecall_cli COMMAND sh ${_bc_cli_check} $<TARGET_FILE:bonecall>)
+
+# Where the executable keeps its files, and what it refuses to touch.
+add_test(NAME bonecall_data_folder COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_data_folder.sh $<TARGET_FILE:bonecall>)
+add_test(NAME bonecall_two_processes COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_two_processes.sh $<TARGET_FILE:bonecall>)
