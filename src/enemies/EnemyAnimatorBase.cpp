@@ -38,6 +38,9 @@ void EnemyAnimatorBase::MeleeAttackShoted() { OnAttack.Invoke(); }
 void EnemyAnimatorBase::Dead() {
     const int n = Random::Range(1, 5);
     MeleeAttack(false);
+    // A swing started earlier in the frame of the death must not play instead of it.
+    if (_animator)
+        for (int hash : Attacks) _animator->ResetTrigger(hash);
     if (_animator) _animator->SetTrigger(Deaths[n - 1]);
 }
 

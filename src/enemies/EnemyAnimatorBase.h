@@ -33,7 +33,7 @@ public:
     void MeleeAttack(bool state);
     /// Invoked by the swing clips at their hit frame.
     void MeleeAttackShoted();
-    /// One of the four deaths at random.
+    /// Clears every pending swing, then one of the four deaths at random.
     void Dead();
     /// Clears every pending swing and death, then one of the three dances at random.
     void Dance();

@@ -44,6 +44,8 @@ void EnemyAttack::Update() {
         Aim();
 }
 
+void EnemyAttack::OnDisable() { StopSwinging(); }
+
 void EnemyAttack::FindNearestEnemy() {
     const Vector3 self = GetTransform().Position();
     Player& player = Player::Instance();
@@ -96,7 +98,8 @@ Routine EnemyAttack::SwingRoutine() {
 }
 
 void EnemyAttack::Attack() {
-    if (PauseManager::IsPaused) return;
+    // Disabled by the death: a swing already under way lands on nobody.
+    if (PauseManager::IsPaused || !Enabled()) return;
     if (IDamageable* target = _targetToAttack.Get()) target->TakeDamage(_damage);
 }
 

@@ -26,6 +26,9 @@ public:
 
     void Start() override;
     void Update() override;
+    /// Ends the swing series: a disabled attack (the death, the dance) starts no further swing,
+    /// although its routine would outlive the disabling until the component is destroyed.
+    void OnDisable() override;
 
 protected:
     /// Deals the hit; called at the swing's hit frame.

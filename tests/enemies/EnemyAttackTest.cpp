@@ -191,6 +191,68 @@ TEST(BossMeleeAttack, TheWeaponVolumeHurtsAMinionOncePerEntry) {
     EXPECT_FLOAT_EQ(summoned.taken, 60.0f);
 }
 
+// The attack is switched off at once but destroyed only at the end of the frame, and its swing
+// routine would still run in between: a swing falling due in the very frame of the enemy's death
+// or of the hero's must not start.
+TEST(EnemyAttack, NoSwingStartsFromTheDeathOrTheDanceOn) {
+    struct Case {
+        const char* name;
+        void (*end)(AttackWorld&, EnemyBase&);
+    } cases[] = {
+        {"the enemy dies", [](AttackWorld&, EnemyBase& e) { e.TakeDamage(1000); }},
+        {"the hero dies", [](AttackWorld& w, EnemyBase&) { w.hero.stats->TakeDamage(100000); }},
+    };
+    // Frames from the first swing to the second, counted on an undisturbed run.
+    int framesToNextSwing = 0;
+    {
+        AttackWorld w;
+        w.SpawnAt({0, 0, 3});
+        w.world.Step();
+        ASSERT_NE(TakeSwing(*w.animator), 0);
+        while (TakeSwing(*w.animator) == 0 && framesToNextSwing < 1000) {
+            w.world.Step();
+            ++framesToNextSwing;
+        }
+        ASSERT_LT(framesToNextSwing, 1000);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AttackWorld w;
+        EnemyBase& enemy = w.SpawnAt({0, 0, 3});
+        w.world.Step();
+        ASSERT_NE(TakeSwing(*w.animator), 0);
+        w.world.Step(framesToNextSwing - 1);
+        ASSERT_EQ(TakeSwing(*w.animator), 0);
+        c.end(w, enemy);
+        w.world.Step();  // the frame in which the swing fell due
+        EXPECT_EQ(TakeSwing(*w.animator), 0);
+        w.world.StepSeconds(4.5);
+        EXPECT_EQ(TakeSwing(*w.animator), 0);
+    }
+}
+
+TEST(EnemyAttack, ASwingUnderWayAtTheDeathHurtsNobody) {
+    AttackWorld w;
+    EnemyBase& enemy = w.SpawnAt({0, 0, 3});
+    w.world.Step();
+    ASSERT_NE(TakeSwing(*w.animator), 0);
+    EnemyAnimatorBase& driver = *enemy.EnemyAnimator();
+    enemy.TakeDamage(1000);
+    driver.MeleeAttackShoted();  // the clip's hit frame, later in the frame of the death
+    EXPECT_FLOAT_EQ(w.HeroHealth(), 250.0f);
+}
+
+TEST(EnemyAnimatorBase, DeathLeavesNoSwingPending) {
+    AttackWorld w;
+    EnemyBase& enemy = w.SpawnAt({0, 0, 30});
+    enemy.EnemyAnimator()->MeleeAttack(true);
+    enemy.EnemyAnimator()->Dead();
+    EXPECT_EQ(TakeSwing(*w.animator), 0);
+    int deaths = 0;
+    for (const char* name : {"Dead1", "Dead2", "Dead3", "Dead4"}) deaths += w.animator->GetBool(name) ? 1 : 0;
+    EXPECT_EQ(deaths, 1);
+}
+
 TEST(EnemyAnimatorBase, DanceLeavesNoSwingOrDeathPending) {
     AttackWorld w;
     EnemyBase& enemy = w.SpawnAt({0, 0, 30});
