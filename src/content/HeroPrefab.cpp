@@ -74,6 +74,7 @@ AnimationClipPtr WalkClip(const std::string& name, bool forwardSwing, float dire
 // Swing clips last the 2 s between swing starts: the blow is over by 1.35 s and the rest is the
 // guard, so a swing bool held for the next swing replays it in step with the attack's cadence.
 constexpr float SwingLength = 2.0f;
+constexpr Vector3 Lunge{0.0f, 0.0f, 0.4f};
 constexpr float SwingRecovered = 1.35f;
 
 AnimationClipPtr SwingClip(const std::string& name, Vector3 torsoWindUp, Vector3 torsoStrike, Vector3 armUp,
@@ -89,7 +90,9 @@ AnimationClipPtr SwingClip(const std::string& name, Vector3 torsoWindUp, Vector3
                           {len, {0, 0, -6}}})
         .Rotate(b::LegL, {{0.0f, {0, 0, 0}}, {0.3f, {-18, 0, 0}}, {0.9f, {-18, 0, 0}}, {back, {0, 0, 0}}})
         .Rotate(b::LegR, {{0.0f, {0, 0, 0}}, {0.3f, {12, 0, 0}}, {0.9f, {12, 0, 0}}, {back, {0, 0, 0}}})
-        .Move(b::Hips, {{0.0f, Hips(0.0f)}, {0.3f, Hips(-0.08f)}, {0.9f, Hips(-0.08f)}, {back, Hips(0.0f)}})
+        // He lunges into the blow, so that the blade reaches as far as he picks targets.
+        .Move(b::Hips, {{0.0f, Hips(0.0f)}, {0.3f, Hips(-0.08f) + Lunge * 0.3f}, {0.55f, Hips(-0.1f) + Lunge},
+                        {0.9f, Hips(-0.1f) + Lunge}, {back, Hips(0.0f)}})
         .Event(hurtFrom, "AttackAnimationStarted")
         .Event(hurtTo, "AttackAnimationEnded")
         .Build();
@@ -222,7 +225,7 @@ struct HeroClips {
     AnimationClipPtr swings[4] = {
         // Right-to-left sweep, overhead chop, backhand, spin.
         SwingClip("Attack1", {0, 50, 0}, {5, -55, 0}, {-85, 0, 50}, {-80, 0, -20}, 0.36f, 0.6f),
-        SwingClip("Attack2", {-12, 0, 0}, {22, 0, 0}, {-175, 0, 10}, {-45, 0, 5}, 0.4f, 0.6f),
+        SwingClip("Attack2", {-12, 0, 0}, {22, 0, 0}, {-175, 0, 0}, {-45, 0, -18}, 0.4f, 0.6f),
         SwingClip("Attack3", {0, -50, 0}, {5, 55, 0}, {-70, 0, -30}, {-85, 0, 70}, 0.36f, 0.6f),
         SpinSwingClip(),
     };

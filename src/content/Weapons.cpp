@@ -31,7 +31,8 @@ const Color Ghost = Color::Hex(0x7dff8a);
 
 /// The parts every melee weapon shares. The weapon's local +Z runs from the grip to the tip; the
 /// hand holds it pointing forward-down, so a swing of the arm sweeps the volume through whatever
-/// stands in front of the hero.
+/// stands in front of the hero. The volume runs on past the tip, to where the swing's sweep reaches:
+/// every swing must land on an enemy anywhere within the hero's melee reach.
 template <class W>
 void BuildWeapon(GameObject& root, Vector3 volumeCenter, Vector3 volumeSize, Vector3 tip, Color trailColor) {
     auto& body = root.AddComponent<Rigidbody>();
@@ -68,7 +69,7 @@ Template<WeaponBase> ScythePrefab() {
         MeshPart(root, "Blade", Mesh::Box({0.9f, 0.03f, 0.16f}), Blade, {0.42f, 0, 1.46f}, {0, -12, 0});
         MeshPart(root, "BladeTip", Mesh::Cone(0.08f, 0.3f, 6), Blade, {0.92f, 0, 1.36f}, {0, 0, -90});
         MeshPart(root, "Rune", Mesh::Sphere(0.04f, 6, 4), Ghost, {0, 0.05f, 1.5f}).SetUnlit(true);
-        BuildWeapon<Scythe>(root, {0.35f, 0, 1.1f}, {1.3f, 0.5f, 1.6f}, {0.9f, 0, 1.4f}, Ghost);
+        BuildWeapon<Scythe>(root, {0.35f, 0, 1.3f}, {1.3f, 0.5f, 2.0f}, {0.9f, 0, 1.4f}, Ghost);
     }));
 }
 
@@ -77,7 +78,7 @@ Template<WeaponBase> SwordOneHandedPrefab() {
         MeshPart(root, "Grip", Mesh::Box({0.06f, 0.06f, 0.22f}), Shaft, {0, 0, 0});
         MeshPart(root, "Guard", Mesh::Box({0.32f, 0.05f, 0.06f}), Bone, {0, 0, 0.13f});
         MeshPart(root, "Blade", Mesh::Box({0.1f, 0.025f, 1.0f}), Blade, {0, 0, 0.65f});
-        BuildWeapon<SwordOneHanded>(root, {0, 0, 0.8f}, {0.6f, 0.5f, 1.6f}, {0, 0, 1.15f}, Color::Hex(0xd6e6ff));
+        BuildWeapon<SwordOneHanded>(root, {0, 0, 1.05f}, {0.6f, 0.5f, 2.1f}, {0, 0, 1.15f}, Color::Hex(0xd6e6ff));
     }));
 }
 
@@ -86,7 +87,7 @@ Template<WeaponBase> ClubPrefab() {
         MeshPart(root, "Handle", Mesh::Cylinder(0.05f, 0.6f, 8), Shaft, {0, 0, 0.2f}, {90, 0, 0});
         MeshPart(root, "Head", Mesh::Cylinder(0.17f, 0.6f, 10), Color::Hex(0x6b4a2b), {0, 0, 0.75f}, {90, 0, 0});
         MeshPart(root, "Stud", Mesh::Sphere(0.06f, 6, 4), Bone, {0.16f, 0, 0.8f});
-        BuildWeapon<WeaponBase>(root, {0, 0, 0.7f}, {0.8f, 0.6f, 1.3f}, {0, 0, 1.05f}, Color::Hex(0xffd9a0));
+        BuildWeapon<WeaponBase>(root, {0, 0, 1.0f}, {0.8f, 0.6f, 1.9f}, {0, 0, 1.05f}, Color::Hex(0xffd9a0));
     }));
 }
 

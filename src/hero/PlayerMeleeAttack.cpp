@@ -70,12 +70,22 @@ Routine PlayerMeleeAttack::AttackRoutine() {
     }
 }
 
-void PlayerMeleeAttack::Attack(EnemyBase* enemyToDamage) {
-    if (PauseManager::IsPaused || !_playerAttackModule || !_playerAttackModule->CanAttack()) return;
-    if (_playerMovement && _playerMovement->IsPlayerMoving()) return;
+bool PlayerMeleeAttack::Attack(EnemyBase* enemyToDamage) {
+    if (PauseManager::IsPaused || !_playerAttackModule || !_playerAttackModule->CanAttack()) return false;
+    if (_playerMovement && _playerMovement->IsPlayerMoving()) return false;
     UnitAnimator* animator = HeroAnimator();
-    if (!animator || !animator->IsAttackAnimationPlaying() || !enemyToDamage) return;
+    if (!animator || !animator->IsAttackAnimationPlaying() || !enemyToDamage) return false;
+    // One blow per swing and enemy: a blade that wobbles out of a body and back in, or that the
+    // weapon reports both on entering and while inside, hurts it once.
+    if (animator->AttackWindowCount() != _hurtWindow) {
+        _hurtWindow = animator->AttackWindowCount();
+        _hurtThisSwing.clear();
+    }
+    for (const Ref<EnemyBase>& hurt : _hurtThisSwing)
+        if (hurt.Get() == enemyToDamage) return false;
+    _hurtThisSwing.emplace_back(enemyToDamage);
     enemyToDamage->TakeDamage(_playerAttackModule->Damage());
+    return true;
 }
 
 }  // namespace bc

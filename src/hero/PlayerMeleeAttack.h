@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+#include <vector>
 
 namespace bc {
 
@@ -18,9 +21,9 @@ public:
     void Configure(PlayerAttackModule* attackModule, PlayerMover* playerMovement, float attackRange = 3.0f);
 
     float AttackRange() const { return _attackRange; }
-    /// A weapon touched `enemyToDamage`: hurts it when not paused, allowed to attack, standing and
-    /// inside a swing's damaging window.
-    void Attack(EnemyBase* enemyToDamage);
+    /// A weapon touches `enemyToDamage`: hurts it when not paused, allowed to attack, standing,
+    /// inside a swing's damaging window, and not hurt by this swing yet. True when it did.
+    bool Attack(EnemyBase* enemyToDamage);
     /// Whether the swing routine runs (its handle is held).
     bool IsAttacking() const { return static_cast<bool>(_attackRoutine); }
 
@@ -36,6 +39,9 @@ private:
     float _attackRange = 3.0f;
     RoutineHandle _attackRoutine;
     PlayerStats* _playerStats = nullptr;
+    // The enemies the swing whose window is numbered `_hurtWindow` has hurt.
+    int _hurtWindow = -1;
+    std::vector<Ref<EnemyBase>> _hurtThisSwing;
 };
 
 }  // namespace bc

@@ -121,9 +121,18 @@ void UnitAnimator::SetRigWeight(float weight) {
     if (_armsRigBuilder) _armsRigBuilder->SetWeight(weight);
 }
 
-void UnitAnimator::AttackAnimationStarted() { _isAttackAnimationPlaying = true; }
+void UnitAnimator::SetIsAttackAnimationPlaying(bool value) {
+    if (value && !_isAttackAnimationPlaying) ++_attackWindowCount;
+    _isAttackAnimationPlaying = value;
+}
 
-void UnitAnimator::AttackAnimationEnded() { _isAttackAnimationPlaying = false; }
+void UnitAnimator::AttackAnimationStarted() {
+    // Every swing's start is a new window, also when a swing cuts over to the next one while open.
+    ++_attackWindowCount;
+    _isAttackAnimationPlaying = true;
+}
+
+void UnitAnimator::AttackAnimationEnded() { SetIsAttackAnimationPlaying(false); }
 
 void UnitAnimator::ArrowAnimationShoted() { SpawnArrow(); }
 

@@ -61,7 +61,9 @@ public:
     bc::Animator* Animator() const { return _animator; }
     /// True while a swing's damaging window is open; only the clips' events change it.
     bool IsAttackAnimationPlaying() const { return _isAttackAnimationPlaying; }
-    void SetIsAttackAnimationPlaying(bool value) { _isAttackAnimationPlaying = value; }
+    void SetIsAttackAnimationPlaying(bool value);
+    /// Counts the damaging windows opened so far: a new number is a new swing.
+    int AttackWindowCount() const { return _attackWindowCount; }
 
     // Animation events raised by the clips.
     void AttackAnimationStarted();
@@ -100,6 +102,7 @@ private:
     PlayerHarvestModule* _harvestModule = nullptr;
     bool _isAttackingProcess = false;
     bool _isAttackAnimationPlaying = false;
+    int _attackWindowCount = 0;
     std::function<AttackModes()> _attackModesProvider;
 };
 

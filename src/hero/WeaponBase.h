@@ -21,9 +21,15 @@ public:
     TrailRenderer* Trail() const { return _trailRenderer; }
 
     void Awake() override;
+    /// While a swing's damaging window is open, hurts the enemies the volume already touches:
+    /// a blade that entered a body before the window opened still lands.
+    void FixedUpdate() override;
     void OnTriggerEnter(Collider& other) override;
 
 private:
+    /// The hub when the hero lives; null otherwise.
+    Player* LivingPlayer();
+
     TrailRenderer* _trailRenderer = nullptr;
     FeedbackPlayer* _onContactFeedback = nullptr;
     FeedbackPlayer* _onNecrofication = nullptr;

@@ -35,6 +35,8 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 centre, float radius, int 
     return World().OverlapSphere(centre, radius, layerMask, triggers);
 }
 
+std::vector<Collider*> Physics::TriggerContacts(const Collider& collider) { return World().TriggerContacts(collider); }
+
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     World().IgnoreLayerCollision(layerA, layerB, ignore);
 }

@@ -41,6 +41,10 @@ public:
     /// Colliders whose shape touches the sphere.
     static std::vector<Collider*> OverlapSphere(Vector3 centre, float radius, int layerMask = AllLayers,
                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    /// The colliders `collider` is in a trigger pair with after the last physics step: those it
+    /// has had `OnTriggerEnter` for and no exit yet. Empty while it is not in the simulation.
+    /// Valid until the end of the frame, like ray hits.
+    static std::vector<Collider*> TriggerContacts(const Collider& collider);
 
     /// Layers 0-31; out-of-range layers are ignored (logged). Kept across scene loads.
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);

@@ -817,6 +817,21 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 centre, float radius,
     return out;
 }
 
+std::vector<Collider*> PhysicsWorld::TriggerContacts(const Collider& collider) const {
+    std::vector<Collider*> out;
+    const ColliderRec* r = collider._rec;
+    if (!r) return out;
+    // Pairs are keys (lower serial << 32 | higher serial) of the colliders registered now.
+    for (uint64_t key : _impl->pairs) {
+        const uint32_t lo = static_cast<uint32_t>(key >> 32);
+        const uint32_t hi = static_cast<uint32_t>(key);
+        if (lo != r->serial && hi != r->serial) continue;
+        auto other = _impl->bySerial.find(lo == r->serial ? hi : lo);
+        if (other != _impl->bySerial.end()) out.push_back(other->second->collider);
+    }
+    return out;
+}
+
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignoreIt) {
     if (a < 0 || a > 31 || b < 0 || b > 31) {
         Debug::LogError("IgnoreLayerCollision: layers must be 0-31, got " + std::to_string(a) + " and " +

@@ -31,6 +31,7 @@ public:
                                        QueryTriggerInteraction triggers);
     std::vector<Collider*> OverlapSphere(Vector3 centre, float radius, int layerMask,
                                          QueryTriggerInteraction triggers);
+    std::vector<Collider*> TriggerContacts(const Collider& collider) const;
 
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;

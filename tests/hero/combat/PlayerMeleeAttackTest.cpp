@@ -192,15 +192,24 @@ TEST(WeaponBase, HurtsEveryTouchedEnemyOnlyInsideTheDamagingWindow) {
     EXPECT_EQ(w.contactFeedback->PlayCount(), 2);
     w.BladeOut();
     w.BladeIn();
-    EXPECT_FLOAT_EQ(a.CurrentHp(), 80.0f) << "re-entering in one swing hurts again";
+    EXPECT_FLOAT_EQ(a.CurrentHp(), 90.0f) << "re-entering in the same swing: once per swing";
+    EXPECT_FLOAT_EQ(b.CurrentHp(), 90.0f);
+
+    // The next swing opens its window with the blade already inside both: it lands at once.
+    w.unitAnimator->SetIsAttackAnimationPlaying(false);
+    w.world.Step(3);
+    w.unitAnimator->SetIsAttackAnimationPlaying(true);
+    w.world.Step(3);
+    EXPECT_FLOAT_EQ(a.CurrentHp(), 80.0f);
     EXPECT_FLOAT_EQ(b.CurrentHp(), 80.0f);
+    EXPECT_EQ(w.contactFeedback->PlayCount(), 6);
     w.BladeOut();
 
     // Walking: the blade still rings, but deals nothing.
     w.joystick->SetInput({0, 1});
     w.BladeIn();
     EXPECT_FLOAT_EQ(a.CurrentHp(), 80.0f);
-    EXPECT_EQ(w.contactFeedback->PlayCount(), 6);
+    EXPECT_EQ(w.contactFeedback->PlayCount(), 8);
     w.BladeOut();
     w.joystick->SetInput({0, 0});
 

@@ -277,3 +277,26 @@ TEST_F(TriggerFixture, SceneLoadEndsPairsSilentlyAndEmptiesTheWorld) {
     EXPECT_EQ(physics.BodyCount(), 0u);
     EXPECT_EQ(physics.TriggerPairCount(), 0u);
 }
+
+// What a trigger touches now, for a reader that comes after the enter call (a weapon whose
+// damaging window opens with the blade already inside someone).
+TEST_F(TriggerFixture, TriggerContactsListWhatIsInsideUntilItLeaves) {
+    GameObject& blade = Make("Blade", Kind::KinematicTrigger, {0, 0, 0});
+    GameObject& unit = Make("Unit", Kind::KinematicUnit, {0.5f, 0, 0});
+    Make("Far", Kind::KinematicUnit, {9, 0, 0});
+    Collider& volume = *blade.GetComponent<Collider>();
+    world.Step();
+    std::vector<Collider*> inside = Physics::TriggerContacts(volume);
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_EQ(inside[0], unit.GetComponent<Collider>());
+    EXPECT_EQ(Physics::TriggerContacts(*unit.GetComponent<Collider>()).size(), 1u) << "seen from either side";
+
+    unit.GetTransform().SetPosition({5, 0, 0});
+    world.Step();
+    EXPECT_TRUE(Physics::TriggerContacts(volume).empty());
+
+    unit.GetTransform().SetPosition({0.5f, 0, 0});
+    world.Step();
+    volume.SetEnabled(false);
+    EXPECT_TRUE(Physics::TriggerContacts(volume).empty()) << "out of the simulation";
+}
