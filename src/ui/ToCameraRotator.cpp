@@ -6,10 +6,8 @@ namespace bc {
 
 void ToCameraRotator::Awake() { _mainTransform = CameraBrain::Get().Output(); }
 
-void ToCameraRotator::LateUpdate() {
+void ToCameraRotator::OnPreRender() {
     const Transform* camera = _mainTransform.Get();
-    // The brain's view is where the main camera is drawn from this frame (it follows cameras
-    // moved in LateUpdate only at render time, so prefer the main camera object when present).
     const Vector3 cameraPosition = camera ? camera->Position() : CameraBrain::Get().View().FinalPosition();
     const Vector3 toCamera = cameraPosition - GetTransform().Position();
     // Standing on the camera itself there is no direction to face; keep the last one.

@@ -9,7 +9,8 @@ namespace bc {
 class ToCameraRotator : public Component {
 public:
     void Awake() override;
-    void LateUpdate() override;
+    /// After every LateUpdate, against the camera where this frame is drawn from.
+    void OnPreRender() override;
 
 private:
     /// The main camera object when the scene has one; else the camera brain's view is used.

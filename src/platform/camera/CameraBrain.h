@@ -32,8 +32,9 @@ struct CameraView {
 /// ease-in-out, and adds camera shake and the screen flash. Reach it with `CameraBrain::Get()`.
 ///
 /// Time (blend, shake, flash) advances once per frame after Update (`OnPostUpdate`), where the
-/// view is also evaluated; the renderer calls `Evaluate()` again in the render hook so that
-/// cameras moved in LateUpdate are shown in the same frame.
+/// view is also evaluated; it is evaluated again after LateUpdate (`OnPostLateUpdate`), so that
+/// cameras moved in LateUpdate are shown in the same frame and components' `OnPreRender` sees
+/// the main camera where this frame is drawn from.
 class CameraBrain : public EngineService {
 public:
     static CameraBrain& Get() { return Engine::Current().GetService<CameraBrain>(); }
@@ -76,6 +77,7 @@ public:
     uint64_t NextSerial() { return ++_serial; }
 
     void OnPostUpdate(float dt) override;
+    void OnPostLateUpdate() override { Evaluate(); }
     void OnSceneUnloaded() override;
 
 private:

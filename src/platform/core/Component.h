@@ -16,7 +16,8 @@ class Transform;
 
 /// Base of everything attached to a game object. Lifecycle, in order: `Awake` once when the object
 /// first becomes active; `OnEnable` each time the component becomes enabled in an active object;
-/// `Start` once, before its first `Update`; `OnDisable` when it stops being enabled-and-active;
+/// `Start` once, before its first `Update`; per frame `Update`, `LateUpdate`, `OnPreRender`;
+/// `OnDisable` when it stops being enabled-and-active;
 /// `OnDestroy` when it is destroyed (only if `Awake` ran).
 class Component : public Object {
 public:
@@ -58,6 +59,9 @@ public:
     virtual void Update() {}
     virtual void FixedUpdate() {}
     virtual void LateUpdate() {}
+    /// Once per frame after every `LateUpdate`, once the main camera stands where this frame is
+    /// drawn from: for what must match the drawn camera (labels turned towards it).
+    virtual void OnPreRender() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}

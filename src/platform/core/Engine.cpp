@@ -63,6 +63,8 @@ void Engine::Frame(float deltaSeconds) {
     ForEachService([this](EngineService& s) { s.OnPostUpdate(_deltaTime); });
     ForEachService([this](EngineService& s) { s.OnAnimate(_deltaTime); });
     _scene->RunLateUpdate();
+    ForEachService([](EngineService& s) { s.OnPostLateUpdate(); });
+    _scene->RunPreRender();
     if (_renderHook) _renderHook();
 
     _scene->FlushDestroyed(_time);

@@ -26,6 +26,9 @@ public:
     virtual void OnPostUpdate(float /*dt*/) {}
     /// Animators advance and raise their events here.
     virtual void OnAnimate(float /*dt*/) {}
+    /// After every `LateUpdate` (where cameras follow their targets), before components'
+    /// `OnPreRender`: the main camera is placed here.
+    virtual void OnPostLateUpdate() {}
     /// The old scene's objects are gone; the new builder has not run yet.
     virtual void OnSceneUnloaded() {}
     /// The new scene's builder has run and its objects are awake.
@@ -55,7 +58,8 @@ public:
     /// One frame of `deltaSeconds` (capped at `maxDeltaTime`), in the order:
     /// input -> fixed steps (FixedUpdate, physics + triggers, routines waiting for a step) ->
     /// Update -> routines -> tweens -> services' post-update -> animators -> LateUpdate ->
-    /// render hook -> end-of-frame destruction and scene load.
+    /// services' post-late-update (camera placed) -> OnPreRender -> render hook ->
+    /// end-of-frame destruction and scene load.
     void Frame(float deltaSeconds);
 
     Scene& GetScene() { return *_scene; }

@@ -182,6 +182,14 @@ void Scene::RunLateUpdate() {
     }
 }
 
+void Scene::RunPreRender() {
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c && c->_startCalled && c->_onEnableCalled && c->IsAlive()) c->OnPreRender();
+    }
+}
+
 void Scene::DestroyObjectNow(GameObject& go) {
     std::vector<GameObject*> subtree;
     CollectHierarchy(go, subtree);

@@ -64,6 +64,7 @@ public:
     void RunFixedUpdate();
     void RunUpdate();
     void RunLateUpdate();
+    void RunPreRender();
     /// Carries out destruction that is due. Returns true when anything was destroyed.
     bool FlushDestroyed(double now);
     /// Destroys every object not kept across loads, at once (for scene loads and teardown).

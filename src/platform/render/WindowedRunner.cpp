@@ -154,8 +154,8 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
     engine.SetRenderHook([&] {
         SDL_GL_GetDrawableSize(win.window, &drawableW, &drawableH);
         SDL_GetWindowSize(win.window, &windowW, &windowH);
-        // Re-evaluated here so cameras moved in LateUpdate show in this very frame.
-        const CameraView& view = CameraBrain::Get().Evaluate();
+        // Placed after LateUpdate; labels turned towards it in OnPreRender match what is drawn.
+        const CameraView& view = CameraBrain::Get().View();
         renderer->Render(engine.GetScene(), view, drawableW, drawableH, windowW, windowH);
     });
 

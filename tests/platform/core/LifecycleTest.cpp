@@ -22,6 +22,7 @@ public:
     void Update() override { Note("Update"); }
     void FixedUpdate() override { Note("FixedUpdate"); }
     void LateUpdate() override { Note("LateUpdate"); }
+    void OnPreRender() override { Note("OnPreRender"); }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
@@ -100,14 +101,14 @@ TEST(Lifecycle, InactiveObjectWakesWhenFirstActivated) {
     EXPECT_EQ(Only(journal, ".Start").size(), 1u);
 }
 
-TEST(Lifecycle, FrameOrderFixedThenUpdateThenLate) {
+TEST(Lifecycle, FrameOrderFixedThenUpdateThenLateThenPreRender) {
     test::TestWorld world(1, 0.02f);
     std::vector<std::string> journal;
     world.Create("a").AddComponent<Probe>(&journal, "a");
     world.Step();
     journal.clear();
     world.Step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnPreRender"}));
 }
 
 TEST(Lifecycle, FixedStepsFollowAccumulatedTime) {
