@@ -63,8 +63,7 @@ void BuildFightScene(Scene& scene) {
     look.fogEnd = 75.0f;
 
     WalkableGround(scene, nullptr, ArenaSize, ArenaSize, Dirt);
-    GameObject& hud = scene.CreateObject("HUD");
-    hud.AddComponent<Canvas>();
+    GameObject& hud = ScreenCanvas(scene, "HUD").GetGameObject();
 
     HeroSceneLinks links;
     links.joystick = &ScreenJoystick(scene, hud.GetTransform());

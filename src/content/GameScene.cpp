@@ -87,6 +87,7 @@ Text& Counter(Scene& scene, Transform& hud, const char* name, float top, Color a
         UiElement(scene, "Label", panel.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {52.0f, 0.0f}, {190.0f, 40.0f});
     Text& text = label.GetGameObject().AddComponent<Text>();
     text.SetFontSize(30.0f);
+    text.SetBestFit(true);
     return text;
 }
 
@@ -99,9 +100,7 @@ struct Hud {
 
 Hud BuildHud(Scene& scene) {
     Hud hud;
-    GameObject& canvas = scene.CreateObject("HUD");
-    canvas.AddComponent<Canvas>();
-    Transform& root = canvas.GetTransform();
+    Transform& root = ScreenCanvas(scene, "HUD").GetTransform();
 
     // The floating stick takes a press anywhere on the screen; later elements lie above it.
     hud.joystick = &ScreenJoystick(scene, root);

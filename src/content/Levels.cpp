@@ -206,8 +206,7 @@ Screens BuildScreens(Scene& scene) {
     Screens screens;
 
     // Under the HUD: the fight vignette darkens the edges of the world, not the counters.
-    GameObject& vignetteCanvas = scene.CreateObject("FightVignette");
-    vignetteCanvas.AddComponent<Canvas>().SetSortOrder(-10);
+    GameObject& vignetteCanvas = ScreenCanvas(scene, "FightVignette", -10).GetGameObject();
     RectTransform& vignette = UiStretched(scene, "Vignetta", vignetteCanvas.GetTransform());
     Image& frame = vignette.GetGameObject().AddComponent<Image>();
     frame.SetSprite("vignette");
@@ -216,8 +215,7 @@ Screens BuildScreens(Scene& scene) {
     screens.vignetta = &vignette.GetTransform();
 
     // Over everything: the lose window dims the frozen fight and takes every press.
-    GameObject& loseCanvas = scene.CreateObject("LoseScreen");
-    loseCanvas.AddComponent<Canvas>().SetSortOrder(10);
+    GameObject& loseCanvas = ScreenCanvas(scene, "LoseScreen", 10).GetGameObject();
     RectTransform& window = UiStretched(scene, "LooseWindow", loseCanvas.GetTransform());
     Image& dim = window.GetGameObject().AddComponent<Image>();
     dim.SetColor(Color(0.03f, 0.0f, 0.05f, 0.45f));

@@ -9,6 +9,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/RectTransform.h"
@@ -41,6 +42,14 @@ FollowCamera& HeroFollowCamera(Scene& scene, Transform& target, Vector3 offset) 
     return follow;
 }
 
+Canvas& ScreenCanvas(Scene& scene, const char* name, int sortOrder) {
+    Canvas& canvas = scene.CreateObject(name).AddComponent<Canvas>();
+    canvas.SetReferenceResolution(ScreenReference);
+    canvas.SetMatchMode(ScreenMatchMode::Expand);
+    canvas.SetSortOrder(sortOrder);
+    return canvas;
+}
+
 RectTransform& UiElement(Scene& scene, const char* name, Transform& parent, Vector2 anchor, Vector2 pivot,
                          Vector2 position, Vector2 size) {
     GameObject& go = scene.CreateObject(name, &parent);
@@ -63,7 +72,7 @@ Joystick& ScreenJoystick(Scene& scene, Transform& hud) {
 }
 
 ProgressBar& HudHealthBar(Scene& scene, Transform& hud) {
-    RectTransform& rect = UiElement(scene, "HealthBar", hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f}, {420.0f, 26.0f});
+    RectTransform& rect = UiElement(scene, "HealthBar", hud, {1.0f, 1.0f}, {1.0f, 1.0f}, {-20.0f, -32.0f}, {380.0f, 26.0f});
     ProgressBar& bar = rect.GetGameObject().AddComponent<ProgressBar>();
     bar.SetFillColor(Color::Hex(0xd83a3a));
     return bar;

@@ -5,6 +5,7 @@
 #include "platform/math/Vector3.h"
 
 namespace bc {
+class Canvas;
 class FollowCamera;
 class GameObject;
 class Joystick;
@@ -29,6 +30,14 @@ GameObject& MainCamera(Scene& scene);
 /// The main camera and "HeroCamera", a virtual camera that follows `target` at `offset`.
 FollowCamera& HeroFollowCamera(Scene& scene, Transform& target, Vector3 offset);
 
+/// The area every game screen is laid out to fit, in reference pixels. Screen canvases match its
+/// width on a portrait window and its height on a landscape one, so the whole square is always
+/// on screen: what fits in it apart fits every window from a tall phone to an ultra-wide monitor,
+/// which only adds room around it.
+inline constexpr Vector2 ScreenReference{720.0f, 720.0f};
+/// A root "name" object with a screen canvas scaled to `ScreenReference`, drawn by `sortOrder`.
+Canvas& ScreenCanvas(Scene& scene, const char* name, int sortOrder = 0);
+
 /// A HUD element pinned at `anchor` of `parent`, placed by its `pivot` at `position` (pixels).
 RectTransform& UiElement(Scene& scene, const char* name, Transform& parent, Vector2 anchor, Vector2 pivot,
                          Vector2 position, Vector2 size);
@@ -37,7 +46,7 @@ RectTransform& UiStretched(Scene& scene, const char* name, Transform& parent);
 /// The floating stick, stretched over the whole HUD so that a press anywhere starts it; elements
 /// added to the HUD after it lie above it.
 Joystick& ScreenJoystick(Scene& scene, Transform& hud);
-/// The hero's health bar, centred at the top of the HUD.
+/// The hero's health bar, at the top right of the HUD (the counters take the top left).
 ProgressBar& HudHealthBar(Scene& scene, Transform& hud);
 
 }  // namespace bc::content

@@ -1,5 +1,6 @@
 bonecall_add_test_executable(scenario_tests SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LevelTripTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScreenLayoutTest.cpp
 )
 
 # The executable's --level option, which enters a corridor at start.

@@ -852,8 +852,13 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
             rect(r.x, r.y, r.width, r.height, Color(0.22f * tint, 0.3f * tint, 0.45f * tint, 0.95f), st);
         }
         if (const Text* text = enabled(go.GetComponent<Text>()); text && !text->Value().empty()) {
-            const float px = text->FontSize() * s;
-            const float width = m.font.Measure(text->Value(), px);
+            float px = text->FontSize() * s;
+            float width = m.font.Measure(text->Value(), px);
+            if (text->BestFit() && width > r.width && width > 0.0f) {
+                // Whole pixel sizes: each size bakes an atlas of its own.
+                px = std::max(1.0f, std::floor(px * r.width / width));
+                width = m.font.Measure(text->Value(), px);
+            }
             const float baseline = r.y + r.height * 0.5f + m.font.Ascent(px) * 0.5f - px * 0.08f;
             const float x = r.x + (r.width - width) * 0.5f;
             const Color tc = text->Color();

@@ -12,6 +12,7 @@ float Canvas::ScaleFactor(float screenW, float screenH) const {
     Vector2 ref = _referenceResolution;
     if (ref.x <= 0.0f || ref.y <= 0.0f) ref = {1280.0f, 720.0f};
     if (screenW <= 0.0f || screenH <= 0.0f) return 1.0f;
+    if (_matchMode == ScreenMatchMode::Expand) return std::min(screenW / ref.x, screenH / ref.y);
     const float m = std::clamp(_match, 0.0f, 1.0f);
     // Blending in log space keeps the scale between the two ratios the same way for any window.
     const float logW = std::log2(screenW / ref.x), logH = std::log2(screenH / ref.y);

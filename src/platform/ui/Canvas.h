@@ -19,6 +19,16 @@ struct UiNode {
     float pixelScale = 1.0f;
 };
 
+/// How a canvas turns the window size into its scale.
+enum class ScreenMatchMode {
+    /// Blends the width and height ratios by `MatchWidthOrHeight`.
+    MatchWidthOrHeight,
+    /// Matches the width on a window narrower than the reference aspect and the height on a
+    /// wider one, so the whole reference area is always on screen and the window only adds room
+    /// around it: a layout that fits its reference fits every aspect.
+    Expand,
+};
+
 /// Root of a screen UI: covers the whole window and scales its reference resolution to the
 /// window, so a layout made for 1280x720 holds at any size. With the default match of 1 the
 /// scale follows the window's height alone (a wider window shows more room at the sides).
@@ -26,7 +36,10 @@ class Canvas : public Component {
 public:
     Vector2 ReferenceResolution() const { return _referenceResolution; }
     void SetReferenceResolution(Vector2 r) { _referenceResolution = r; }
+    ScreenMatchMode MatchMode() const { return _matchMode; }
+    void SetMatchMode(ScreenMatchMode mode) { _matchMode = mode; }
     /// 0 = scale by the width, 1 = by the height, in between blends the two (log-wise).
+    /// Used by `ScreenMatchMode::MatchWidthOrHeight` only.
     float MatchWidthOrHeight() const { return _match; }
     void SetMatchWidthOrHeight(float m) { _match = m; }
     /// Canvases draw (and take pointers) by ascending sort order; equal orders in scene order.
@@ -44,6 +57,7 @@ public:
 
 private:
     Vector2 _referenceResolution{1280.0f, 720.0f};
+    ScreenMatchMode _matchMode = ScreenMatchMode::MatchWidthOrHeight;
     float _match = 1.0f;
     int _sortOrder = 0;
 };

@@ -120,5 +120,32 @@ TEST(Canvas, ScaleFactorBlendsWidthAndHeight) {
     EXPECT_FLOAT_EQ(canvas.ScaleFactor(0, 0), 1.0f);
 }
 
+TEST(Canvas, ExpandKeepsTheWholeReferenceOnScreenAtEveryAspect) {
+    test::TestWorld world;
+    Canvas& canvas = world.Create("Canvas").AddComponent<Canvas>();
+    canvas.SetMatchMode(ScreenMatchMode::Expand);
+    canvas.SetReferenceResolution({720, 720});
+    canvas.SetMatchWidthOrHeight(0.3f);  // ignored in this mode
+    const struct {
+        float w, h, scale;
+    } cases[] = {
+        {360, 780, 0.5f},     // 9:19.5 portrait: by the width
+        {405, 720, 0.5625f},  // 9:16 portrait
+        {720, 720, 1.0f},     {720, 405, 0.5625f},  // landscape: by the height
+        {1280, 720, 1.0f},    {1680, 720, 1.0f},    // 21:9
+        {2560, 1440, 2.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        const float s = canvas.ScaleFactor(c.w, c.h);
+        EXPECT_FLOAT_EQ(s, c.scale);
+        EXPECT_LE(720 * s, c.w + 1e-3f);
+        EXPECT_LE(720 * s, c.h + 1e-3f);
+    }
+    canvas.SetReferenceResolution({0, 0});
+    EXPECT_FLOAT_EQ(canvas.ScaleFactor(640, 720), 0.5f) << "a broken reference counts as 1280x720";
+    EXPECT_FLOAT_EQ(canvas.ScaleFactor(0, 720), 1.0f);
+}
+
 }  // namespace
 }  // namespace bc
