@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenPlacement.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 
@@ -115,6 +116,21 @@ TEST_F(ScreenLayout, HudPiecesStayApartOnScreenAtEveryWindowShape) {
                 EXPECT_FALSE(Overlap(pieces[i].screen, pieces[j].screen))
                     << pieces[i].rect->GetGameObject().Name() << " " << pieces[i].screen << " covers "
                     << pieces[j].rect->GetGameObject().Name() << " " << pieces[j].screen;
+    }
+}
+
+TEST_F(ScreenLayout, TheDeveloperOverlayFindsACornerClearOfTheHud) {
+    // The F1 overlay's size with its usual lines, and room for longer figures.
+    const Vector2 overlay{260, 220};
+    ASSERT_TRUE(content::EnterLevel(content::FirstCorridorName));
+    world.Step();
+    for (const WindowShape& shape : Shapes) {
+        SCOPED_TRACE(shape.name);
+        const std::vector<Rect> hud = DrawnUiRects(world.GetScene(), shape.width, shape.height);
+        EXPECT_GE(hud.size(), 3u);
+        const Vector2 at = PlaceClearOf(hud, overlay, shape.width, shape.height, 10);
+        const Rect box{at.x, at.y, overlay.x, overlay.y};
+        for (const Rect& r : hud) EXPECT_FALSE(Overlap(box, r)) << box << " covers " << r;
     }
 }
 

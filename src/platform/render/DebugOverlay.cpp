@@ -2,6 +2,7 @@
 
 #include "platform/math/Mathf.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/ui/ScreenPlacement.h"
 
 #include <SDL.h>
 #include <imgui.h>
@@ -53,14 +54,18 @@ float DebugOverlay::FramesPerSecond() const {
     return total > 0.0f ? static_cast<float>(_frames.size()) / total : 0.0f;
 }
 
-void DebugOverlay::Draw(const RenderStats& render, const std::vector<StatValue>& stats) {
+void DebugOverlay::Draw(const RenderStats& render, const std::vector<StatValue>& stats, const std::vector<Rect>& keepClear) {
     if (!_inited || !_visible) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const Vector2 at = PlaceClearOf(keepClear, _size, display.x, display.y, 10.0f);
+    // Placed anew every frame: the HUD changes (a fight shows the health bar) and so does the window.
+    ImGui::SetNextWindowPos(ImVec2(at.x, at.y), ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(0.75f);
-    ImGui::Begin("Bonecall", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing);
+    ImGui::Begin("Bonecall", nullptr,
+                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoMove);
     const float fps = FramesPerSecond();
     ImGui::Text("%.1f fps  %.2f ms", static_cast<double>(fps), fps > 0 ? 1000.0 / static_cast<double>(fps) : 0.0);
     ImGui::Text("draw calls %d  triangles %ld", render.drawCalls, render.triangles);
@@ -73,6 +78,8 @@ void DebugOverlay::Draw(const RenderStats& render, const std::vector<StatValue>&
         else
             ImGui::Text("%s: %s", s.name.c_str(), s.text.c_str());
     }
+    const ImVec2 size = ImGui::GetWindowSize();
+    _size = {size.x, size.y};
     ImGui::End();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

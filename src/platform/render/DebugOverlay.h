@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/app/App.h"
+#include "platform/ui/RectTransform.h"
 
 #include <deque>
 #include <functional>
@@ -14,7 +15,8 @@ namespace bc {
 struct RenderStats;
 
 /// The F1 developer overlay (Dear ImGui): frame rate, frame time, draw calls and the game's
-/// own counters. Drawn over everything; it takes mouse and keys only while shown.
+/// own counters. Drawn over everything, in a corner of the window clear of the screen UI; it
+/// takes mouse and keys only while shown.
 class DebugOverlay {
 public:
     DebugOverlay() = default;
@@ -30,14 +32,17 @@ public:
     bool HandleEvent(const SDL_Event& event);
     /// Records one frame's real duration.
     void AddFrame(float seconds);
-    /// Draws the overlay when shown.
-    void Draw(const RenderStats& render, const std::vector<StatValue>& stats);
+    /// Draws the overlay when shown, in a corner where it covers none of `keepClear` (window
+    /// pixels: what the screen UI draws) if there is one.
+    void Draw(const RenderStats& render, const std::vector<StatValue>& stats, const std::vector<Rect>& keepClear);
     float FramesPerSecond() const;
 
 private:
     bool _inited = false;
     bool _visible = false;
     std::deque<float> _frames;
+    // The window's size in the last frame (it sizes itself to its lines); a guess before the first.
+    Vector2 _size{330.0f, 180.0f};
 };
 
 }  // namespace bc

@@ -9,6 +9,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/SdlInput.h"
+#include "platform/ui/ScreenPlacement.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -173,7 +174,9 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
         triangles += static_cast<double>(renderer->Stats().triangles);
         // The frame the run ends on, by time or by the player, is the one a screenshot shows.
         const bool lastFrame = (limit >= 0.0 && engine.TimeSinceStart() + 1e-9 >= limit) || app.QuitRequested();
-        if (overlay.Visible()) overlay.Draw(renderer->Stats(), stats ? stats() : std::vector<StatValue>{});
+        if (overlay.Visible())
+            overlay.Draw(renderer->Stats(), stats ? stats() : std::vector<StatValue>{},
+                         DrawnUiRects(engine.GetScene(), static_cast<float>(windowW), static_cast<float>(windowH)));
         if (wantScreenshot) {
             wantScreenshot = false;
             const std::string path = ScreenshotName(app.DataDir());

@@ -2,5 +2,6 @@ list(APPEND BONECALL_PLATFORM_SOURCES
   src/platform/ui/Canvas.cpp
   src/platform/ui/Joystick.cpp
   src/platform/ui/RectTransform.cpp
+  src/platform/ui/ScreenPlacement.cpp
   src/platform/ui/UiInput.cpp
 )
