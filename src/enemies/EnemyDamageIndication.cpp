@@ -25,7 +25,14 @@ void EnemyDamageIndication::Configure(Config config) {
 }
 
 void EnemyDamageIndication::Start() {
-    if (Renderer* body = _meshRenderer.Get()) _defaultMeshColor = body->MaterialColor();
+    _bodyParts.clear();
+    _defaultMeshColors.clear();
+    if (Renderer* body = _meshRenderer.Get()) {
+        for (Renderer* part : body->MaterialRenderers()) {
+            _bodyParts.emplace_back(*part);
+            _defaultMeshColors.push_back(part->MaterialColor());
+        }
+    }
     for (const Ref<Renderer>& part : _armorParts)
         _defaultColors.push_back(part ? part->MaterialColor() : Color::White());
 }
@@ -33,19 +40,23 @@ void EnemyDamageIndication::Start() {
 void EnemyDamageIndication::ShowDamage() {
     for (const Ref<Renderer>& part : _armorParts)
         if (part) tween::Color(*part, _colorToPunch, FlashSeconds);
-    Renderer* body = _meshRenderer.Get();
-    if (!body) return;
-    // The fade back belongs to the body's tween: it runs even after this component is gone
-    // (a killing blow during a flash), reading only values copied here.
-    Ref<Renderer> bodyRef(body);
-    const Color bodyColor = _defaultMeshColor;
-    std::vector<Ref<Renderer>> armor = _armorParts;
-    std::vector<Color> armorColors = _defaultColors;
-    tween::Color(*body, _colorToPunch, FlashSeconds).OnComplete([bodyRef, bodyColor, armor, armorColors] {
-        if (Renderer* b = bodyRef.Get()) tween::Color(*b, bodyColor, FlashSeconds);
-        for (size_t i = 0; i < armor.size() && i < armorColors.size(); ++i)
-            if (Renderer* a = armor[i].Get()) tween::Color(*a, armorColors[i], FlashSeconds);
-    });
+    // The fade back belongs to the tween of the body's first living part: it runs even after this
+    // component is gone (a killing blow during a flash), reading only values copied here.
+    bool carried = false;
+    for (const Ref<Renderer>& part : _bodyParts) {
+        Renderer* r = part.Get();
+        if (!r) continue;
+        Tween& flash = tween::Color(*r, _colorToPunch, FlashSeconds);
+        if (carried) continue;
+        carried = true;
+        flash.OnComplete([body = _bodyParts, bodyColors = _defaultMeshColors, armor = _armorParts,
+                          armorColors = _defaultColors] {
+            for (size_t i = 0; i < body.size() && i < bodyColors.size(); ++i)
+                if (Renderer* b = body[i].Get()) tween::Color(*b, bodyColors[i], FlashSeconds);
+            for (size_t i = 0; i < armor.size() && i < armorColors.size(); ++i)
+                if (Renderer* a = armor[i].Get()) tween::Color(*a, armorColors[i], FlashSeconds);
+        });
+    }
 }
 
 void EnemyDamageIndication::DamageIndication(float currentHp, float maxHp) {

@@ -32,7 +32,8 @@ public:
     };
     void Configure(Config config);
 
-    /// Flashes body and armour: 0.3 s to the punch colour, 0.3 s back to their own colours.
+    /// Flashes body and armour: 0.3 s to the punch colour, 0.3 s back to their own colours (each
+    /// part of the body to its own).
     void ShowDamage();
     /// Knocks off the pieces that this much health no longer holds, and plays the hit effect.
     void DamageIndication(float currentHp, float maxHp);
@@ -53,7 +54,10 @@ private:
     std::vector<Ref<Renderer>> _armorParts;
     Color _colorToPunch = Color::White();
     std::vector<Color> _defaultColors;
-    Color _defaultMeshColor;
+    /// The body's renderers (its parts) and each one's own colour, recorded at start; entry i of
+    /// `_defaultMeshColors` belongs to `_bodyParts` entry i.
+    std::vector<Ref<Renderer>> _bodyParts;
+    std::vector<Color> _defaultMeshColors;
 };
 
 }  // namespace bc

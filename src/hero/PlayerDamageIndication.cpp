@@ -15,7 +15,14 @@ void PlayerDamageIndication::Configure(Renderer* body, Color colorToPunch) {
 }
 
 void PlayerDamageIndication::Start() {
-    if (Renderer* body = _meshRenderer.Get()) _defaultMeshColor = body->MaterialColor();
+    _bodyParts.clear();
+    _defaultMeshColors.clear();
+    if (Renderer* body = _meshRenderer.Get()) {
+        for (Renderer* part : body->MaterialRenderers()) {
+            _bodyParts.emplace_back(*part);
+            _defaultMeshColors.push_back(part->MaterialColor());
+        }
+    }
 }
 
 void PlayerDamageIndication::AddArmorPart(Renderer& armorPart) {
@@ -27,16 +34,24 @@ void PlayerDamageIndication::ShowDamage() {
     for (const Ref<Renderer>& part : _armorParts)
         if (Renderer* r = part.Get()) tween::Color(*r, _colorToPunch, FlashSeconds);
 
-    Renderer* body = _meshRenderer.Get();
-    if (!body) return;
+    // The body's first living part carries the fade back of everything.
+    bool carried = false;
     Ref<PlayerDamageIndication> self(this);
-    tween::Color(*body, _colorToPunch, FlashSeconds).OnComplete([self] {
-        if (PlayerDamageIndication* indication = self.Get()) indication->RestoreColors();
-    });
+    for (const Ref<Renderer>& part : _bodyParts) {
+        Renderer* r = part.Get();
+        if (!r) continue;
+        Tween& flash = tween::Color(*r, _colorToPunch, FlashSeconds);
+        if (carried) continue;
+        carried = true;
+        flash.OnComplete([self] {
+            if (PlayerDamageIndication* indication = self.Get()) indication->RestoreColors();
+        });
+    }
 }
 
 void PlayerDamageIndication::RestoreColors() {
-    if (Renderer* body = _meshRenderer.Get()) tween::Color(*body, _defaultMeshColor, FlashSeconds);
+    for (size_t i = 0; i < _bodyParts.size(); ++i)
+        if (Renderer* r = _bodyParts[i].Get()) tween::Color(*r, _defaultMeshColors[i], FlashSeconds);
     for (size_t i = 0; i < _armorParts.size(); ++i)
         if (Renderer* r = _armorParts[i].Get()) tween::Color(*r, _defaultColors[i], FlashSeconds);
 }

@@ -1,4 +1,6 @@
 #include "EnemyFixture.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/SkinnedMeshRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +104,57 @@ TEST(EnemyDamageIndication, OverlappingFlashesEndAtTheOwnColours) {
     world.StepSeconds(0.5);
     EXPECT_EQ(unit.body->MaterialColor(), body);
     EXPECT_EQ(unit.armor[1]->MaterialColor(), armor1);
+}
+
+// A body whose parts differ in colour: each part fades back to its own, also when flashes overlap
+// and when the component is destroyed by a death during the flash.
+TEST(EnemyDamageIndication, EachPartOfAManyColouredBodyGetsItsOwnColourBack) {
+    struct Case {
+        const char* name;
+        bool secondFlash;
+        bool dies;
+    } cases[] = {
+        {"one flash", false, false},
+        {"two flashes 0.1 s apart", true, false},
+        {"a flash, then death during it", false, true},
+    };
+    const Color own[] = {Color(0.6f, 0.2f, 0.2f), Color(0.1f, 0.1f, 0.1f), Color(0.8f, 0.7f, 0.3f)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        EnemyDamageIndication* flash = nullptr;
+        std::vector<MeshRenderer*> parts;
+        Renderer* armor = nullptr;
+        world.Build([&](Scene& scene) {
+            GameObject& root = scene.CreateObject("Unit");
+            flash = &root.AddComponent<EnemyDamageIndication>();
+            auto& body = scene.CreateObject("Model", &root.GetTransform()).AddComponent<SkinnedMeshRenderer>();
+            for (const Color& color : own) {
+                auto& part = scene.CreateObject("Part", &body.GetTransform()).AddComponent<MeshRenderer>();
+                body.AddPart(part);
+                part.SetMaterialColor(color);
+                parts.push_back(&part);
+            }
+            armor = &scene.CreateObject("Armor", &root.GetTransform()).AddComponent<Renderer>();
+            armor->SetMaterialColor(Color(0.2f, 0.2f, 0.9f));
+            EnemyDamageIndication::Config config;
+            config.meshRenderer = &body;
+            config.armorParts = {armor};
+            config.colorToPunch = Color(1, 0, 0);
+            flash->Configure(config);
+        });
+        world.Step();
+
+        flash->ShowDamage();
+        world.StepSeconds(0.1);
+        if (c.secondFlash) flash->ShowDamage();
+        if (c.dies) Destroy(flash);
+        world.StepSeconds(0.2);
+        for (MeshRenderer* part : parts) EXPECT_GT(part->MaterialColor().r, 0.85f) << "flashing";
+        world.StepSeconds(0.8);
+        for (size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(parts[i]->MaterialColor(), own[i]) << "part " << i;
+        EXPECT_EQ(armor->MaterialColor(), Color(0.2f, 0.2f, 0.9f));
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
 
+#include <vector>
+
 namespace bc {
 
 /// Base of everything drawn with a material: holds this renderer's own material colour (never a
@@ -11,6 +13,9 @@ class Renderer : public Component {
 public:
     virtual bc::Color MaterialColor() const { return _materialColor; }
     virtual void SetMaterialColor(bc::Color c) { _materialColor = c; }
+    /// The renderers whose own materials show this one: itself, or a body's living parts. An
+    /// effect that must give each its own colour back records and restores them one by one.
+    virtual std::vector<Renderer*> MaterialRenderers() { return {this}; }
     bool Visible() const { return _visible; }
     void SetVisible(bool v) { _visible = v; }
 

@@ -38,6 +38,13 @@ void SkinnedMeshRenderer::SetMaterialColor(bc::Color c) {
         if (MeshRenderer* r = p.Get()) r->SetMaterialColor(c);
 }
 
+std::vector<Renderer*> SkinnedMeshRenderer::MaterialRenderers() {
+    std::vector<Renderer*> out;
+    for (const Ref<MeshRenderer>& p : _parts)
+        if (MeshRenderer* r = p.Get()) out.push_back(r);
+    return out;
+}
+
 void SkinnedMeshRenderer::Awake() {
     // A body built without explicit parts takes the meshes of its rig.
     if (_parts.empty()) CollectParts();

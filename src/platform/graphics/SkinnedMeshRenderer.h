@@ -7,9 +7,10 @@
 
 namespace bc {
 
-/// A unit's body: the set of its body-part renderers (moved by the rig), tinted together.
-/// `SetMaterialColor` colours every part; `MaterialColor` reads the first living part (or the
-/// colour last set when there is none), so a hit flash tweening the body flashes the whole body.
+/// A unit's body: the set of its body-part renderers (moved by the rig), each with its own
+/// material. `SetMaterialColor` gives every part one colour (a look for the whole body);
+/// `MaterialColor` reads the first living part (or the colour last set when there is none). A
+/// hit flash works on `MaterialRenderers()`, so that parts of different colours get their own back.
 class SkinnedMeshRenderer : public Renderer {
 public:
     /// Adds a part (once) and gives it the body's colour; parts destroyed later are skipped.
@@ -21,6 +22,8 @@ public:
 
     bc::Color MaterialColor() const override;
     void SetMaterialColor(bc::Color c) override;
+    /// The living parts.
+    std::vector<Renderer*> MaterialRenderers() override;
 
     void Awake() override;
 
