@@ -10,7 +10,8 @@ class Collider;
 /// the hero or a minion, swinging or not.
 class BossMeleeAttack : public EnemyAttack {
 public:
-    /// A body touched the boss's weapon: the hero or a minion takes the boss's damage.
+    /// A body touched the boss's weapon: the hero or a minion takes the boss's damage, unless
+    /// this attack is switched off (the death, the dance).
     void OnWeaponContact(Collider& other);
     /// For a weapon volume on the boss's own object.
     void OnTriggerEnter(Collider& other) override { OnWeaponContact(other); }

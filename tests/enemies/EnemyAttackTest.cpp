@@ -240,6 +240,19 @@ TEST(EnemyAttack, ASwingUnderWayAtTheDeathHurtsNobody) {
     enemy.TakeDamage(1000);
     driver.MeleeAttackShoted();  // the clip's hit frame, later in the frame of the death
     EXPECT_FLOAT_EQ(w.HeroHealth(), 250.0f);
+
+    // Nor does a boss's weapon touching the hero in that frame.
+    TestEnemyKind bossKind;
+    bossKind.boss = true;
+    EnemyBase& boss = w.SpawnAt({0, 0, -3}, bossKind);
+    w.world.Step();
+    auto& attack = static_cast<BossMeleeAttack&>(*boss.AttackModule());
+    GameObject& heroBody = w.hero.player->GetGameObject();
+    heroBody.SetTag("Player");
+    auto& heroCollider = heroBody.AddComponent<SphereCollider>();
+    boss.TakeDamage(1000);
+    attack.OnWeaponContact(heroCollider);
+    EXPECT_FLOAT_EQ(w.HeroHealth(), 250.0f);
 }
 
 TEST(EnemyAnimatorBase, DeathLeavesNoSwingPending) {
