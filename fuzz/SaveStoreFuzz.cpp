@@ -1,10 +1,15 @@
 // Feeds arbitrary bytes to the save-file loader: first to the parser in memory, then as a real
-// root file through SaveStore::Open. Besides the sanitizers' checks it traps when
+// root file through SaveStore::Open, and whatever loads is committed and loaded again. Besides the
+// sanitizers' checks it traps when
 // - a parsed root does not survive Serialize -> Parse unchanged,
 // - the file loader and the parser disagree about whether the bytes are a readable root,
-// - a readable root's getters give values outside their documented ranges.
+// - a readable root's getters give values outside their documented ranges,
+// - a loaded root does not commit to a file that loads the same (and commits to the same bytes),
+//   unless the commit is refused for being over the size cap and the file is left as it was,
+// - the written text is much longer than what was read.
 
 #include "platform/core/Debug.h"
+#include "platform/storage/SaveFile.h"
 #include "platform/storage/SaveStore.h"
 
 #include <cmath>
@@ -13,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +31,17 @@ std::string g_folder;
 
 void Check(bool condition) {
     if (!condition) __builtin_trap();
+}
+
+// The commits' data never has to survive a power cut here; skipping fsync keeps the fuzzer fast.
+class NoSync : public bc::SaveFileCalls {
+public:
+    int Fsync(int) override { return 0; }
+};
+
+std::string ReadBack(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void ReadEveryKey(const bc::SaveRoot& root) {
@@ -49,6 +66,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!::mkdtemp(name.data())) std::abort();
     g_folder = name.data();
     bc::SaveStore::SetStorageLocation(g_folder);
+    static NoSync calls;
+    bc::SaveFile::SetCalls(&calls);
     return 0;
 }
 
@@ -74,6 +93,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (root.Exists()) {
         Check(root.GetValues() == *parsed);
         ReadEveryKey(root);
+
+        // Load -> save -> load through the real files.
+        bc::SaveRoot copy = root;
+        const std::string text = bc::SaveRoot::Serialize(copy.GetValues());
+        // The writer keeps what it read about as compact as it was (a number may be spelled
+        // longer: 1E14 is written 100000000000000.0); indenting nested values would break this.
+        Check(text.size() <= 5 * size + 16);
+        const std::string before = ReadBack(path);
+        const bool committed = copy.Commit();
+        if (text.size() > bc::SaveStore::kMaxFileBytes) {
+            Check(!committed && ReadBack(path) == before);
+        } else {
+            Check(committed);
+            const std::string written = ReadBack(path);
+            Check(written == text);
+            bc::SaveRoot reloaded = bc::SaveStore::Open("Fuzz");
+            Check(reloaded.Exists() && reloaded.GetValues() == *parsed);
+            Check(reloaded.Commit() && ReadBack(path) == written);
+        }
     }
     // An unreadable file was moved aside; start the next input from an empty folder.
     std::error_code ec;

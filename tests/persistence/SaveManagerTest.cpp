@@ -5,10 +5,13 @@
 #include "persistence/SaveManager.h"
 #include "platform/core/Debug.h"
 #include "platform/storage/PersistentData.h"
+#include "platform/storage/SaveFile.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace bc {
 namespace {
@@ -139,11 +142,20 @@ TEST_F(SaveManagerTest, PauseAndFocusLossSaveOnlyOnceLoaded) {
     }
 }
 
+// Stands in for a disk that fails: flushing a file fails with an I/O error.
+class FailingFlush : public SaveFileCalls {
+public:
+    int Fsync(int) override {
+        errno = EIO;
+        return -1;
+    }
+};
+
 TEST_F(SaveManagerTest, AFailedSaveIsLoggedOnceAndPlayGoesOn) {
     Build(5.0f, 1.0f);
     manager->SaveAll();
-    // A folder where the backup goes: the commit cannot keep the previous save and gives up.
-    std::filesystem::create_directories(SavePath() + ".bak/in-the-way");
+    FailingFlush failing;
+    SaveFile::SetCalls(&failing);
     std::vector<std::string> log;
     Debug::SetQuiet(true);
     Debug::SetCapture(&log);
@@ -152,9 +164,48 @@ TEST_F(SaveManagerTest, AFailedSaveIsLoggedOnceAndPlayGoesOn) {
     world.Step();
     Debug::SetCapture(nullptr);
     Debug::SetQuiet(false);
+    SaveFile::SetCalls(nullptr);
     EXPECT_EQ(log.size(), 1u);
     EXPECT_EQ(player->MoneyCount(), 6.0f);
     EXPECT_EQ(Saved().GetInt("Money"), 5);
+}
+
+// Out of file descriptors when the game starts: the save cannot be opened. Play starts from the
+// hero's start values, but neither a later save nor quitting may write them over the real save.
+class NoDescriptorFor : public SaveFileCalls {
+public:
+    explicit NoDescriptorFor(std::string path) : _path(std::move(path)) {}
+    int Open(const std::string& path, int flags, mode_t mode) override {
+        if (path != _path) return SaveFileCalls::Open(path, flags, mode);
+        errno = EMFILE;
+        return -1;
+    }
+
+private:
+    std::string _path;
+};
+
+TEST_F(SaveManagerTest, ASaveThatCouldNotBeOpenedIsNeverWrittenOver) {
+    WriteFile(SavePath(), R"({"Money": 25, "Gems": 3})");
+    NoDescriptorFor failing(SavePath());
+    SaveFile::SetCalls(&failing);
+    std::vector<std::string> log;
+    Debug::SetQuiet(true);
+    Debug::SetCapture(&log);
+    Build(0.0f, 0.0f);
+    SaveFile::SetCalls(nullptr);
+    world.Step();
+    EXPECT_EQ(player->MoneyCount(), 0.0f);
+    player->SetMoneyCount(1.0f);
+    manager->SaveAll();
+    world.GetEngine().Quit();
+    Debug::SetCapture(nullptr);
+    Debug::SetQuiet(false);
+
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("too many open files"), std::string::npos) << log[0];
+    EXPECT_EQ(test::ReadFile(SavePath()), R"({"Money": 25, "Gems": 3})");
+    EXPECT_FALSE(Exists(SavePath() + ".corrupt"));
 }
 
 }  // namespace

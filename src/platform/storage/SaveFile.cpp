@@ -2,26 +2,54 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <vector>
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace bc {
 
+int SaveFileCalls::Open(const std::string& path, int flags, mode_t mode) { return ::open(path.c_str(), flags, mode); }
+ssize_t SaveFileCalls::Read(int fd, void* data, size_t size) { return ::read(fd, data, size); }
+ssize_t SaveFileCalls::Write(int fd, const void* data, size_t size) { return ::write(fd, data, size); }
+int SaveFileCalls::Fsync(int fd) { return ::fsync(fd); }
+int SaveFileCalls::Close(int fd) { return ::close(fd); }
+int SaveFileCalls::Mkdir(const std::string& path, mode_t mode) { return ::mkdir(path.c_str(), mode); }
+int SaveFileCalls::Link(const std::string& from, const std::string& to) { return ::link(from.c_str(), to.c_str()); }
+int SaveFileCalls::Rename(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str());
+}
+int SaveFileCalls::RenameNoReplace(const std::string& from, const std::string& to) {
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+}
+int SaveFileCalls::Unlink(const std::string& path) { return ::unlink(path.c_str()); }
+
 namespace {
 
 constexpr const char* kTemporaryMark = ".tmp-";
+constexpr size_t kTemporarySuffix = 6;
+
+SaveFileCalls& SystemCalls() {
+    static SaveFileCalls calls;
+    return calls;
+}
+
+SaveFileCalls* g_calls = nullptr;
+
+SaveFileCalls& Sys() { return g_calls ? *g_calls : SystemCalls(); }
 
 std::string Reason(int error) {
     switch (error) {
     case ENOSPC:
     case EDQUOT: return "the disk is full";
     case EROFS: return "the disk is read-only";
+    case EMFILE:
+    case ENFILE: return "too many open files";
     default: return std::strerror(error);
     }
 }
@@ -31,7 +59,7 @@ class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : _fd(fd) {}
     ~FileDescriptor() {
-        if (_fd >= 0) ::close(_fd);
+        if (_fd >= 0) Sys().Close(_fd);
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -40,7 +68,7 @@ public:
     bool Close() {
         const int fd = _fd;
         _fd = -1;
-        return ::close(fd) == 0;
+        return Sys().Close(fd) == 0;
     }
 
 private:
@@ -50,7 +78,7 @@ private:
 bool WriteAll(int fd, std::string_view bytes, int& error) {
     size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        const ssize_t n = Sys().Write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = errno;
@@ -66,36 +94,83 @@ bool WriteAll(int fd, std::string_view bytes, int& error) {
     return true;
 }
 
-bool Exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
+// getrandom needs no file descriptor, so names can still be made when they have run out.
+std::string RandomSuffix() {
+    static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+        static uint64_t counter = 0;
+        bits = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+               (static_cast<uint64_t>(::getpid()) << 32) ^ (++counter * 0x9E3779B97F4A7C15ull);
+    }
+    std::string suffix(kTemporarySuffix, 'x');
+    for (char& c : suffix) {
+        c = kAlphabet[bits % (sizeof kAlphabet - 1)];
+        bits /= sizeof kAlphabet - 1;
+    }
+    return suffix;
 }
 
-// The current file becomes the backup. A hard link keeps the current name in place the whole
-// time; where links are not supported the file is renamed, and a crash before the final rename
-// leaves only the backup, which loading falls back to.
-bool KeepBackup(const std::string& target, int& error) {
-    if (!Exists(target)) return true;
-    const std::string backup = target + ".bak";
-    if (::unlink(backup.c_str()) != 0 && errno != ENOENT) {
-        error = errno;
+std::string TemporaryName(const std::string& target) { return target + kTemporaryMark + RandomSuffix(); }
+
+// mkdir -p with private folders; an existing folder (or a link to one) is fine.
+bool MakeFolders(const std::string& folder, int& error) {
+    struct stat st;
+    if (::stat(folder.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return true;
+        error = ENOTDIR;
         return false;
     }
-    if (::link(target.c_str(), backup.c_str()) == 0) return true;
-    if (::rename(target.c_str(), backup.c_str()) == 0) return true;
+    const std::filesystem::path parent = std::filesystem::path(folder).parent_path();
+    if (!parent.empty() && parent != folder && !MakeFolders(parent.string(), error)) return false;
+    if (Sys().Mkdir(folder, 0700) == 0 || errno == EEXIST) return true;
     error = errno;
     return false;
 }
 
+// Links are missing on some file systems (FAT, some network shares): there the current file is
+// renamed to the backup instead, so for a moment only the backup holds the last commit.
+bool LinksUnsupported(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK;
+}
+
+// rename(2) over a folder says EISDIR; the player reads "it is a folder".
+std::string Describe(int error) { return error == EISDIR ? "it is a folder" : Reason(error); }
+
+// The current file becomes the backup in one step: a hard link to it under a temporary name is
+// renamed over the old backup, so the old backup is replaced, never first removed. Returns the
+// reason when no backup could be kept; the commit goes on without one.
+std::string KeepBackup(const std::string& target) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0) return {};  // first commit: nothing to keep yet
+    const std::string backup = target + ".bak";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string link = TemporaryName(target);
+        if (Sys().Link(target, link) != 0) {
+            int error = errno;
+            if (error == EEXIST) continue;
+            if (!LinksUnsupported(error)) return "cannot link " + backup + ": " + Reason(error);
+            if (Sys().Rename(target, backup) == 0) return {};
+            error = errno;
+            return "cannot replace " + backup + ": " + Describe(error);
+        }
+        if (Sys().Rename(link, backup) == 0) return {};
+        const int error = errno;
+        Sys().Unlink(link);
+        return "cannot replace " + backup + ": " + Describe(error);
+    }
+    return "cannot link " + backup + ": no free temporary name";
+}
+
 bool SyncFolder(const std::string& folder, int& error) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = Sys().Open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) {
         error = errno;
         return false;
     }
     FileDescriptor dir(fd);
     // Some file systems cannot sync a folder at all (EINVAL); there is nothing more to do there.
-    if (::fsync(dir.Get()) != 0 && errno != EINVAL) {
+    if (Sys().Fsync(dir.Get()) != 0 && errno != EINVAL) {
         error = errno;
         return false;
     }
@@ -104,33 +179,36 @@ bool SyncFolder(const std::string& folder, int& error) {
 
 // Moves without replacing: renameat2 where supported, else a link that fails on an existing name.
 int MoveWithoutReplacing(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (Sys().RenameNoReplace(from, to) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
-    if (::link(from.c_str(), to.c_str()) != 0) return errno;
-    ::unlink(from.c_str());
+    if (Sys().Link(from, to) != 0) return errno;
+    Sys().Unlink(from);
     return 0;
 }
 
 }  // namespace
 
+void SaveFile::SetCalls(SaveFileCalls* calls) { g_calls = calls; }
+
 SaveFile::ReadResult SaveFile::Read(const std::string& path, size_t maxBytes) {
     ReadResult result;
-    const int raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int raw = Sys().Open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0);
     if (raw < 0) {
-        result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
-        result.error = std::strerror(errno);
+        const int error = errno;
+        result.status = error == ENOENT ? ReadStatus::Missing : error == ELOOP ? ReadStatus::NotAFile : ReadStatus::Failed;
+        result.error = error == ELOOP ? "a symbolic link" : Reason(error);
         return result;
     }
     FileDescriptor fd(raw);
     struct stat st;
     if (::fstat(fd.Get(), &st) != 0) {
         result.status = ReadStatus::Failed;
-        result.error = std::strerror(errno);
+        result.error = Reason(errno);
         return result;
     }
     if (!S_ISREG(st.st_mode)) {
-        result.status = ReadStatus::Failed;
-        result.error = "not a regular file";
+        result.status = ReadStatus::NotAFile;
+        result.error = S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
         return result;
     }
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
@@ -148,11 +226,11 @@ SaveFile::ReadResult SaveFile::Read(const std::string& path, size_t maxBytes) {
             }
             bytes.resize(std::min(maxBytes + 1, bytes.size() * 2 + 1));
         }
-        const ssize_t n = ::read(fd.Get(), bytes.data() + total, bytes.size() - total);
+        const ssize_t n = Sys().Read(fd.Get(), bytes.data() + total, bytes.size() - total);
         if (n < 0) {
             if (errno == EINTR) continue;
             result.status = ReadStatus::Failed;
-            result.error = std::strerror(errno);
+            result.error = Reason(errno);
             return result;
         }
         if (n == 0) break;
@@ -168,36 +246,35 @@ SaveFile::ReadResult SaveFile::Read(const std::string& path, size_t maxBytes) {
     return result;
 }
 
-bool SaveFile::WriteAtomically(const std::string& folder, const std::string& fileName, std::string_view bytes,
-                               std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        error = "cannot create the folder: " + (ec.value() == EROFS ? Reason(EROFS) : ec.message());
-        return false;
+SaveFile::WriteResult SaveFile::WriteAtomically(const std::string& folder, const std::string& fileName,
+                                                std::string_view bytes) {
+    WriteResult result;
+    int code = 0;
+    if (!MakeFolders(folder, code)) {
+        result.error = "cannot create the folder: " + Reason(code);
+        return result;
     }
     const std::string target = folder + "/" + fileName;
-    std::string pattern = target + kTemporaryMark + "XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int raw = ::mkstemp(name.data());
-    if (raw < 0) {
-        error = "cannot create a temporary file: " + Reason(errno);
-        return false;
+    std::string temporary;
+    int raw = -1;
+    for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
+        temporary = TemporaryName(target);
+        raw = Sys().Open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (raw < 0 && errno != EEXIST) break;
     }
-    const std::string temporary(name.data());
+    if (raw < 0) {
+        result.error = "cannot create a temporary file: " + Reason(errno);
+        return result;
+    }
     FileDescriptor fd(raw);
-    int code = 0;
     auto fail = [&](const char* what) {
         if (fd.Get() >= 0) fd.Close();
-        ::unlink(temporary.c_str());
-        error = std::string(what) + ": " + Reason(code);
-        return false;
+        Sys().Unlink(temporary);
+        result.error = std::string(what) + ": " + Reason(code);
+        return result;
     };
-    // mkstemp makes the file private; a save is no secret and the player may want to read it.
-    ::fchmod(fd.Get(), 0644);
     if (!WriteAll(fd.Get(), bytes, code)) return fail("cannot write");
-    if (::fsync(fd.Get()) != 0) {
+    if (Sys().Fsync(fd.Get()) != 0) {
         code = errno;
         return fail("cannot flush");
     }
@@ -205,16 +282,18 @@ bool SaveFile::WriteAtomically(const std::string& folder, const std::string& fil
         code = errno;
         return fail("cannot write");
     }
-    if (!KeepBackup(target, code)) return fail("cannot keep the backup");
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    result.backupError = KeepBackup(target);
+    if (Sys().Rename(temporary, target) != 0) {
         code = errno;
         return fail("cannot replace the file");
     }
+    result.replaced = true;
     if (!SyncFolder(folder, code)) {
-        error = "cannot flush the folder: " + Reason(code);
-        return false;
+        result.error = "cannot flush the folder: " + Reason(code);
+        return result;
     }
-    return true;
+    result.ok = true;
+    return result;
 }
 
 std::string SaveFile::SetAside(const std::string& path) {
@@ -233,10 +312,9 @@ void SaveFile::RemoveStaleTemporaries(const std::string& folder, const std::stri
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
-            std::error_code ignored;
-            std::filesystem::remove(it->path(), ignored);
-        }
+        // unlink never removes a folder that happens to carry such a name.
+        if (name.size() == prefix.size() + kTemporarySuffix && name.compare(0, prefix.size(), prefix) == 0)
+            Sys().Unlink(it->path().string());
     }
 }
 

@@ -194,20 +194,30 @@ bool SaveRoot::Commit() {
         Debug::LogWarning("cannot save " + _name + ": no storage folder is set");
         return false;
     }
-    if (_blocked) {
-        Debug::LogWarning("cannot save " + where + ": an unreadable copy could not be moved aside and would be lost");
+    // Opening said why, once; the file it could not read must not be written over.
+    if (_blocked || SaveStore::IsSavingOff(Path())) return false;
+    const std::string text = Serialize(_values);
+    // What the loader would refuse must never replace a save it can read.
+    if (text.size() > SaveStore::kMaxFileBytes) {
+        Debug::LogWarning("cannot save " + where + ": it would be larger than 1 MiB, more than a save may hold; the previous save is kept");
         return false;
     }
-    std::string error;
-    if (!SaveFile::WriteAtomically(_folder, _name + ".json", Serialize(_values), error)) {
-        Debug::LogWarning("cannot save " + where + ": " + error + "; the previous save is kept");
+    const SaveFile::WriteResult written = SaveFile::WriteAtomically(_folder, _name + ".json", text);
+    if (!written.backupError.empty() && SaveStore::FirstBackupWarning(Path() + ".bak"))
+        Debug::LogWarning("save " + where + " is written without a backup: " + written.backupError);
+    if (written.replaced) _exists = true;
+    if (!written.ok) {
+        Debug::LogWarning("cannot save " + where + ": " + written.error +
+                          (written.replaced ? "; the new save is in place but may not survive a power cut"
+                                            : "; the previous save is kept"));
         return false;
     }
-    _exists = true;
     return true;
 }
 
 std::optional<SaveRoot::Values> SaveRoot::Parse(std::string_view bytes) {
+    // The JSON parser stops at a NUL byte as if the text ended there; no JSON text holds one.
+    if (bytes.find('\0') != std::string_view::npos) return std::nullopt;
     if (!NestingWithin(bytes, kMaxDepth)) return std::nullopt;
     const Json j = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
@@ -217,9 +227,17 @@ std::optional<SaveRoot::Values> SaveRoot::Parse(std::string_view bytes) {
 }
 
 std::string SaveRoot::Serialize(const Values& values) {
-    Json j = Json::object();
-    for (const auto& [key, value] : values) j[key] = ToJson(value);
-    return Dump(j, 2) + "\n";
+    // One key per line keeps a save easy to read; the values themselves are written compact, as
+    // indenting a nested value costs bytes in proportion to its depth.
+    std::string text = "{";
+    for (const auto& [key, value] : values) {
+        text += text.size() == 1 ? "\n  " : ",\n  ";
+        text += Dump(Json(key), -1);
+        text += ": ";
+        text += Dump(ToJson(value), -1);
+    }
+    text += values.empty() ? "}\n" : "\n}\n";
+    return text;
 }
 
 }  // namespace bc

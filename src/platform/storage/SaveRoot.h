@@ -68,14 +68,16 @@ public:
     /// Replaces the root's file with the values held now. The file is written in full to a
     /// temporary file and flushed before it takes the old one's place (which is kept as
     /// `<name>.json.bak`), so a crash at any moment leaves the old or the new file. Creates a
-    /// missing folder. On failure (full or read-only disk, ...) logs one warning line, leaves the
-    /// previous file as it was and returns false; play goes on.
+    /// missing folder. On failure (full or read-only disk, a file larger than the store reads,
+    /// ...) logs one warning line, leaves the previous file as it was and returns false; play goes
+    /// on. A backup that cannot be kept is reported once a run and the file written without it.
+    /// Returns false without a line while saving the root is off (see `SaveStore::Open`).
     bool Commit();
 
-    /// Parses the text of a root file: a JSON object of at most `kMaxDepth` nesting. Empty when the
-    /// text is anything else. Never throws.
+    /// Parses the text of a root file: a JSON object of at most `kMaxDepth` nesting and nothing
+    /// after it. Empty when the text is anything else. Never throws.
     static std::optional<Values> Parse(std::string_view bytes);
-    /// The text `Commit` writes for `values` (indented JSON, keys in order).
+    /// The text `Commit` writes for `values`: JSON, one key per line in order, each value compact.
     static std::string Serialize(const Values& values);
 
 private:
@@ -86,7 +88,7 @@ private:
     SaveStoreSettings _settings;
     Values _values;
     bool _exists = false;
-    // An unreadable file could not be moved aside; committing would destroy it.
+    // Saving is off: the file could not be read, or not moved aside; committing would destroy it.
     bool _blocked = false;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/storage/SaveFile.h"
 
 #include <filesystem>
+#include <set>
 #include <utility>
 
 namespace bc {
@@ -12,6 +13,11 @@ namespace {
 std::string& Location() {
     static std::string location;
     return location;
+}
+
+std::set<std::string>& SavingOff() {
+    static std::set<std::string> paths;
+    return paths;
 }
 }  // namespace
 
@@ -35,16 +41,44 @@ bool SaveStore::IsValidRootName(std::string_view name) {
     return true;
 }
 
+bool SaveStore::IsSavingOff(const std::string& path) { return SavingOff().count(path) > 0; }
+
+void SaveStore::TurnSavingOff(const std::string& path) { SavingOff().insert(path); }
+
+bool SaveStore::FirstBackupWarning(const std::string& backupPath) {
+    static std::set<std::string> warned;
+    return warned.insert(backupPath).second;
+}
+
 SaveRoot SaveStore::Open(const std::string& name, const SaveStoreSettings& settings) {
     SaveRoot root(name, Location(), settings);
     if (!IsValidRootName(name) || !StorageLocationExists()) return root;
 
-    const std::string fileName = name + ".json";
-    SaveFile::RemoveStaleTemporaries(root.Folder(), fileName);
     const std::string main = root.Path();
-    for (const std::string& path : {main, main + ".bak"}) {
+    const std::string backup = main + ".bak";
+    if (IsSavingOff(main)) {
+        root._blocked = true;
+        return root;
+    }
+    SaveFile::RemoveStaleTemporaries(root.Folder(), name + ".json");
+    for (const std::string& path : {main, backup}) {
         SaveFile::ReadResult read = SaveFile::Read(path, kMaxFileBytes);
         if (read.status == SaveFile::ReadStatus::Missing) continue;
+        if (read.status == SaveFile::ReadStatus::NotAFile && path == backup) {
+            if (FirstBackupWarning(backup))
+                Debug::LogWarning("save backup " + path + " is " + read.error + ", not a file; saving goes on without a backup");
+            continue;
+        }
+        if (read.status == SaveFile::ReadStatus::Failed || read.status == SaveFile::ReadStatus::NotAFile) {
+            // Not a broken save but one that could not be looked at: what it holds is unknown, so
+            // it stays where it is and nothing is committed over it this run.
+            TurnSavingOff(main);
+            root._blocked = true;
+            const std::string what = read.status == SaveFile::ReadStatus::NotAFile ? "is " : "cannot be read: ";
+            Debug::LogWarning("save file " + path + " " + what + read.error + "; it is left as it is and saving " +
+                              name + " is off until the game restarts");
+            return root;
+        }
         std::string reason;
         if (read.status == SaveFile::ReadStatus::Ok) {
             if (std::optional<SaveRoot::Values> values = SaveRoot::Parse(read.bytes)) {
@@ -54,16 +88,16 @@ SaveRoot SaveStore::Open(const std::string& name, const SaveStoreSettings& setti
                 return root;
             }
             reason = "is not a readable save";
-        } else if (read.status == SaveFile::ReadStatus::TooLarge) {
-            reason = "is larger than 1 MiB";
         } else {
-            reason = "cannot be read (" + read.error + ")";
+            reason = "is larger than 1 MiB";
         }
         // Keep what the player had for a later look; the next commit must not write over it.
         const std::string aside = SaveFile::SetAside(path);
         if (aside.empty()) {
+            TurnSavingOff(main);
             root._blocked = true;
-            Debug::LogWarning("save file " + path + " " + reason + " and could not be moved aside; saving is off");
+            Debug::LogWarning("save file " + path + " " + reason + " and could not be moved aside; saving " + name +
+                              " is off until the game restarts");
         } else {
             Debug::LogWarning("save file " + path + " " + reason + "; kept as " + aside);
         }

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -85,6 +86,11 @@ TEST(SaveStore, ReadOnlyFolderFailsWithOneLogLine) {
     const std::string saves = folder / "saves";
     SaveStore::SetStorageLocation(saves);
     ASSERT_TRUE(CommitPair(1.0f, 2.0f));
+    // The save is private to its owner: as root, hand folder and save to the user the child becomes.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(saves.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown((saves + "/Player.json").c_str(), 65534, 65534), 0);
+    }
     ::chmod(folder.Path().c_str(), 0755);
     ::chmod(saves.c_str(), 0555);
 
@@ -155,16 +161,25 @@ bool HoldsACompletePair(const std::string& path, float& money) {
     return root.GetFloat("Gems") == -money;
 }
 
+// BONECALL_SAVE_KILLS sets the number of kills (scripts/kill-save-soak runs 1000).
+int KillCount() {
+    const char* text = std::getenv("BONECALL_SAVE_KILLS");
+    const int count = text ? std::atoi(text) : 0;
+    return count > 0 ? count : 50;
+}
+
 TEST(SaveStore, KillingTheProcessWhileSavingLeavesACompleteSave) {
     TempFolder folder;
     SaveStore::SetStorageLocation(folder.Path());
+    ASSERT_TRUE(CommitPair(0.0f, -0.0f));
     ASSERT_TRUE(CommitPair(0.0f, -0.0f));
     const std::string path = folder / "Player.json";
 
     std::mt19937 rng(20261223);
     std::uniform_int_distribution<int> delayMicros(0, 10000);
     float lastMoney = 0.0f;
-    for (int kill = 0; kill < 50; ++kill) {
+    const int kills = KillCount();
+    for (int kill = 0; kill < kills; ++kill) {
         std::fflush(nullptr);
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -179,10 +194,13 @@ TEST(SaveStore, KillingTheProcessWhileSavingLeavesACompleteSave) {
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "kill " << kill;
 
+        // Both the save and its backup are there and whole at every moment, the backup never
+        // removed before its replacement is in place.
         float money = -1.0f;
-        const bool main = Exists(path);
-        ASSERT_TRUE(main || Exists(path + ".bak")) << "kill " << kill;
-        ASSERT_TRUE(HoldsACompletePair(main ? path : path + ".bak", money)) << "kill " << kill;
+        float backupMoney = -1.0f;
+        ASSERT_TRUE(HoldsACompletePair(path, money)) << "kill " << kill;
+        ASSERT_TRUE(HoldsACompletePair(path + ".bak", backupMoney)) << "kill " << kill;
+        EXPECT_LE(backupMoney, money) << "kill " << kill;
         const SaveRoot loaded = SaveStore::Open("Player");
         ASSERT_TRUE(loaded.Exists()) << "kill " << kill;
         EXPECT_EQ(loaded.GetFloat("Gems"), -loaded.GetFloat("Money")) << "kill " << kill;

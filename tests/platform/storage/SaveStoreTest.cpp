@@ -2,13 +2,20 @@
 
 #include "platform/core/Debug.h"
 #include "platform/storage/Preferences.h"
+#include "platform/storage/SaveFile.h"
 #include "platform/storage/SaveStore.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <climits>
+#include <functional>
+#include <cerrno>
 #include <cmath>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace bc {
 namespace {
@@ -49,6 +56,12 @@ TEST_F(SaveStoreTest, CommitCreatesTheFolderAndKeepsThePreviousFileAsBackup) {
 
     const std::string path = folder / "not/yet/there/Player.json";
     const std::string text = ReadFile(path);
+    // Private: the folders it made and the file are the player's alone.
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat((folder / "not/yet").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
     // Human-readable: one key per line, and 0.1f written as 0.1, not as its widened double.
     EXPECT_NE(text.find("\"Money\": 25"), std::string::npos) << text;
     EXPECT_NE(text.find("\"Ratio\": 0.1,"), std::string::npos) << text;
@@ -133,6 +146,8 @@ TEST_F(SaveStoreTest, UnreadableFileIsKeptAsideAndTheBackupUsed) {
         {"empty", ""},
         {"not an object", "[1, 2]"},
         {"trailing garbage", "{\"Money\": 2} x"},
+        {"text after a NUL byte", std::string("{\"Money\": 2}\0{\"Money\": 3}", 26)},
+        {"a NUL byte at the end", std::string("{\"Money\": 2}\0", 13)},
         {"binary", std::string("\x00\xff\x7f{", 4)},
         {"bad UTF-8", "{\"Money\": \"\xff\"}"},
         {"too deep", deep},
@@ -154,6 +169,163 @@ TEST_F(SaveStoreTest, UnreadableFileIsKeptAsideAndTheBackupUsed) {
         EXPECT_EQ(ReadFile(own / "Player.json.corrupt"), bytes);
         ASSERT_EQ(log.size(), 2u);  // the file put aside, then the backup used
     }
+}
+
+// A file that was never read is not known to be broken: it stays where it is, and nothing is
+// committed over it for the rest of the run, also once the cause has gone.
+TEST_F(SaveStoreTest, AFileThatCannotBeReadIsLeftAloneAndSavingIsOff) {
+    const std::string save = R"({"Money": 25, "Gems": 3})";
+    const std::string backup = R"({"Money": 1, "Gems": 2})";
+    struct FailingRead : SaveFileCalls {
+        ssize_t Read(int, void*, size_t) override {
+            errno = EIO;
+            return -1;
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> arrange;  // makes the main file unreadable
+        std::function<SaveRoot()> open;                         // opens it under the bad condition
+    };
+    const Case cases[] = {
+        {"a folder in its place",
+         [&](const std::string& path) {
+             std::filesystem::create_directory(path);
+             WriteFile(path + "/inside", save);
+         },
+         [] { return SaveStore::Open("Player"); }},
+        {"a symbolic link in its place",
+         [&](const std::string& path) {
+             WriteFile(path + ".elsewhere", save);
+             std::filesystem::create_symlink(path + ".elsewhere", path);
+         },
+         [] { return SaveStore::Open("Player"); }},
+        {"no file descriptors left", [&](const std::string& path) { WriteFile(path, save); },
+         [] {
+             // The lowest free descriptor becomes the limit, so the next open fails with EMFILE.
+             const int lowest = ::dup(0);
+             ::close(lowest);
+             rlimit saved{};
+             ::getrlimit(RLIMIT_NOFILE, &saved);
+             rlimit tight = saved;
+             tight.rlim_cur = static_cast<rlim_t>(lowest);
+             ::setrlimit(RLIMIT_NOFILE, &tight);
+             SaveRoot root = SaveStore::Open("Player");
+             ::setrlimit(RLIMIT_NOFILE, &saved);
+             return root;
+         }},
+        {"an I/O error while reading", [&](const std::string& path) { WriteFile(path, save); },
+         [] {
+             FailingRead failing;
+             SaveFile::SetCalls(&failing);
+             SaveRoot root = SaveStore::Open("Player");
+             SaveFile::SetCalls(nullptr);
+             return root;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder own;
+        SaveStore::SetStorageLocation(own.Path());
+        const std::string path = own / "Player.json";
+        c.arrange(path);
+        WriteFile(path + ".bak", backup);
+        log.clear();
+
+        SaveRoot root = c.open();
+        EXPECT_FALSE(root.Exists());
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find("saving Player is off"), std::string::npos) << log[0];
+
+        // Later in the same run the file could be read, but the player has played from nothing.
+        root.SetFloat("Money", 0.0f);
+        EXPECT_FALSE(root.Commit());
+        SaveRoot again = SaveStore::Open("Player");
+        again.SetFloat("Money", 0.0f);
+        EXPECT_FALSE(again.Commit());
+        EXPECT_EQ(log.size(), 1u);
+
+        const auto status = std::filesystem::symlink_status(path).type();
+        if (std::string(c.what) == "a folder in its place") {
+            EXPECT_EQ(status, std::filesystem::file_type::directory);
+            EXPECT_EQ(ReadFile(path + "/inside"), save);
+        } else if (std::string(c.what) == "a symbolic link in its place") {
+            EXPECT_EQ(status, std::filesystem::file_type::symlink);
+            EXPECT_EQ(ReadFile(path + ".elsewhere"), save);
+        } else {
+            EXPECT_EQ(ReadFile(path), save);
+        }
+        EXPECT_EQ(ReadFile(path + ".bak"), backup);
+        EXPECT_FALSE(Exists(path + ".corrupt"));
+    }
+}
+
+// A backup that is no file (here a folder) costs the backup, never the save: one line a run.
+TEST_F(SaveStoreTest, AFolderInPlaceOfTheBackupOrATemporaryFileIsPassedOver) {
+    const std::string path = folder / "Player.json";
+    std::filesystem::create_directories(path + ".bak/in-the-way");
+    std::filesystem::create_directories(path + ".tmp-Ab12Cd/in-the-way");
+    // No save yet: the backup is looked at first, and passed over.
+    SaveRoot root = SaveStore::Open("Player");
+    EXPECT_FALSE(root.Exists());
+    for (int money = 1; money <= 3; ++money) {
+        root.SetInt("Money", money);
+        ASSERT_TRUE(root.Commit()) << money;
+        root = SaveStore::Open("Player");
+        EXPECT_EQ(root.GetInt("Money"), money);
+    }
+    ASSERT_EQ(log.size(), 1u) << log.back();
+    EXPECT_NE(log[0].find("without a backup"), std::string::npos) << log[0];
+    EXPECT_TRUE(Exists(path + ".bak/in-the-way"));
+    EXPECT_TRUE(Exists(path + ".tmp-Ab12Cd/in-the-way"));
+
+    // With the main file there, only the commit meets the folder: again one line.
+    TempFolder other;
+    SaveStore::SetStorageLocation(other.Path());
+    WriteFile(other / "Player.json", R"({"Money": 7})");
+    std::filesystem::create_directory(other / "Player.json.bak");
+    log.clear();
+    for (int money = 8; money <= 9; ++money) {
+        SaveRoot saved = SaveStore::Open("Player");
+        EXPECT_EQ(saved.GetInt("Money"), money - 1);
+        saved.SetInt("Money", money);
+        ASSERT_TRUE(saved.Commit()) << money;
+    }
+    EXPECT_EQ(log.size(), 1u);
+}
+
+// Re-saving what was loaded never makes a file the loader refuses: a kept nested value is written
+// compact (indented, this 18 KB save nested 60 deep would grow past 1 MiB).
+TEST_F(SaveStoreTest, ALoadedSaveCommitsToAFileThatLoadsTheSame) {
+    std::string ones = "1";
+    while (ones.size() < 18000) ones += ",1";
+    const std::string text =
+        "{\"Money\": 5, \"kept\": " + std::string(60, '[') + ones + std::string(60, ']') + "}";
+    WriteFile(folder / "Player.json", text);
+
+    SaveRoot root = SaveStore::Open("Player");
+    ASSERT_TRUE(root.Exists());
+    ASSERT_TRUE(root.Commit());
+    EXPECT_LE(ReadFile(folder / "Player.json").size(), text.size() + 16);  // one key a line
+    const SaveRoot again = SaveStore::Open("Player");
+    ASSERT_TRUE(again.Exists());
+    EXPECT_EQ(again.GetValues(), root.GetValues());
+    EXPECT_FALSE(Exists(folder / "Player.json.corrupt"));
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SaveStoreTest, ACommitLargerThanTheReadCapIsRefused) {
+    SaveRoot root = SaveStore::Open("Player");
+    root.SetInt("Money", 5);
+    ASSERT_TRUE(root.Commit());
+    const std::string before = ReadFile(folder / "Player.json");
+
+    root.SetString("pad", std::string(SaveStore::kMaxFileBytes, 'x'));
+    EXPECT_FALSE(root.Commit());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("larger than 1 MiB"), std::string::npos) << log[0];
+    EXPECT_EQ(ReadFile(folder / "Player.json"), before);
+    EXPECT_EQ(SaveStore::Open("Player").GetInt("Money"), 5);
 }
 
 TEST_F(SaveStoreTest, AnExistingCorruptCopyIsNeverOverwritten) {
