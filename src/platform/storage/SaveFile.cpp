@@ -142,7 +142,9 @@ std::string Describe(int error) { return error == EISDIR ? "it is a folder" : Re
 // reason when no backup could be kept; the commit goes on without one.
 std::string KeepBackup(const std::string& target) {
     struct stat st;
-    if (::lstat(target.c_str(), &st) != 0) return {};  // first commit: nothing to keep yet
+    // First commit: nothing to keep yet. Anything but a file (a folder, a link) is no save to keep,
+    // and must not be moved to the backup's name by the fallback below.
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
     const std::string backup = target + ".bak";
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string link = TemporaryName(target);

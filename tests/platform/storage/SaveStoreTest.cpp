@@ -260,6 +260,18 @@ TEST_F(SaveStoreTest, AFileThatCannotBeReadIsLeftAloneAndSavingIsOff) {
     }
 }
 
+// A folder that appears where the save was after it was loaded: the commit fails and the folder
+// stays where it is (a link cannot be made to a folder, and must not be renamed to the backup).
+TEST_F(SaveStoreTest, ACommitNeverMovesAFolderInPlaceOfTheSave) {
+    SaveRoot root = SaveStore::Open("Player");
+    std::filesystem::create_directories(folder / "Player.json/inside");
+    root.SetInt("Money", 3);
+    EXPECT_FALSE(root.Commit());
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_TRUE(Exists(folder / "Player.json/inside"));
+    EXPECT_FALSE(Exists(folder / "Player.json.bak"));
+}
+
 // A backup that is no file (here a folder) costs the backup, never the save: one line a run.
 TEST_F(SaveStoreTest, AFolderInPlaceOfTheBackupOrATemporaryFileIsPassedOver) {
     const std::string path = folder / "Player.json";
