@@ -1,5 +1,6 @@
 #include "content/Parts.h"
 
+#include "platform/camera/FadingOccluder.h"
 #include "platform/core/Scene.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -39,6 +40,8 @@ GameObject& Obstacle(Scene& scene, const char* name, Transform* parent, Vector3 
     go.AddComponent<MeshRenderer>(Mesh::Box(size), color);
     go.AddComponent<BoxCollider>().SetSize(size);
     go.AddComponent<NavMeshSource>(NavMeshSourceKind::Obstacle, Vector3{}, size);
+    // Anything he can walk behind turns see-through while it hides him from the camera.
+    go.AddComponent<FadingOccluder>();
     return go;
 }
 

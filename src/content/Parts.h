@@ -36,7 +36,8 @@ MeshRenderer& MeshPart(Scene& scene, const char* name, Transform* parent, std::s
 MeshRenderer& MeshPart(GameObject& parent, const char* name, std::shared_ptr<const Mesh> mesh, Color color,
                        Vector3 localPosition, Vector3 localEuler = {});
 
-/// A solid box on the obstacle layer that blocks the hero and cuts a hole in the nav mesh.
+/// A solid box on the obstacle layer that blocks the hero and cuts a hole in the nav mesh; it
+/// fades to see-through while it hides him from the camera.
 GameObject& Obstacle(Scene& scene, const char* name, Transform* parent, Vector3 localPosition, Vector3 size, Color color,
                      Vector3 localEuler = {});
 

@@ -3,6 +3,7 @@
 #include "content/Parts.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/FollowCamera.h"
+#include "platform/camera/OcclusionFader.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Scene.h"
 #include "platform/graphics/Mesh.h"
@@ -39,6 +40,8 @@ FollowCamera& HeroFollowCamera(Scene& scene, Transform& target, Vector3 offset) 
     FollowCamera& follow = camera.AddComponent<FollowCamera>();
     follow.SetOffset(offset);
     follow.SetTarget(&target);
+    // After the follow step, so the walls it fades are those between him and the camera's new place.
+    camera.AddComponent<OcclusionFader>().SetTarget(&target);
     return follow;
 }
 
