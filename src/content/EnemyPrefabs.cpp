@@ -223,6 +223,10 @@ GameObject& Axe(GameObject& hand) {
     MeshPart(w, "Haft", Mesh::Cylinder(0.045f, 1.4f, 8), Wood, {0, 0, 0.55f}, {90, 0, 0});
     MeshPart(w, "Blade", Mesh::Box({0.55f, 0.04f, 0.4f}), Steel, {0.22f, 0, 1.15f});
     MeshPart(w, "Edge", Mesh::Box({0.06f, 0.05f, 0.48f}), Color::Hex(0xe8ecf2), {0.5f, 0, 1.15f});
+    // Leaned in toward his middle: only the axe hurts, and held straight out from his right hand its
+    // head comes down a good metre beside whoever he faces, so his overhead and thrust swings miss.
+    Transform& t = w.GetTransform();
+    t.SetLocalRotation(Quaternion::AngleAxis(-20.0f, Vector3{0.0f, 0.0f, 1.0f}) * t.LocalRotation());
     return w;
 }
 
