@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace bc {
 namespace {
 
@@ -43,6 +45,21 @@ TEST_F(SceneLoaderTest, ReloadsTheGameSceneAfterTheDelay) {
     world.StepSeconds(0.2);
     EXPECT_EQ(builds, 2);
     world.StepSeconds(3.0);  // the new scene's loader has no routine running
+    EXPECT_EQ(builds, 2);
+}
+
+TEST_F(SceneLoaderTest, AZeroSecondReloadReplacesTheSceneAtTheEndOfTheNextFrame) {
+    // The way home asks for the reload from inside a frame; that frame still ends in the old scene.
+    struct Caller : Component {
+        void Update() override {
+            if (std::exchange(armed, false)) SceneLoader::Instance().ReloadGameScene(0.0f);
+        }
+        bool armed = true;
+    };
+    world.Create("Caller").AddComponent<Caller>();
+    world.Step();
+    EXPECT_EQ(builds, 1);
+    world.Step();
     EXPECT_EQ(builds, 2);
 }
 

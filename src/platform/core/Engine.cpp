@@ -39,6 +39,7 @@ void Engine::Frame(float deltaSeconds) {
     _deltaTime = std::clamp(deltaSeconds, 0.0f, _options.maxDeltaTime);
     _time += _deltaTime;
     ++_frameCount;
+    _routines.BeginFrame(_frameCount);
 
     if (_inputHook) _inputHook();
     _scene->RunPendingStarts();

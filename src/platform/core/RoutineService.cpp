@@ -66,6 +66,7 @@ void RoutineService::Resume(uint32_t index, double now) {
 void RoutineService::Arm(Slot& slot, double now) {
     const WaitRequest& w = slot.handle.promise().wait;
     slot.kind = w.kind;
+    slot.armedFrame = _frameCounter;
     switch (w.kind) {
         case WaitKind::Seconds:
             slot.resumeAt = now + w.amount;  // `now` is the carried base here
@@ -75,7 +76,6 @@ void RoutineService::Arm(Slot& slot, double now) {
             break;
         case WaitKind::Frames:
             slot.framesLeft = static_cast<int>(w.amount);
-            slot.armedFrame = _frameCounter;
             break;
         case WaitKind::FixedSteps:
             slot.framesLeft = static_cast<int>(w.amount);
@@ -83,7 +83,6 @@ void RoutineService::Arm(Slot& slot, double now) {
             break;
         case WaitKind::Until:
         case WaitKind::None:
-            slot.armedFrame = _frameCounter;
             break;
     }
 }
@@ -147,7 +146,6 @@ void RoutineService::TickFixedStep(double now) {
 }
 
 void RoutineService::TickFrame(double now) {
-    ++_frameCounter;
     const double realNow = Time::RealtimeSinceStartup();
     // Walk the routines that existed when the phase began; new ones run from the next frame on.
     const size_t count = _order.size();
@@ -159,6 +157,9 @@ void RoutineService::TickFrame(double now) {
             Free(index);
             continue;
         }
+        // Never in the frame the wait began: a zero-second or already elapsed wait armed during
+        // Update (or a fixed step) of this frame waits for the next one, like a frame wait.
+        if (slot.kind == WaitKind::FixedSteps || slot.armedFrame >= _frameCounter) continue;
         bool ready = false;
         switch (slot.kind) {
             case WaitKind::Seconds:
@@ -168,14 +169,13 @@ void RoutineService::TickFrame(double now) {
                 ready = realNow >= slot.resumeAt;
                 break;
             case WaitKind::Frames:
-                ready = slot.armedFrame < _frameCounter && --slot.framesLeft <= 0;
+                ready = --slot.framesLeft <= 0;
                 break;
             case WaitKind::Until:
-                ready = slot.armedFrame < _frameCounter && slot.handle.promise().wait.predicate &&
-                        slot.handle.promise().wait.predicate();
+                ready = slot.handle.promise().wait.predicate && slot.handle.promise().wait.predicate();
                 break;
             case WaitKind::None:
-                ready = slot.armedFrame < _frameCounter;
+                ready = true;
                 break;
             case WaitKind::FixedSteps:
                 break;

@@ -25,9 +25,13 @@ public:
     void StopAllOwnedBy(const Component& owner);
     bool IsRunning(RoutineHandle handle) const;
 
+    /// Marks the start of frame `frame` (the engine's frame count). A wait armed during a frame,
+    /// or between frames after it, resumes in a later frame at the earliest.
+    void BeginFrame(uint64_t frame) { _frameCounter = frame; }
     /// Resumes routines waiting for a physics step. Routines started during this call run next time.
     void TickFixedStep(double now);
-    /// Resumes routines waiting for frames, seconds, real time or a predicate.
+    /// Resumes routines waiting for frames, seconds, real time or a predicate that were armed in
+    /// an earlier frame.
     void TickFrame(double now);
     size_t RunningCount() const { return _running; }
 
@@ -43,7 +47,7 @@ private:
         WaitKind kind = WaitKind::None;
         double resumeAt = 0.0;    // game or real seconds
         int framesLeft = 0;
-        uint64_t armedFrame = 0;  // frame or step counter at which the wait was armed
+        uint64_t armedFrame = 0;  // frame (step, for step waits) in which the wait was armed
     };
 
     void Resume(uint32_t index, double now);

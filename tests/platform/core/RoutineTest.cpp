@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 using namespace bc;
@@ -96,6 +98,50 @@ TEST(Routine, WaitSecondsDoesNotCatchUpOnAStall) {
     EXPECT_LE(marks.size() - before, allowed);
     // Still running on its own rhythm: not starved either.
     EXPECT_GE(marks.size() - before, size_t(after / wait) - 1);
+}
+
+// However it is armed (in Update, after a physics step, between frames), a wait that is already
+// due never resumes in the frame it began: the routine phase of that frame is not "later".
+TEST(Routine, AWaitThatIsAlreadyDueResumesOnTheNextFrame) {
+    enum class Wait { Frame, ZeroSeconds, ElapsedSeconds, Until, ZeroRealtime };
+    enum class ArmedIn { Update, FixedStep, BetweenFrames };
+    struct Result {
+        uint64_t armed = 0, resumed = 0;
+    };
+    auto body = [](Wait wait, bool afterStep, Result* r) -> Routine {
+        if (afterStep) co_await WaitFixedStep{};
+        r->armed = Time::FrameCount();
+        switch (wait) {
+            case Wait::Frame: co_await WaitFrame{}; break;
+            case Wait::ZeroSeconds: co_await WaitSeconds(0.0); break;
+            case Wait::ElapsedSeconds: co_await WaitSeconds(-1.0); break;
+            case Wait::Until: co_await WaitUntil([] { return true; }); break;
+            case Wait::ZeroRealtime: co_await WaitRealtime(0.0); break;
+        }
+        r->resumed = Time::FrameCount();
+    };
+    struct Starter : Component {
+        std::function<void()> onUpdate;
+        void Update() override {
+            if (onUpdate) std::exchange(onUpdate, {})();
+        }
+    };
+    for (Wait wait : {Wait::Frame, Wait::ZeroSeconds, Wait::ElapsedSeconds, Wait::Until, Wait::ZeroRealtime}) {
+        for (ArmedIn armedIn : {ArmedIn::Update, ArmedIn::FixedStep, ArmedIn::BetweenFrames}) {
+            SCOPED_TRACE(testing::Message() << "wait " << int(wait) << ", armed in " << int(armedIn));
+            test::TestWorld world(1, 0.02f);  // one physics step per frame
+            Starter& starter = world.Create("h").AddComponent<Starter>();
+            world.Step(2);
+            Result r;
+            if (armedIn == ArmedIn::Update)
+                starter.onUpdate = [&] { starter.StartRoutine(body(wait, false, &r)); };
+            else
+                starter.StartRoutine(body(wait, armedIn == ArmedIn::FixedStep, &r));
+            world.Step(3);
+            ASSERT_NE(r.armed, 0u);
+            EXPECT_EQ(r.resumed, r.armed + 1);
+        }
+    }
 }
 
 TEST(Routine, StopsOnDestroyAndDeactivationButNotOnDisable) {
