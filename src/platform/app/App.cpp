@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -16,6 +17,35 @@
 namespace bc {
 
 namespace {
+
+// Set by the handler, acted on by the frame loop: the quit save must not run inside a handler.
+volatile std::sig_atomic_t g_quitSignal = 0;
+
+extern "C" void OnQuitSignal(int signal) { g_quitSignal = signal; }
+
+const char* SignalName(int signal) {
+    switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+    }
+}
+
+// A signal ignored from the start stays ignored (nohup, or SIGINT in a background job).
+// SA_RESETHAND: a second signal of the same kind ends the process at once, should the quit hang.
+void InstallQuitSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
 Engine::Options EngineOptions(const AppOptions& o) {
     Engine::Options e;
     e.seed = o.seed.value_or(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -29,6 +59,7 @@ App::App(AppOptions options)
       _engine(EngineOptions(_options)) {}
 
 void App::Start() {
+    InstallQuitSignalHandlers();
     if (_dataDir.empty()) {
         Debug::LogWarning("no home folder (HOME and XDG_DATA_HOME unset or not absolute): saving and the log file "
                           "are off; --data-dir DIR gives the game a folder");
@@ -55,6 +86,8 @@ void App::Start() {
     SetPersistentDataPath(_dataDir);
 }
 
+bool App::QuitRequested() const { return _quitRequested || g_quitSignal != 0; }
+
 App::~App() {
     Debug::CloseLogFile();
     SetPersistentDataPath({});
@@ -71,7 +104,7 @@ void App::Frame(float deltaSeconds) {
 int App::RunHeadless() {
     constexpr float frame = 1.0f / 60.0f;
     const double limit = _options.seconds.value_or(-1.0);
-    while (!_quitRequested && (limit < 0.0 || _engine.TimeSinceStart() + 1e-9 < limit)) Frame(frame);
+    while (!QuitRequested() && (limit < 0.0 || _engine.TimeSinceStart() + 1e-9 < limit)) Frame(frame);
     Quit();
     return 0;
 }
@@ -79,6 +112,7 @@ int App::RunHeadless() {
 void App::Quit() {
     if (_quitDone) return;
     _quitDone = true;
+    if (const int signal = g_quitSignal) Debug::Log(std::string(SignalName(signal)) + ": quitting");
     _engine.Quit();
     if (!_options.statsFile.empty() && !WriteStats()) Debug::LogError("cannot write the stats file " + _options.statsFile);
 }

@@ -46,7 +46,9 @@ public:
     int RunHeadless();
     /// Runs the quit hooks once and writes the summary when asked for.
     void Quit();
-    bool QuitRequested() const { return _quitRequested; }
+    /// Whether the player, the window or a SIGINT, SIGTERM or SIGHUP (handled from `Start` on) asked
+    /// to quit; the frame loops stop and call `Quit`, so every way out saves.
+    bool QuitRequested() const;
     void RequestQuit() { _quitRequested = true; }
 
 private:

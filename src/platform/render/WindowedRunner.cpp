@@ -64,6 +64,8 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
     const AppOptions& options = app.Options();
     Engine& engine = app.GetEngine();
 
+    // The app handles SIGINT, SIGTERM and SIGHUP itself, the same way in both front ends.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const bool initOk = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     // Without a display SDL may fall back to its offscreen driver and "succeed": nobody would see
     // the window, so that counts as no display unless the driver was asked for by name.

@@ -30,8 +30,12 @@ grep -q "another bonecall is using the data folder" "$tmp/second.err" ||
 [ "$(cat "$data/Player.json")" = "$seed" ] || { echo "FAIL: the second process saved over the first one's save"; fail=1; }
 [ -e "$data/Player.json.bak" ] && { echo "FAIL: the second process committed a save"; fail=1; }
 
+# The first one still saves when it quits.
 kill -TERM "$first"
 wait "$first"
+got=$?
 first=
+[ "$got" -eq 0 ] || { echo "FAIL: the first process exited $got"; cat "$tmp/first.err"; fail=1; }
+[ "$(cat "$data/Player.json.bak" 2>/dev/null)" = "$seed" ] || { echo "FAIL: the first process did not save on quitting"; fail=1; }
 [ $fail -eq 0 ] && echo "bonecall on one folder twice: all checks passed"
 exit $fail

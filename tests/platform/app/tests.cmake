@@ -9,3 +9,5 @@ add_test(NAME bonecall_cli COMMAND sh ${_bc_cli_check} $<TARGET_FILE:bonecall>)
 # Where the executable keeps its files, and what it refuses to touch.
 add_test(NAME bonecall_data_folder COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_data_folder.sh $<TARGET_FILE:bonecall>)
 add_test(NAME bonecall_two_processes COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_two_processes.sh $<TARGET_FILE:bonecall>)
+add_test(NAME bonecall_quit_saves COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_quit_save.sh $<TARGET_FILE:bonecall>)
+set_tests_properties(bonecall_quit_saves PROPERTIES TIMEOUT 240)
