@@ -6,6 +6,8 @@
 #include "enemies/EnemySpawner.h"
 #include "hero/PauseManager.h"
 #include "hero/Player.h"
+#include "necromancy/PlayerSummonedManager.h"
+#include "necromancy/SummonedBase.h"
 #include "platform/nav/NavMeshAgent.h"
 
 namespace bc {
@@ -49,7 +51,8 @@ void EnemyAgentMover::Update() {
 }
 
 void EnemyAgentMover::FindNearestEnemy(Vector3 self, Transform& hero, float heroDistance) {
-    if (Component* summoned = EnemySpawner::Instance().FindNearestSummon(self, _triggerRange)) {
+    PlayerSummonedManager* roster = Player::Instance().PlayerSummonedManager();
+    if (SummonedBase* summoned = roster ? roster->FindNearestSummon(self, _triggerRange) : nullptr) {
         if (Vector3::Distance(summoned->GetTransform().Position(), self) < heroDistance) {
             _target.Reset(&summoned->GetTransform());
             return;

@@ -6,6 +6,8 @@
 #include "hero/PauseManager.h"
 #include "hero/Player.h"
 #include "hero/PlayerStats.h"
+#include "necromancy/PlayerSummonedManager.h"
+#include "necromancy/SummonedBase.h"
 
 namespace bc {
 
@@ -51,10 +53,10 @@ void EnemyAttack::FindNearestEnemy() {
     Player& player = Player::Instance();
     const float heroDistance = Vector3::Distance(player.GetTransform().Position(), self);
 
-    Component* summoned = EnemySpawner::Instance().FindNearestSummon(self, _attackRange);
-    IDamageable* summonedHealth = dynamic_cast<IDamageable*>(summoned);
-    if (summonedHealth && Vector3::Distance(summoned->GetTransform().Position(), self) < heroDistance) {
-        SetTargetToAttack(summonedHealth);
+    PlayerSummonedManager* roster = player.PlayerSummonedManager();
+    SummonedBase* summoned = roster ? roster->FindNearestSummon(self, _attackRange) : nullptr;
+    if (summoned && Vector3::Distance(summoned->GetTransform().Position(), self) < heroDistance) {
+        SetTargetToAttack(summoned);
         _targetToAttackTransform.Reset(&summoned->GetTransform());
     } else if (heroDistance <= _attackRange && player.Stats()) {
         SetTargetToAttack(player.Stats());

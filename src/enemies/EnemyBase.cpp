@@ -7,6 +7,7 @@
 #include "enemies/EnemyEquipment.h"
 #include "enemies/EnemySpawner.h"
 #include "hero/ObjectsDestroyer.h"
+#include "necromancy/EnemyNecroficationModule.h"
 #include "platform/graphics/Outline.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -20,7 +21,7 @@ void EnemyBase::Configure(const Config& config) {
     _enemyAttackModule.Reset(config.attackModule);
     _enemyAnimator = config.animator;
     _enemyDamageIndication.Reset(config.damageIndication);
-    _enemyNecroficationModule = config.necroficationModule;
+    _enemyNecroficationModule.Reset(config.necroficationModule);
     _enemyEquipment = config.equipment;
     _deadFloorParticles = config.deadFloorParticles;
     _deadParticles = config.deadParticles;
@@ -73,8 +74,7 @@ void EnemyBase::KillIt() {
     EnemySpawner::Instance().RemoveDestroyedEnemy(*this);
     if (_lootRoll) _lootRoll(GetTransform().Position());
     ObjectsDestroyer::Instance().DestroyThisObjectAfterDelay(GetGameObject(), 10.0f);
-    // The necrofication module is destroyed 10 s from now, and started below, once enemies carry
-    // one: Destroy(_enemyNecroficationModule, 10).
+    if (EnemyNecroficationModule* module = _enemyNecroficationModule.Get()) Destroy(module, 10.0f);
 
     if (ProgressBar* bar = _healthBar.Get()) {
         Ref<GameObject> barObject(bar->GetGameObject());
@@ -83,7 +83,7 @@ void EnemyBase::KillIt() {
     for (Outline* outline : GetGameObject().GetComponentsInChildren<Outline>(true)) Destroy(outline);
 
     IsDead.Invoke();
-    // _enemyNecroficationModule->StartProcess(): the body bursts and rises as a minion.
+    if (EnemyNecroficationModule* module = _enemyNecroficationModule.Get()) module->StartProcess();
 
     if (Transform* extract = _extractWhenDead.Get()) extract->SetParent(nullptr, true);
 }

@@ -31,7 +31,7 @@ public:
         EnemyAttack* attackModule = nullptr;
         EnemyAnimatorBase* animator = nullptr;
         EnemyDamageIndication* damageIndication = nullptr;
-        /// Null until the enemy kind has its sliced body.
+        /// Turns the body into a minion at death; null for a body that stays dead.
         EnemyNecroficationModule* necroficationModule = nullptr;
         EnemyEquipment* equipment = nullptr;
         Template<ParticleSystem> deadFloorParticles;
@@ -57,8 +57,8 @@ public:
     EnemyAttack* AttackModule() const { return _enemyAttackModule.Get(); }
     /// Null once the death sequence or the hero's defeat removed it.
     EnemyAgentMover* enemyAgentMover() const { return _enemyAgentMover.Get(); }
-    /// Null for kinds without a sliced body.
-    EnemyNecroficationModule* NecroficationModule() const { return _enemyNecroficationModule; }
+    /// Null for kinds without a sliced body, and once the module is gone (10 s after the death).
+    EnemyNecroficationModule* NecroficationModule() const { return _enemyNecroficationModule.Get(); }
     EnemyEquipment* Equipment() const { return _enemyEquipment; }
     void SetEquipment(EnemyEquipment* equipment) { _enemyEquipment = equipment; }
     float CurrentHp() const { return _currentHp; }
@@ -83,7 +83,8 @@ private:
     Ref<EnemyAttack> _enemyAttackModule;
     EnemyAnimatorBase* _enemyAnimator = nullptr;
     Ref<EnemyDamageIndication> _enemyDamageIndication;
-    EnemyNecroficationModule* _enemyNecroficationModule = nullptr;
+    // Destroyed 10 s after the death while the sinking body still asks for it: held weakly.
+    Ref<EnemyNecroficationModule> _enemyNecroficationModule;
     EnemyEquipment* _enemyEquipment = nullptr;
     Template<ParticleSystem> _deadFloorParticles;
     Template<ParticleSystem> _deadParticles;

@@ -2,6 +2,7 @@
 
 #include "enemies/EnemySpawner.h"
 #include "hero/Player.h"
+#include "necromancy/PlayerSummonedManager.h"
 #include "platform/physics/Collider.h"
 
 namespace bc {
@@ -18,7 +19,10 @@ void EnemySpawnPoint::OnTriggerEnter(Collider& other) {
     StartRoutine(WaitForTrigger());
 }
 
-int EnemySpawnPoint::CalcEnemiesCount() const { return EnemySpawner::Instance().SummonedCount() >= 2 ? 2 : 1; }
+int EnemySpawnPoint::CalcEnemiesCount() const {
+    const PlayerSummonedManager* roster = Player::Instance().PlayerSummonedManager();
+    return roster && roster->SummonedList().size() >= 2 ? 2 : 1;
+}
 
 Routine EnemySpawnPoint::WaitForTrigger() {
     if (_collider) _collider->SetEnabled(false);

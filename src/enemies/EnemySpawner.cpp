@@ -6,6 +6,9 @@
 #include "enemies/EnemySpawnPoint.h"
 #include "hero/Player.h"
 #include "hero/PlayerAttackModule.h"
+#include "necromancy/PlayerSummonedManager.h"
+#include "necromancy/SummonedAttack.h"
+#include "necromancy/SummonedBase.h"
 #include "platform/core/Random.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/tween/Tween.h"
@@ -102,8 +105,13 @@ void EnemySpawner::RemoveDestroyedEnemy(EnemyBase& enemyBase) {
     }
     if (PlayerAttackModule* attack = Player::Instance().AttackModule(); attack && attack->TargetEnemy() == &enemyBase)
         attack->SetTargetEnemy(nullptr);
-    // Each minion of the roster whose SummonedAttack targets this enemy drops it too, once the
-    // roster exists.
+    if (PlayerSummonedManager* roster = Player::Instance().PlayerSummonedManager()) {
+        for (const Ref<SummonedBase>& ref : roster->SummonedList()) {
+            SummonedBase* summoned = ref.Get();
+            SummonedAttack* attack = summoned ? summoned->AttackModule() : nullptr;
+            if (attack && attack->TargetToAttack() == &enemyBase) attack->SetTargetToAttack(nullptr);
+        }
+    }
 }
 
 void EnemySpawner::StartDancing() {
@@ -122,28 +130,6 @@ void EnemySpawner::StartDancing() {
         enemy->SetEnabled(false);
         enemy->StartDance();
     }
-}
-
-void EnemySpawner::AddSummonedStandIn(Component& summoned) { _summonedStandIns.emplace_back(summoned); }
-
-Component* EnemySpawner::FindNearestSummon(Vector3 position, float range) const {
-    float best = FLT_MAX;
-    Component* found = nullptr;
-    for (const Ref<Component>& ref : _summonedStandIns) {
-        Component* summoned = ref.Get();
-        if (!summoned) continue;
-        const float d = UnitGrid::DistanceBetween(summoned->GetTransform().Position(), position);
-        if (d <= range && d < best) {
-            best = d;
-            found = summoned;
-        }
-    }
-    return found;
-}
-
-int EnemySpawner::SummonedCount() const {
-    return static_cast<int>(std::count_if(_summonedStandIns.begin(), _summonedStandIns.end(),
-                                          [](const Ref<Component>& s) { return static_cast<bool>(s); }));
 }
 
 }  // namespace bc

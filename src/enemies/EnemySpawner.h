@@ -43,14 +43,6 @@ public:
     /// the next query sees the new places.
     void MarkPositionsChanged() { _gridDirty = true; }
 
-    // The hero's minions as enemies see them. The hero's minion roster takes these over once it
-    // exists; until then the list is empty unless a scene or a test adds stand-ins (components on
-    // objects tagged "Summoned" that implement IDamageable).
-    void AddSummonedStandIn(Component& summoned);
-    /// The nearest minion within `range` (<=), ties to the earlier one; null when none.
-    Component* FindNearestSummon(Vector3 position, float range) const;
-    int SummonedCount() const;
-
 private:
     void SpawnEnemies(EnemySpawnPoint& spawnPoint, int count);
     void RefreshGrid();
@@ -58,7 +50,6 @@ private:
     std::vector<Ref<EnemyBase>> _createdEnemies;
     int32_t _maxEnemyCount = 1;
     int _killedCount = 0;
-    std::vector<Ref<Component>> _summonedStandIns;
 
     // The grid snapshot of `_createdEnemies`; rebuilt on the first query after the list changed
     // or after the agents moved (once per frame in play). Every change to the list sets

@@ -44,6 +44,8 @@ public:
     bc::UnitAnimator* UnitAnimator() const { return _modules.unitAnimator; }
     bc::PlayerBackpack* PlayerBackpack() const { return _modules.backpack; }
     bc::PlayerSummonedManager* PlayerSummonedManager() const { return _modules.summonedManager; }
+    /// For giving a roster to a hero built without one (tests).
+    void SetPlayerSummonedManager(bc::PlayerSummonedManager* roster) { _modules.summonedManager = roster; }
     PlayerEquipmentManager* EquipmentManager() const { return _modules.equipmentManager; }
 
     float MoneyCount() const { return _moneyCount; }

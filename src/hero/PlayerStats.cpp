@@ -5,6 +5,7 @@
 #include "hero/Player.h"
 #include "hero/PlayerDamageIndication.h"
 #include "hero/UnitAnimator.h"
+#include "necromancy/PlayerSummonedManager.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/tween/Tween.h"
 #include "ui/CanvasesManager.h"
@@ -66,7 +67,7 @@ void PlayerStats::StartEnemiesDancing() {
 }
 
 void PlayerStats::KillAllSummoned() {
-    // _player->PlayerSummonedManager()->KillAllSummoned() once the minion roster exists.
+    if (_player && _player->PlayerSummonedManager()) _player->PlayerSummonedManager()->KillAllSummoned();
 }
 
 void PlayerStats::ShowLoseWindow() { CanvasesManager::Instance().SetLooseWindowState(true); }

@@ -90,11 +90,11 @@ TEST(EnemyAttack, PicksAMinionOnlyWhenStrictlyNearerThanTheHero) {
         SCOPED_TRACE(c.name);
         AttackWorld w;
         w.hero.player->GetTransform().SetPosition(c.hero);
-        FakeSummoned& summoned = MakeSummoned(w.world, c.summoned);
+        SummonedBase& summoned = MakeSummoned(w.world, c.summoned);
         EnemyBase& enemy = w.SpawnAt({0, 0, 0});
         w.world.Step();
         enemy.EnemyAnimator()->MeleeAttackShoted();
-        EXPECT_FLOAT_EQ(summoned.taken, c.summonedAttacked ? 7.0f : 0.0f);
+        EXPECT_FLOAT_EQ(Taken(summoned), c.summonedAttacked ? 7.0f : 0.0f);
         EXPECT_FLOAT_EQ(w.HeroHealth(), c.summonedAttacked ? 250.0f : 243.0f);
     }
 }
@@ -110,7 +110,7 @@ TEST(EnemyAttack, DoesNothingWhilePaused) {
 
 TEST(EnemyAttack, ASwingOfADroppedTargetEndsAndTheNextTargetGetsSwungAt) {
     AttackWorld w;
-    FakeSummoned& summoned = MakeSummoned(w.world, {0, 0, 2});
+    SummonedBase& summoned = MakeSummoned(w.world, {0, 0, 2});
     w.hero.player->GetTransform().SetPosition({0, 0, -30});
     EnemyBase& enemy = w.SpawnAt({0, 0, 0});
     w.world.Step();
@@ -138,11 +138,11 @@ TEST(BossMeleeAttack, HurtsOnlyTheHeroAndMinionsByTag) {
     GameObject& heroBody = w.hero.player->GetGameObject();
     heroBody.SetTag("Player");
     auto& heroCollider = heroBody.AddComponent<SphereCollider>();
-    FakeSummoned& summoned = MakeSummoned(w.world, {9, 0, 9});
+    SummonedBase& summoned = MakeSummoned(w.world, {9, 0, 9});
     auto& summonedCollider = summoned.GetGameObject().AddComponent<SphereCollider>();
     EnemyBase& other = w.SpawnAt({9, 0, -9});
-    GameObject& untagged = w.world.Create("Untagged");
-    untagged.AddComponent<FakeSummoned>();
+    SummonedBase& untaggedMinion = MakeSummoned(w.world, {-9, 0, 9}, false);
+    GameObject& untagged = untaggedMinion.GetGameObject();
     auto& untaggedCollider = untagged.AddComponent<SphereCollider>();
 
     attack.OnWeaponContact(heroCollider);
@@ -151,9 +151,9 @@ TEST(BossMeleeAttack, HurtsOnlyTheHeroAndMinionsByTag) {
     attack.OnWeaponContact(*other.GetGameObject().GetComponent<Collider>());
     attack.OnWeaponContact(untaggedCollider);
     EXPECT_FLOAT_EQ(w.HeroHealth(), 220.0f);
-    EXPECT_FLOAT_EQ(summoned.taken, 60.0f) << "once per entry";
+    EXPECT_FLOAT_EQ(Taken(summoned), 60.0f) << "once per entry";
     EXPECT_FLOAT_EQ(other.CurrentHp(), 30.0f) << "an enemy takes nothing";
-    EXPECT_FLOAT_EQ(untagged.GetComponent<FakeSummoned>()->taken, 0.0f);
+    EXPECT_FLOAT_EQ(Taken(untaggedMinion), 0.0f);
 }
 
 // The weapon's own volume reports through the relay on the weapon, with real trigger events.
@@ -171,7 +171,7 @@ TEST(BossMeleeAttack, TheWeaponVolumeHurtsAMinionOncePerEntry) {
     volume.SetSize({1, 1, 1});
     edge.AddComponent<BossWeaponContact>().Configure(static_cast<BossMeleeAttack*>(boss.AttackModule()));
 
-    FakeSummoned& summoned = MakeSummoned(w.world, {24, 0, 21.5f});
+    SummonedBase& summoned = MakeSummoned(w.world, {24, 0, 21.5f});
     summoned.GetGameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
     summoned.GetGameObject().AddComponent<CapsuleCollider>().SetCenter({0, 1, 0});
     w.world.Step(2);
@@ -181,14 +181,14 @@ TEST(BossMeleeAttack, TheWeaponVolumeHurtsAMinionOncePerEntry) {
         summoned.GetTransform().SetPosition({24, 0, 21.5f});
         w.world.Step(5);
     }
-    EXPECT_FLOAT_EQ(summoned.taken, 60.0f);
+    EXPECT_FLOAT_EQ(Taken(summoned), 60.0f);
 
     // Once the boss is gone (dead, or disarmed by the hero's defeat) the dropped weapon is harmless.
     Destroy(boss.AttackModule());
     w.world.Step();
     summoned.GetTransform().SetPosition({20, 0, 21.5f});
     w.world.Step(5);
-    EXPECT_FLOAT_EQ(summoned.taken, 60.0f);
+    EXPECT_FLOAT_EQ(Taken(summoned), 60.0f);
 }
 
 // The attack is switched off at once but destroyed only at the end of the frame, and its swing

@@ -11,6 +11,10 @@
 #include "enemies/EnemySpawner.h"
 #include "hero/IDamageable.h"
 #include "hero/ObjectsDestroyer.h"
+#include "hero/Player.h"
+#include "necromancy/EnemyNecroficationModule.h"
+#include "necromancy/PlayerSummonedManager.h"
+#include "necromancy/SummonedBase.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -40,6 +44,9 @@ struct TestEnemyKind {
     bool boss = false;
     Template<ParticleSystem> deadFloorParticles;
     Template<ParticleSystem> deadParticles;
+    /// Set: the enemy rises as this minion (two body pieces and a necrofication module).
+    Template<SummonedBase> minion;
+    float summonedScale = 1.0f;
 };
 
 /// An animator controller with every parameter the enemy driver writes and one idle state, so
@@ -114,6 +121,38 @@ inline Template<EnemyBase> TestEnemyTemplate(TestEnemyKind kind = {}) {
         config.extractWhenDead = &helmet.GetTransform();
         config.deadFloorParticles = kind.deadFloorParticles;
         config.deadParticles = kind.deadParticles;
+        if (kind.minion) {
+            GameObject& sliced = scene.CreateObject("SlicedModel", &root.GetTransform());
+            GameObject& holder = scene.CreateObject("Necrofication", &root.GetTransform());
+            EnemyNecroficationModule::Config necro;
+            for (int i = 0; i < 2; ++i) {
+                GameObject& piece = scene.CreateObject("Piece", &sliced.GetTransform());
+                piece.GetTransform().SetLocalPosition({0.3f * float(i), 1.0f, 0});
+                auto& pieceBody = piece.AddComponent<Rigidbody>();
+                pieceBody.SetMass(0.03f);
+                piece.AddComponent<BoxCollider>().SetSize({0.2f, 0.2f, 0.2f});
+                GameObject& flesh = scene.CreateObject("Flesh", &piece.GetTransform());
+                GameObject& bone = scene.CreateObject("Bone", &piece.GetTransform());
+                bone.GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
+                GameObject& pose = scene.CreateObject("Pose", &model.GetTransform());
+                pose.GetTransform().SetLocalPosition({0.3f * float(i), 1.0f, 0});
+                necro.parts.push_back(&pieceBody);
+                necro.pointsForParts.push_back(&pose.GetTransform());
+                necro.humanParts.push_back(&flesh.GetTransform());
+                necro.humanMeshes.push_back(&flesh.AddComponent<Renderer>());
+                necro.skeletonParts.push_back(&bone.GetTransform());
+            }
+            necro.skinnedMeshRenderer = &look;
+            necro.slicedModel = &sliced;
+            necro.defaultModel = &model;
+            necro.summonedTemplate = kind.minion;
+            necro.summonedScale = kind.summonedScale;
+            necro.explosionPoint = &root.GetTransform();
+            config.necroficationModule = &holder.AddComponent<EnemyNecroficationModule>();
+            config.necroficationModule->Configure(necro);
+            sliced.SetActive(false);
+            holder.SetActive(false);
+        }
         if (kind.withAgent) {
             auto& agent = root.AddComponent<NavMeshAgent>();
             auto& mover = root.AddComponent<EnemyAgentMover>();
@@ -162,19 +201,28 @@ struct Spawning {
     TestWorld& world;
 };
 
-/// A minion as enemies see it: something hurtable on an object tagged "Summoned".
-class FakeSummoned : public Component, public IDamageable {
-public:
-    void TakeDamage(float count) override { taken += count; }
-    float taken = 0.0f;
-};
+/// The hero's roster, given to the hero when he has none yet.
+inline PlayerSummonedManager& HeroRoster() {
+    Player& hero = Player::Instance();
+    if (!hero.PlayerSummonedManager()) hero.SetPlayerSummonedManager(&hero.GetGameObject().AddComponent<PlayerSummonedManager>());
+    return *hero.PlayerSummonedManager();
+}
 
-inline FakeSummoned& MakeSummoned(TestWorld& world, Vector3 at) {
+/// A minion as enemies see it: a bare hub (plenty of health, nothing else) on an object tagged
+/// "Summoned", on the hero's roster.
+inline SummonedBase& MakeSummoned(TestWorld& world, Vector3 at, bool listed = true) {
     GameObject& go = world.Create("Summoned", at);
-    go.SetTag("Summoned");
-    auto& s = go.AddComponent<FakeSummoned>();
-    EnemySpawner::Instance().AddSummonedStandIn(s);
+    auto& s = go.AddComponent<SummonedBase>();
+    s.Configure({.maxHp = 1000.0f});
+    s.SetCurrentHp(1000.0f);
+    if (listed) {
+        go.SetTag("Summoned");
+        HeroRoster().AddSummoned(s);
+    }
     return s;
 }
+
+/// The damage a minion made by `MakeSummoned` has taken.
+inline float Taken(const SummonedBase& s) { return s.MaxHp() - s.CurrentHp(); }
 
 }  // namespace bc::test

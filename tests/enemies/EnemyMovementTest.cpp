@@ -67,7 +67,7 @@ TEST(EnemyAgentMover, MinionStealsTheTargetOnlyWhenStrictlyNearer) {
         SCOPED_TRACE(c.name);
         MovementWorld w;
         w.Hero().SetPosition({12, 0, -4});
-        FakeSummoned& summoned = MakeSummoned(w.world, c.summoned);
+        SummonedBase& summoned = MakeSummoned(w.world, c.summoned);
         EnemyBase& enemy = w.SpawnAt({12, 0, 0});
         w.world.Step();
         EXPECT_EQ(enemy.enemyAgentMover()->Target(), c.chasesSummoned ? &summoned.GetTransform() : &w.Hero());
@@ -77,7 +77,7 @@ TEST(EnemyAgentMover, MinionStealsTheTargetOnlyWhenStrictlyNearer) {
 TEST(EnemyAgentMover, AMinionBeyondTheNoticeRangeHandsTheEnemyBackToTheHero) {
     MovementWorld w;
     w.Hero().SetPosition({-30, 0, -30});
-    FakeSummoned& summoned = MakeSummoned(w.world, {5, 0, 0});
+    SummonedBase& summoned = MakeSummoned(w.world, {5, 0, 0});
     EnemyBase& enemy = w.spawning.Spawn({0, 0, 0}, w.kind);
     EnemyAgentMover& mover = *enemy.enemyAgentMover();
     mover.SetIsMoving(false);  // before its first frame: it stays where it is, distances stay exact

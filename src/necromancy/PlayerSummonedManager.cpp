@@ -1,0 +1,124 @@
+#include "necromancy/PlayerSummonedManager.h"
+
+#include "enemies/EnemyAttack.h"
+#include "enemies/EnemyBase.h"
+#include "enemies/EnemySpawner.h"
+#include "necromancy/SummonedBase.h"
+#include "platform/core/Engine.h"
+#include "platform/nav/NavWorld.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <string>
+
+namespace bc {
+
+void PlayerSummonedManager::SetFollowPoints(std::vector<Transform*> points) {
+    _followPoints.clear();
+    for (Transform* p : points) _followPoints.emplace_back(p);
+}
+
+void PlayerSummonedManager::SetCountText(Text* text) {
+    _countText.Reset(text);
+    RewriteCount();
+}
+
+void PlayerSummonedManager::AddSummoned(SummonedBase& summoned) {
+    const bool listed = std::any_of(_summonedList.begin(), _summonedList.end(),
+                                    [&](const Ref<SummonedBase>& s) { return s.Get() == &summoned; });
+    if (listed) return;
+    _summonedList.emplace_back(summoned);
+    _gridDirty = true;
+    ++_risenCount;
+    GameObject& go = summoned.GetGameObject();
+    go.SetName(go.Name() + "\u2116" + std::to_string(_summonedList.size()));
+    RewriteCount();
+}
+
+void PlayerSummonedManager::RemoveSummoned(SummonedBase& summoned) {
+    const auto it = std::find_if(_summonedList.begin(), _summonedList.end(),
+                                 [&](const Ref<SummonedBase>& s) { return s.Get() == &summoned; });
+    if (it != _summonedList.end()) {
+        _summonedList.erase(it);
+        _gridDirty = true;
+        ++_slainCount;
+    }
+    if (EnemySpawner* spawner = EnemySpawner::InstanceIfAny()) {
+        for (const Ref<EnemyBase>& ref : spawner->GetCreatedEnemiesList()) {
+            EnemyBase* enemy = ref.Get();
+            EnemyAttack* attack = enemy ? enemy->AttackModule() : nullptr;
+            if (attack && attack->TargetToAttack() == static_cast<IDamageable*>(&summoned)) attack->SetTargetToAttack(nullptr);
+        }
+    }
+    RewriteCount();
+}
+
+SummonedBase* PlayerSummonedManager::FindNearestSummonLinear(Vector3 position, float attackRange) const {
+    float best = FLT_MAX;
+    SummonedBase* found = nullptr;
+    for (const Ref<SummonedBase>& ref : _summonedList) {
+        SummonedBase* summoned = ref.Get();
+        if (!summoned) continue;
+        const float d = UnitGrid::DistanceBetween(summoned->GetTransform().Position(), position);
+        if (d <= attackRange && d < best) {
+            best = d;
+            found = summoned;
+        }
+    }
+    return found;
+}
+
+void PlayerSummonedManager::RefreshGrid() {
+    // Minions move only where the agents step: a grid built since the last step is current.
+    if (!_movementEpoch) _movementEpoch = &GetGameObject().GetScene().GetEngine().GetService<NavWorld>().AgentsMovedCount();
+    if (!_gridDirty && *_movementEpoch == _gridEpoch) return;
+    _gridUnits.clear();
+    _gridPositions.clear();
+    for (const Ref<SummonedBase>& ref : _summonedList) {
+        if (SummonedBase* summoned = ref.Get()) {
+            _gridUnits.push_back(ref);
+            _gridPositions.push_back(summoned->GetTransform().Position());
+        }
+    }
+    _grid.Build(_gridPositions);
+    _gridEpoch = *_movementEpoch;
+    _gridDirty = false;
+}
+
+SummonedBase* PlayerSummonedManager::FindNearestSummon(Vector3 position, float attackRange) {
+    if (_summonedList.empty()) return nullptr;
+    RefreshGrid();
+    const int index = _grid.Nearest(position, attackRange);
+    if (index < 0) return nullptr;
+    // A minion destroyed since the grid was built counts as absent: the walk answers then.
+    SummonedBase* summoned = _gridUnits[size_t(index)].Get();
+    return summoned ? summoned : FindNearestSummonLinear(position, attackRange);
+}
+
+Transform* PlayerSummonedManager::ReturnFreePoint() const {
+    if (_followPoints.empty()) return nullptr;
+    return _followPoints[_summonedList.size() % _followPoints.size()].Get();
+}
+
+void PlayerSummonedManager::KillAllSummoned() {
+    // Each death runs its own steps while the roster is walked: walk a copy.
+    const std::vector<Ref<SummonedBase>> copy = _summonedList;
+    for (const Ref<SummonedBase>& ref : copy)
+        if (SummonedBase* summoned = ref.Get()) summoned->KillItWhenPlayerIsDead();
+    RewriteCount();
+}
+
+int PlayerSummonedManager::LivingCount() const {
+    return int(std::count_if(_summonedList.begin(), _summonedList.end(), [](const Ref<SummonedBase>& s) {
+        return s.Get() && !s.Get()->HasDied();
+    }));
+}
+
+void PlayerSummonedManager::ReportTimeAway(float seconds) { _longestTimeAway = std::max(_longestTimeAway, seconds); }
+
+void PlayerSummonedManager::RewriteCount() {
+    if (Text* text = _countText.Get()) text->SetText(std::to_string(LivingCount()));
+}
+
+}  // namespace bc

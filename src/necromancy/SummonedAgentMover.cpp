@@ -1,0 +1,126 @@
+#include "necromancy/SummonedAgentMover.h"
+
+#include "enemies/EnemyBase.h"
+#include "enemies/EnemySpawner.h"
+#include "hero/PauseManager.h"
+#include "hero/Player.h"
+#include "necromancy/PlayerSummonedManager.h"
+#include "necromancy/SummonedAnimator.h"
+#include "necromancy/SummonedAttack.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
+
+namespace bc {
+
+void SummonedAgentMover::Configure(const Config& config) {
+    _animator = config.animator;
+    _summonedBase = config.summonedBase;
+    _attack.Reset(config.attack);
+    _agent.Reset(config.agent);
+    _maxSpeed = config.maxSpeed;
+    _triggerRange = config.triggerRange;
+    _returnToPlayerRange = config.returnToPlayerRange;
+}
+
+void SummonedAgentMover::SetTarget(Transform* value) {
+    _target.Reset(value);
+    if (value) SetIsOnPatrol(false);
+}
+
+void SummonedAgentMover::SetAttackTarget(Transform* value) {
+    _attackTarget.Reset(value);
+    if (value) SetIsOnPatrol(false);
+}
+
+void SummonedAgentMover::SetIsOnPatrol(bool value) {
+    _isOnPatrol = value;
+    // IsRunning: the routine clears its handle when it ends by itself, but a routine cut off by
+    // deactivation leaves it behind.
+    if (value && !_patrolRoutine.IsRunning()) {
+        _patrolRoutine = StartRoutine(Patrol());
+    } else if (!value && _patrolRoutine) {
+        StopRoutine(_patrolRoutine);
+        _patrolRoutine.Clear();
+    }
+}
+
+void SummonedAgentMover::Start() {
+    _currentMovementSpeed = _maxSpeed;
+    if (_animator) _animator->SetSpeed(_maxSpeed);
+}
+
+void SummonedAgentMover::Update() {
+    NavMeshAgent* agent = _agent.Get();
+    if (!agent || !agent->Enabled() || PauseManager::IsPaused) return;
+
+    FindNearestEnemy();
+    if (_animator) _animator->SetSpeed(agent->Velocity().Magnitude());
+
+    Player& hero = Player::Instance();
+    const float heroDistance = Vector3::Distance(GetTransform().Position(), hero.GetTransform().Position());
+    if (!_attackTarget) {
+        if (heroDistance >= _returnToPlayerRange) {
+            SetTargetToPlayer();
+        } else {
+            agent->SetSpeed(_currentMovementSpeed);
+            SetTarget(nullptr);
+            SetIsOnPatrol(true);
+        }
+    }
+    if (_target) Move();
+
+    // How long it has been away from the hero, for the run summary.
+    _timeAway = heroDistance >= _returnToPlayerRange ? _timeAway + Time::DeltaTime() : 0.0f;
+    if (_timeAway > 0.0f)
+        if (PlayerSummonedManager* roster = hero.PlayerSummonedManager()) roster->ReportTimeAway(_timeAway);
+}
+
+void SummonedAgentMover::FindNearestEnemy() {
+    SummonedAttack* attack = _attack.Get();
+    EnemyBase* enemy = EnemySpawner::Instance().FindNearestEnemy(GetTransform().Position(), _triggerRange);
+    if (enemy) {
+        SetAttackTarget(&enemy->GetTransform());
+        ChaseAttackTarget();
+        if (attack) attack->SetTargetToAttack(enemy);
+    } else if (attack && attack->TargetToAttack()) {
+        // The chase goes on (target and attack target stay) until that enemy dies or another one
+        // comes within range; only the swinging stops.
+        attack->SetTargetToAttack(nullptr);
+    }
+}
+
+void SummonedAgentMover::ChaseAttackTarget() {
+    SetTarget(_attackTarget.Get());
+    if (NavMeshAgent* agent = _agent.Get(); agent && _attack)
+        agent->SetStoppingDistance(_attack->AttackRange() * 0.8f);
+}
+
+void SummonedAgentMover::SetTargetToPlayer() {
+    SetTarget(_playerFollowingPoint.Get());
+    if (NavMeshAgent* agent = _agent.Get()) agent->SetStoppingDistance(0.0f);
+}
+
+void SummonedAgentMover::Move() {
+    NavMeshAgent* agent = _agent.Get();
+    Transform* target = _target.Get();
+    if (!agent || !agent->Enabled() || !target) return;
+    // The crowd re-plans only when the destination moved noticeably, so this may run every frame.
+    const Vector3 to = target->Position();
+    agent->SetDestination({to.x, GetTransform().Position().y, to.z});
+}
+
+Routine SummonedAgentMover::Patrol() {
+    while (_isOnPatrol) {
+        const Vector3 q = GetTransform().Position() + Random::InsideUnitSphere() * PatrolRadius;
+        NavMeshHit hit;
+        // A failed search gives no destination: the minion keeps its last one.
+        if (NavMesh::SamplePosition(q, PatrolRadius, 1, hit))
+            if (NavMeshAgent* agent = _agent.Get(); agent && agent->Enabled()) agent->SetDestination(hit.position);
+        co_await WaitSeconds(Random::Range(1.0f, 3.0f));
+    }
+    _patrolRoutine.Clear();
+}
+
+}  // namespace bc

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace bc {
+
+class NavMeshAgent;
+class SummonedAnimator;
+class SummonedAttack;
+class SummonedBase;
+
+/// Walks a minion over the nav mesh. Each frame, in this order of precedence: it chases the
+/// nearest enemy within its notice range (and keeps chasing the one it noticed until it dies),
+/// walks back to its follow point once the hero is at or beyond the return range, and otherwise
+/// wanders at random near where it stands.
+class SummonedAgentMover : public Component {
+public:
+    struct Config {
+        SummonedAnimator* animator = nullptr;
+        SummonedBase* summonedBase = nullptr;
+        SummonedAttack* attack = nullptr;
+        NavMeshAgent* agent = nullptr;
+        float maxSpeed = 4.0f;             ///< units per second while wandering (and after)
+        float triggerRange = 10.0f;        ///< enemies within it are noticed
+        float returnToPlayerRange = 40.0f; ///< at or beyond this distance from the hero it walks back
+    };
+    void Configure(const Config& config);
+
+    /// Seconds between two wandering destinations are drawn from [1, 3]; each lies within
+    /// this distance of the minion.
+    static constexpr float PatrolRadius = 10.0f;
+
+    Transform* PlayerFollowingPoint() const { return _playerFollowingPoint.Get(); }
+    void SetPlayerFollowingPoint(Transform* point) { _playerFollowingPoint.Reset(point); }
+    NavMeshAgent* Agent() const { return _agent.Get(); }
+    Transform* Target() const { return _target.Get(); }
+    /// Stores the value; a target ends the wandering.
+    void SetTarget(Transform* value);
+    Transform* AttackTarget() const { return _attackTarget.Get(); }
+    /// Stores the value; a target ends the wandering.
+    void SetAttackTarget(Transform* value);
+    bool IsOnPatrol() const { return _isOnPatrol; }
+    /// true starts the wandering routine unless it runs; false stops it.
+    void SetIsOnPatrol(bool value);
+    /// Walk to the follow point, stopping on it.
+    void SetTargetToPlayer();
+    float TriggerRange() const { return _triggerRange; }
+    float ReturnToPlayerRange() const { return _returnToPlayerRange; }
+    float MaxSpeed() const { return _maxSpeed; }
+
+    void Start() override;
+    void Update() override;
+
+private:
+    void FindNearestEnemy();
+    void ChaseAttackTarget();
+    void Move();
+    Routine Patrol();
+
+    SummonedAnimator* _animator = nullptr;
+    SummonedBase* _summonedBase = nullptr;
+    Ref<SummonedAttack> _attack;
+    Ref<NavMeshAgent> _agent;
+    float _maxSpeed = 4.0f;
+    float _triggerRange = 10.0f;
+    float _returnToPlayerRange = 40.0f;
+    float _currentMovementSpeed = 0.0f;
+    Ref<Transform> _target;
+    Ref<Transform> _attackTarget;
+    Ref<Transform> _playerFollowingPoint;
+    bool _isOnPatrol = false;
+    RoutineHandle _patrolRoutine;
+    float _timeAway = 0.0f;
+};
+
+}  // namespace bc

@@ -1,0 +1,99 @@
+#include "NecromancyFixture.h"
+#include "necromancy/EnemyNecroficationModule.h"
+#include "necromancy/GlobalNecroficationManager.h"
+
+#include <gtest/gtest.h>
+
+namespace bc::test {
+namespace {
+
+struct RiseWorld : ArmyWorld {
+    RiseWorld() : ArmyWorld(false) {}
+    EnemyBase& Enemy(Vector3 at, float scale = 1.0f) {
+        return spawning.Spawn(at, TestEnemyKind{.minion = TestMinionTemplate(), .summonedScale = scale});
+    }
+};
+
+TEST(EnemyNecroficationModule, TheMinionStandsAtTwoPointOneSecondsAtTheHerosHeight) {
+    RiseWorld w;
+    w.hero.player->GetTransform().SetPosition({-20, 1.5f, 0});
+    EnemyBase& enemy = w.Enemy({3, 0, 4});
+    w.world.StepSeconds(0.5);  // past the pop-in
+    const Vector3 fell = enemy.GetTransform().Position();
+    GameObject& body = enemy.GetTransform().Find("Body")->GetGameObject();
+    enemy.TakeDamage(1000.0f);
+    EXPECT_FALSE(body.ActiveSelf()) << "the living body bursts at once";
+    ASSERT_NE(enemy.NecroficationModule(), nullptr);
+    w.world.StepSeconds(2.1 - 1.0 / 30.0);
+    EXPECT_EQ(w.roster->RisenCount(), 0) << "not before the three steps of 0.7 s";
+    w.world.StepSeconds(2.0 / 30.0);
+    ASSERT_EQ(w.roster->SummonedList().size(), 1u);
+    SummonedBase& minion = *w.roster->SummonedList()[0].Get();
+    const Vector3 at = minion.GetTransform().Position();
+    EXPECT_FLOAT_EQ(at.x, fell.x);
+    EXPECT_FLOAT_EQ(at.z, fell.z);
+    EXPECT_FLOAT_EQ(at.y, 1.5f) << "the hero's height, wherever the enemy fell";
+    EXPECT_FALSE(enemy.GetTransform().Find("SlicedModel")->GetGameObject().ActiveSelf());
+
+    // A second start (the raise-all gesture) makes no second minion.
+    enemy.NecroficationModule()->StartProcess();
+    w.world.StepSeconds(2.5);
+    EXPECT_EQ(w.roster->RisenCount(), 1);
+}
+
+TEST(EnemyNecroficationModule, TheScaleSizesTheModelAndMultipliesHealthAndDamage) {
+    for (float scale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        RiseWorld w;
+        w.Enemy({3, 0, 0}, scale).TakeDamage(1000.0f);
+        w.world.StepSeconds(2.2);
+        ASSERT_EQ(w.roster->SummonedList().size(), 1u);
+        SummonedBase& minion = *w.roster->SummonedList()[0].Get();
+        const TestMinionKind kind;
+        EXPECT_EQ(minion.Model()->LocalScale(), Vector3(scale, scale, scale));
+        EXPECT_FLOAT_EQ(minion.MaxHp(), kind.maxHp * scale);
+        EXPECT_FLOAT_EQ(minion.CurrentHp(), kind.maxHp * scale);
+        EXPECT_FLOAT_EQ(minion.AttackModule()->Damage(), kind.damage * scale);
+    }
+}
+
+// The pieces fly apart, then jump back to where they hung, with whole jump heights.
+TEST(EnemyNecroficationModule, PiecesBurstThenHopBackTogether) {
+    RiseWorld w;
+    EnemyBase& enemy = w.Enemy({0, 0, 0});
+    w.world.StepSeconds(0.5);
+    Transform& sliced = *enemy.GetTransform().Find("SlicedModel");
+    Transform& piece = *sliced.GetChild(0);
+    const Vector3 rest = piece.LocalPosition();
+    enemy.TakeDamage(1000.0f);
+    w.world.StepSeconds(0.6);
+    EXPECT_GT(Vector3::Distance(piece.LocalPosition(), rest), 0.3f) << "thrown out by the burst";
+    w.world.StepSeconds(0.75);
+    EXPECT_EQ(piece.GetGameObject().GetComponent<Rigidbody>()->IsKinematic(), false);
+    w.world.StepSeconds(0.67);
+    const Vector3 now = piece.LocalPosition();
+    EXPECT_LT(Vector3::Distance({now.x, 0, now.z}, {rest.x, 0, rest.z}), 0.1f) << "nearly back, still in the air";
+}
+
+TEST(GlobalNecroficationManager, RiseAllRaisesTheReadyListAfterTheGestureAndEmptiesIt) {
+    RiseWorld w;
+    EnemyBase& enemy = w.Enemy({3, 0, 0});
+    w.world.Step();
+    GlobalNecroficationManager& manager = GlobalNecroficationManager::Instance();
+    EnemyNecroficationModule& module = *enemy.NecroficationModule();
+    manager.AddToList(module);
+    manager.AddToList(module);
+    EXPECT_EQ(manager.ReadyCount(), 1u);
+    manager.StartRiseAll();
+    w.world.StepSeconds(0.25);
+    EXPECT_FALSE(module.HasStarted());
+    w.world.StepSeconds(0.1);
+    EXPECT_TRUE(module.HasStarted());
+    EXPECT_EQ(manager.ReadyCount(), 0u);
+    manager.StartRiseAll();  // an empty list: nothing happens
+    w.world.StepSeconds(2.2);
+    EXPECT_EQ(w.roster->RisenCount(), 1);
+}
+
+}  // namespace
+}  // namespace bc::test
