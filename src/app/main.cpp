@@ -6,6 +6,7 @@
 #include "platform/core/Debug.h"
 #include "platform/render/WindowedRunner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -36,18 +37,27 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Every check of the command line comes before Start: a usage error leaves no files behind.
     bc::App app(options);
     bc::Engine& engine = app.GetEngine();
     bc::content::RegisterScenes(engine);
     const int sceneIndex = engine.SceneIndexByName(options.scene);
     if (sceneIndex < 0) return UsageFailure("unknown scene '" + options.scene + "'");
+    if (!options.level.empty()) {
+        const std::vector<std::string> levels = bc::content::SceneLevelNames(options.scene);
+        if (levels.empty()) return UsageFailure("the " + options.scene + " scene has no levels");
+        if (std::find(levels.begin(), levels.end(), options.level) == levels.end())
+            return UsageFailure("unknown level '" + options.level + "'");
+    }
     app.SetStatsProvider(bc::content::CollectStats);
     app.Start();
 
     engine.LoadNow(sceneIndex);
     // Until portals lead there, --level walks straight into a fight level at start.
-    if (!options.level.empty() && !bc::content::EnterLevel(options.level))
-        return UsageFailure("unknown level '" + options.level + "'");
+    if (!options.level.empty() && !bc::content::EnterLevel(options.level)) {
+        bc::Debug::LogError("the " + options.scene + " scene lacks its level " + options.level);
+        return 1;
+    }
     if (!options.headless) return bc::RunWindowed(app, bc::content::CollectStats);
     return app.RunHeadless();
 }

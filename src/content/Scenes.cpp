@@ -3,6 +3,7 @@
 #include "content/FightScene.h"
 #include "content/Gallery.h"
 #include "content/GameScene.h"
+#include "content/Levels.h"
 #include "enemies/EnemySpawner.h"
 #include "hero/Player.h"
 #include "hero/PlayerStats.h"
@@ -17,6 +18,11 @@ void RegisterScenes(Engine& engine) {
     engine.RegisterScene(11, "gallery-stress", BuildGalleryStress);
     // The development fight: every enemy kind against the armed hero.
     engine.RegisterScene(12, "fight", BuildFightScene);
+}
+
+std::vector<std::string> SceneLevelNames(const std::string& sceneName) {
+    if (sceneName == "game") return {FirstCorridorName};
+    return {};
 }
 
 std::vector<StatValue> CollectStats() {

@@ -2,6 +2,9 @@
 
 #include "platform/app/App.h"
 
+#include <string>
+#include <vector>
+
 namespace bc::content {
 
 /// Scene indices of the game.
@@ -10,6 +13,9 @@ enum SceneIndex : int { GameScene = 1, ShowcaseScene = 2 };
 /// Registers every scene builder with the engine: 1 "game", 2 "showcase", and the development
 /// scenes by name.
 void RegisterScenes(Engine& engine);
+/// The fight levels `--level` can enter in scene `sceneName` (empty for a scene without levels);
+/// known before anything is built, so a bad command line is refused before the data folder is touched.
+std::vector<std::string> SceneLevelNames(const std::string& sceneName);
 /// What the game reports in a run summary.
 std::vector<StatValue> CollectStats();
 

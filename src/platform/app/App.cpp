@@ -7,12 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <filesystem>
-#include <fstream>
-#include <numeric>
+#include <cstdio>
+#include <cstring>
 
 namespace bc {
 
@@ -98,37 +97,34 @@ void App::Frame(float deltaSeconds) {
     const auto start = std::chrono::steady_clock::now();
     _engine.Frame(deltaSeconds);
     Input::EndFrame();
-    _frameMs.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count());
+    _frameTimes.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
 int App::RunHeadless() {
     constexpr float frame = 1.0f / 60.0f;
     const double limit = _options.seconds.value_or(-1.0);
     while (!QuitRequested() && (limit < 0.0 || _engine.TimeSinceStart() + 1e-9 < limit)) Frame(frame);
-    Quit();
-    return 0;
+    return Quit() ? 0 : 1;
 }
 
-void App::Quit() {
-    if (_quitDone) return;
+bool App::Quit() {
+    if (_quitDone) return _quitOk;
     _quitDone = true;
     if (const int signal = g_quitSignal) Debug::Log(std::string(SignalName(signal)) + ": quitting");
     _engine.Quit();
-    if (!_options.statsFile.empty() && !WriteStats()) Debug::LogError("cannot write the stats file " + _options.statsFile);
+    std::string error;
+    if (!_options.statsFile.empty() && !WriteStats(error)) {
+        Debug::LogError("cannot write the stats file " + _options.statsFile + ": " + error);
+        _quitOk = false;
+    }
+    return _quitOk;
 }
 
-bool App::WriteStats() const {
+bool App::WriteStats(std::string& error) const {
     nlohmann::json j;
-    j["frames"] = _frameMs.size();
-    double mean = 0.0, p99 = 0.0;
-    if (!_frameMs.empty()) {
-        mean = std::accumulate(_frameMs.begin(), _frameMs.end(), 0.0) / static_cast<double>(_frameMs.size());
-        std::vector<float> sorted = _frameMs;
-        std::sort(sorted.begin(), sorted.end());
-        p99 = sorted[std::min(sorted.size() - 1, static_cast<size_t>(static_cast<double>(sorted.size()) * 0.99))];
-    }
-    j["simMsMean"] = mean;
-    j["simMsP99"] = p99;
+    j["frames"] = _frameTimes.Count();
+    j["simMsMean"] = _frameTimes.MeanMs();
+    j["simMsP99"] = _frameTimes.P99Ms();
     j["gameSeconds"] = _engine.TimeSinceStart();
     if (_statsProvider)
         for (const StatValue& v : _statsProvider()) {
@@ -137,10 +133,19 @@ bool App::WriteStats() const {
             else
                 j[v.name] = v.text;
         }
-    std::ofstream out(_options.statsFile, std::ios::trunc);
-    if (!out) return false;
-    out << j.dump(2) << '\n';
-    return static_cast<bool>(out);
+    const std::string text = j.dump(2) + "\n";
+    std::FILE* out = std::fopen(_options.statsFile.c_str(), "w");
+    if (!out) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (!written) error = std::strerror(errno);
+    if (std::fclose(out) != 0 && written) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return written;
 }
 
 }  // namespace bc

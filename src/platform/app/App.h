@@ -2,6 +2,7 @@
 
 #include "platform/app/Autopilot.h"
 #include "platform/app/CommandLine.h"
+#include "platform/app/FrameTimeStats.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/DataFolder.h"
 
@@ -42,17 +43,19 @@ public:
 
     /// One frame (steered by the autopilot when asked), timed for the summary.
     void Frame(float deltaSeconds);
-    /// Runs fixed 1/60 s frames until `--seconds` pass (or forever), then quits. Returns the exit code.
+    /// Runs fixed 1/60 s frames until `--seconds` pass or a quit is asked for, then quits. Returns the
+    /// exit code.
     int RunHeadless();
-    /// Runs the quit hooks once and writes the summary when asked for.
-    void Quit();
+    /// Runs the quit hooks once and writes the summary when asked for. False (after one error line)
+    /// when the summary could not be written: the run's exit code is then 1.
+    bool Quit();
     /// Whether the player, the window or a SIGINT, SIGTERM or SIGHUP (handled from `Start` on) asked
     /// to quit; the frame loops stop and call `Quit`, so every way out saves.
     bool QuitRequested() const;
     void RequestQuit() { _quitRequested = true; }
 
 private:
-    bool WriteStats() const;
+    bool WriteStats(std::string& error) const;
 
     AppOptions _options;
     std::string _dataDir;
@@ -60,9 +63,10 @@ private:
     Engine _engine;
     std::function<std::vector<StatValue>()> _statsProvider;
     Autopilot _autopilot;
-    std::vector<float> _frameMs;
+    FrameTimeStats _frameTimes;
     bool _quitRequested = false;
     bool _quitDone = false;
+    bool _quitOk = true;
 };
 
 }  // namespace bc

@@ -65,6 +65,8 @@ AppOptions ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!o.screenshot.empty() && o.headless)
         throw UsageError("--screenshot needs a window; run without --headless (under xvfb-run if there is no display)");
+    // Without an end the run would only stop when the player quits, and the picture would be of that.
+    if (!o.screenshot.empty() && !o.seconds) throw UsageError("--screenshot needs --seconds N: the last frame is shot");
     return o;
 }
 

@@ -2,4 +2,5 @@ list(APPEND BONECALL_PLATFORM_SOURCES
   src/platform/app/App.cpp
   src/platform/app/Autopilot.cpp
   src/platform/app/CommandLine.cpp
+  src/platform/app/FrameTimeStats.cpp
 )

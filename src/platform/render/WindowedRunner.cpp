@@ -208,7 +208,7 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
                       drawCalls / static_cast<double>(frames), triangles / static_cast<double>(frames));
         Debug::Log(line);
     }
-    app.Quit();
+    if (!app.Quit()) exitCode = 1;
     engine.SetRenderHook({});
     engine.SetInputHook({});
     audio.Close();

@@ -15,6 +15,13 @@ std::string& Location() {
     return location;
 }
 
+// Roots whose last open fell back to the backup: the warning is written when that starts, not at
+// every open until the main file is readable again (each save opens the root anew).
+std::set<std::string>& ReadFromBackup() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
 std::set<std::string>& SavingOff() {
     static std::set<std::string> paths;
     return paths;
@@ -84,7 +91,10 @@ SaveRoot SaveStore::Open(const std::string& name, const SaveStoreSettings& setti
             if (std::optional<SaveRoot::Values> values = SaveRoot::Parse(read.bytes)) {
                 root._values = std::move(*values);
                 root._exists = true;
-                if (path != main) Debug::LogWarning("save " + name + " was read from its backup " + path);
+                if (path == main)
+                    ReadFromBackup().erase(main);
+                else if (ReadFromBackup().insert(main).second)
+                    Debug::LogWarning("save " + name + " was read from its backup " + path);
                 return root;
             }
             reason = "is not a readable save";

@@ -25,6 +25,7 @@ TEST(CommandLine, BadInputIsAUsageErrorWithAReason) {
         {"--bogus"},          {"--seconds"},          {"--seconds", "abc"}, {"--seconds", "-1"},
         {"--seconds", "nan"}, {"--seed", "-3"},       {"--seed", "1e3"},   {"--size", "800"},
         {"--size", "10x10"},  {"--size", "800x600x"}, {"--data-dir", ""},  {"--headless", "--screenshot", "a.png"},
+        {"--screenshot", "a.png"},
     };
     for (const auto& args : cases) {
         try {

@@ -29,6 +29,23 @@ expect 0 --version
 grep -q "^bonecall " "$tmp/out" || { echo "FAIL: --version prints no version"; fail=1; }
 expect 0 --headless --seconds 1 --seed 3 --data-dir "$tmp/data" --stats "$tmp/stats.json"
 grep -q '"frames": 60' "$tmp/stats.json" || { echo "FAIL: stats lack 60 frames"; cat "$tmp/stats.json"; fail=1; }
+# A summary that cannot be written fails the run, with one line saying so.
+for stats in "$tmp/missing/stats.json" "$tmp"; do
+  expect 1 --headless --seconds 0.2 --data-dir "$tmp/data" --stats "$stats"
+  lines=$(wc -l <"$tmp/err")
+  { [ "$lines" -eq 1 ] && grep -q "cannot write the stats file $stats" "$tmp/err"; } ||
+    { echo "FAIL: --stats $stats: wanted one line about it, got:"; cat "$tmp/err"; fail=1; }
+done
+# A usage error is found before anything is written: no data folder appears.
+n=0
+for args in "--level nowhere" "--scene fight --level corridor-1" "--scene nowhere" "--screenshot shot.png" \
+            "--seconds 1 --bogus"; do
+  n=$((n + 1))
+  # shellcheck disable=SC2086
+  expect 2 --headless $args --data-dir "$tmp/refused-$n"
+  [ "$args" = "--screenshot shot.png" ] && expect 2 $args --data-dir "$tmp/refused-$n"
+  [ -e "$tmp/refused-$n" ] && { echo "FAIL: bonecall $args wrote into the data folder before refusing"; fail=1; }
+done
 # Nothing may be written into the working directory.
 leftovers=$(ls "$tmp" | grep -v -e '^data$' -e '^stats.json$' -e '^out$' -e '^err$')
 [ -z "$leftovers" ] || { echo "FAIL: wrote into the working directory: $leftovers"; fail=1; }

@@ -1,5 +1,6 @@
 bonecall_add_test_executable(platform_app_tests SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CommandLineTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FrameTimeStatsTest.cpp
 )
 
 # The executable itself: exit codes of the command line and a short headless run.
@@ -11,3 +12,5 @@ add_test(NAME bonecall_data_folder COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_da
 add_test(NAME bonecall_two_processes COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_two_processes.sh $<TARGET_FILE:bonecall>)
 add_test(NAME bonecall_quit_saves COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_quit_save.sh $<TARGET_FILE:bonecall>)
 set_tests_properties(bonecall_quit_saves PROPERTIES TIMEOUT 240)
+add_test(NAME bonecall_soak COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_soak.sh $<TARGET_FILE:bonecall>)
+set_tests_properties(bonecall_soak PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)

@@ -402,5 +402,23 @@ TEST_F(SaveStoreTest, PreferencesLiveInPrefsJson) {
     SaveStore::SetStorageLocation(folder.Path());
 }
 
+TEST_F(SaveStoreTest, ReadingFromTheBackupIsToldOncePerFallBack) {
+    auto told = [&] {
+        int n = 0;
+        for (const std::string& line : log) n += line.find("read from its backup") != std::string::npos;
+        return n;
+    };
+    WriteFile(folder / "Player.json.bak", "{\"Money\": 7}");
+    // The load, then every save while the main file is still missing (a full disk, say).
+    for (int open = 0; open < 3; ++open) EXPECT_EQ(SaveStore::Open("Player").GetInt("Money"), 7);
+    EXPECT_EQ(told(), 1);
+
+    ASSERT_TRUE(SaveStore::Open("Player").Commit());
+    EXPECT_EQ(SaveStore::Open("Player").GetInt("Money"), 7);
+    ASSERT_EQ(::unlink((folder / "Player.json").c_str()), 0);
+    SaveStore::Open("Player");
+    EXPECT_EQ(told(), 2) << "a new fall-back after the main file was read again";
+}
+
 }  // namespace
 }  // namespace bc
