@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace bc {
 namespace {
 
@@ -187,6 +189,23 @@ TEST_F(LevelTrip, RestartFromTheLoseWindowStartsAFreshUnpausedScene) {
     EXPECT_TRUE(Active("HUD"));
     EXPECT_FALSE(Active("LooseWindow"));
     EXPECT_EQ(CounterText("MoneyCounter"), "Money: 31");
+}
+
+// The command line checks --level against SceneLevelNames before any scene is built; the list must
+// name exactly the corridors each scene really has.
+TEST(SceneLevels, TheListedLevelsAreTheCorridorsEachSceneBuilds) {
+    for (const char* sceneName : {"game", "fight"}) {
+        test::TestWorld world;
+        content::RegisterScenes(world.GetEngine());
+        world.GetEngine().LoadNow(world.GetEngine().SceneIndexByName(sceneName));
+        std::vector<std::string> built;
+        for (CorridorLevel* level : world.GetScene().FindObjectsOfType<CorridorLevel>(true))
+            built.push_back(level->GetGameObject().Name());
+        std::vector<std::string> listed = content::SceneLevelNames(sceneName);
+        std::sort(built.begin(), built.end());
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(built, listed) << sceneName;
+    }
 }
 
 }  // namespace
