@@ -164,7 +164,8 @@ struct Kind {
     float damage = 8.0f;
     float attackRange = 2.0f;
     float speed = 3.5f;
-    float agentRadius = 0.45f;
+    /// About the body's half width, shoulders included: the crowd keeps living units this far apart.
+    float agentRadius = 0.55f;
     bool boss = false;
     std::vector<Color> looks;
     Color armor = Color::Hex(0x8a8f99);

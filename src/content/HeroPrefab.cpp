@@ -12,6 +12,7 @@
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/CharacterController.h"
 
 #include <string>
@@ -389,6 +390,10 @@ Template<Player> HeroPrefab(const HeroSceneLinks& links) {
         controller.SetCenter({0.0f, 1.0f, 0.0f});
         controller.SetStepOffset(0.3f);
         controller.SetSlopeLimit(45.0f);
+
+        // The crowd walks around him and never into him: enemies and minions stand clear of his
+        // body however he moves.
+        root.AddComponent<NavMeshObstacle>().SetRadius(controller.Radius());
 
         auto& animator = root.AddComponent<Animator>();
         animator.SetController(HeroMeleeController());

@@ -24,6 +24,9 @@ void ApplyLayerMatrix() {
     OnlyMeets(MinionDetectors, {Deposits});
     OnlyMeets(PickupTrigger, {Pickups});
     OnlyMeets(BodyPieces, {Ground, Obstacles, Chunks});
+    // Dropped gear lands on the ground and scenery and on other gear, never on a standing unit
+    // or the hero (a spear let go in front of him would rest across his shoulders).
+    OnlyMeets(LooseGear, {LooseGear, Ground, Obstacles, Chunks});
     OnlyMeets(Deposits, {Hero, Units, MinionDetectors});
     // Money lands on the ground, bounces off scenery and other money; the taker collects it.
     OnlyMeets(Pickups, {Pickups, Ground, Obstacles, Chunks, PickupTrigger});

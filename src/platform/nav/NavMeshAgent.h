@@ -35,7 +35,8 @@ public:
     /// Top acceleration in units per second squared (default 8).
     float Acceleration() const { return _acceleration; }
     void SetAcceleration(float acceleration);
-    /// The agent stands once it is this close to its destination along its path (default 0).
+    /// The agent stands once it is this close to its destination along its path (default 0); it
+    /// eases in to stand a few centimetres inside it.
     float StoppingDistance() const { return _stoppingDistance; }
     void SetStoppingDistance(float distance);
     /// Turning speed in degrees per second when `UpdateRotation` is on (default 120).

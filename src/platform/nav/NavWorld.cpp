@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavMeshSource.h"
 
 #include <DetourCommon.h>
@@ -35,6 +36,7 @@ constexpr int kMaxCorridorPolys = 250;
 constexpr int kPlannerNodes = 32768;
 constexpr int kQueryNodes = 2048;
 constexpr float kJoinRetrySeconds = 0.5f;
+constexpr float kArrivalInset = 0.05f;
 constexpr unsigned short kAllFlags = 0xffff;
 
 struct Bounds {
@@ -87,6 +89,12 @@ struct AgentRecord {
     bool warnedOffMesh = false;
     // Where the agent last put its transform: a transform found elsewhere was moved by hand.
     Vector3 written{};
+};
+
+/// A body driven by its transform that agents are kept out of.
+struct ObstacleRecord {
+    NavMeshObstacle* obstacle = nullptr;
+    Vector3 position{};  // where its transform put it this frame
 };
 
 struct QueueEntry {
@@ -162,6 +170,8 @@ struct NavWorld::Impl {
 
     std::vector<AgentRecord> agents;
     std::vector<int> freeSlots;
+    std::vector<ObstacleRecord> obstacles;
+    std::vector<int> freeObstacleSlots;
     uint32_t nextGeneration = 1;
     std::deque<QueueEntry> planQueue;
     int searchSlot = -1;
@@ -903,7 +913,9 @@ struct NavWorld::Impl {
         if (r.hasPath && ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
             bool reachesEnd = false;
             const float left = CornerDistance(ag, reachesEnd);
-            const float stop = std::max(a.StoppingDistance(), 0.0f);
+            // Aim a little inside the stopping distance, so that where it stands is within it
+            // also by a straight 3D measure (the mesh runs up to a cell height above the ground).
+            const float stop = std::max(a.StoppingDistance() - kArrivalInset, 0.0f);
             if (reachesEnd && left <= stop + 1e-3f) {
                 maxSpeed = 0.0f;
                 dtVset(ag.vel, 0, 0, 0);
@@ -944,6 +956,45 @@ struct NavWorld::Impl {
         }
     }
 
+    // ---- obstacles ----------------------------------------------------------------------------
+
+    /// Where every obstacle's transform puts it this frame.
+    void SyncObstacles() {
+        for (ObstacleRecord& o : obstacles)
+            if (o.obstacle) o.position = o.obstacle->GetTransform().Position();
+    }
+
+    /// Agents inside an obstacle after the crowd's step are moved out of it along the mesh.
+    // Obstacles are not crowd members: the crowd's separation would hold every agent that chases
+    // one (an enemy closing in on the hero) short of where it means to stop.
+    void PushOutOfObstacles() {
+        bool any = false;
+        for (const ObstacleRecord& o : obstacles) any |= o.obstacle != nullptr;
+        if (!any) return;
+        for (AgentRecord& r : agents) {
+            dtCrowdAgent* ag = r.agent ? CrowdAgent(r) : nullptr;
+            if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+            for (const ObstacleRecord& o : obstacles) {
+                if (!o.obstacle) continue;
+                const float dx = ag->npos[0] - o.position.x;
+                const float dz = ag->npos[2] - o.position.z;
+                const float clear = ag->params.radius + o.obstacle->Radius();
+                const float d2 = dx * dx + dz * dz;
+                if (d2 >= clear * clear) continue;
+                if (std::fabs(ag->npos[1] - o.position.y) > std::max(ag->params.height, o.obstacle->Height())) continue;
+                float dir[3] = {dx, 0.0f, dz};
+                if (d2 < 1e-8f) {
+                    // Dead centre: out sideways from where it was heading, or along +x.
+                    dtVset(dir, -ag->dvel[2], 0.0f, ag->dvel[0]);
+                    if (dtVlenSqr(dir) < 1e-8f) dtVset(dir, 1.0f, 0.0f, 0.0f);
+                }
+                dtVnormalize(dir);
+                const float target[3] = {o.position.x + dir[0] * clear, ag->npos[1], o.position.z + dir[2] * clear};
+                if (ag->corridor.movePosition(target, query, Filter(r.filter))) dtVcopy(ag->npos, ag->corridor.getPos());
+            }
+        }
+    }
+
     void Step(float dt) {
         ++frameCounter;
         snapCache.clear();
@@ -969,7 +1020,9 @@ struct NavWorld::Impl {
             if (dtCrowdAgent* ag = CrowdAgent(r)) PrepareAgent(r, *ag);
         }
         RunPlanner();
+        SyncObstacles();
         if (dt > 0.0f) crowd->update(dt, nullptr);
+        PushOutOfObstacles();
         for (auto& r : agents)
             if (r.agent) WriteBack(r, dt);
     }
@@ -1227,6 +1280,30 @@ bool NavWorld::AgentOnNavMesh(const NavMeshAgent& agent) const {
     const AgentRecord& r = _impl->agents[static_cast<size_t>(agent._slot)];
     const dtCrowdAgent* ag = _impl->CrowdAgent(r);
     return ag && ag->state != DT_CROWDAGENT_STATE_INVALID;
+}
+
+void NavWorld::AddObstacle(NavMeshObstacle& obstacle) {
+    Impl& m = *_impl;
+    if (obstacle._slot >= 0) return;
+    int slot;
+    if (!m.freeObstacleSlots.empty()) {
+        slot = m.freeObstacleSlots.back();
+        m.freeObstacleSlots.pop_back();
+    } else {
+        slot = static_cast<int>(m.obstacles.size());
+        m.obstacles.emplace_back();
+    }
+    m.obstacles[static_cast<size_t>(slot)] = ObstacleRecord{};
+    m.obstacles[static_cast<size_t>(slot)].obstacle = &obstacle;
+    obstacle._slot = slot;
+}
+
+void NavWorld::RemoveObstacle(NavMeshObstacle& obstacle) {
+    Impl& m = *_impl;
+    if (obstacle._slot < 0) return;
+    m.obstacles[static_cast<size_t>(obstacle._slot)] = ObstacleRecord{};
+    m.freeObstacleSlots.push_back(obstacle._slot);
+    obstacle._slot = -1;
 }
 
 bool NavWorld::WarpAgent(NavMeshAgent& agent, Vector3 position) {

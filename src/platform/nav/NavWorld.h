@@ -9,6 +9,7 @@
 namespace bc {
 
 class NavMeshAgent;
+class NavMeshObstacle;
 class NavMeshSource;
 
 /// The navigation service: owns the tiled nav mesh, its queries and the crowd of agents.
@@ -49,6 +50,7 @@ public:
 
 private:
     friend class NavMeshAgent;
+    friend class NavMeshObstacle;
     friend class NavMeshSource;
     struct Impl;
     uint64_t _agentsMoved = 0;
@@ -70,6 +72,9 @@ private:
     float AgentRemainingDistance(const NavMeshAgent& agent) const;
     bool AgentOnNavMesh(const NavMeshAgent& agent) const;
     bool WarpAgent(NavMeshAgent& agent, Vector3 position);
+
+    void AddObstacle(NavMeshObstacle& obstacle);
+    void RemoveObstacle(NavMeshObstacle& obstacle);
 
     std::unique_ptr<Impl> _impl;
 };
