@@ -1,6 +1,7 @@
 #include "content/EnemyPrefabs.h"
 
 #include "content/EnemyLooseGear.h"
+#include "content/MinionPrefabs.h"
 #include "content/Parts.h"
 #include "enemies/BossMeleeAttack.h"
 #include "enemies/BossWeaponContact.h"
@@ -11,6 +12,8 @@
 #include "enemies/EnemyDamageIndication.h"
 #include "enemies/EnemyEquipment.h"
 #include "enemies/EnemyVisualEffectsManager.h"
+#include "necromancy/EnemyNecroficationModule.h"
+#include "necromancy/SummonedBase.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Scene.h"
@@ -27,6 +30,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/ProgressBar.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,16 +77,23 @@ AnimationClipPtr StrideClip(const char* name, float length, float swing, float b
 
 /// A swing: wind up, strike (the hit frame), recover; all within one second, well inside the
 /// two seconds between swings.
+/// A clip `length` seconds long (at least 1) holds the guard after the first second and loops, so
+/// that a swing held on replays in step with a two-second cadence.
 AnimationClipPtr SwingClip(const std::string& name, Vector3 armUp, Vector3 armDown, Vector3 torsoUp, Vector3 torsoDown,
-                           float hitAt) {
-    constexpr float len = 1.0f;
-    return ClipBuilder(name, len).Smooth()
-        .Rotate(b::ArmR, {{0.0f, {-25, 0, 8}}, {hitAt - 0.15f, armUp}, {hitAt, armDown}, {0.75f, armDown}, {len, {-25, 0, 8}}})
-        .Rotate(b::Torso, {{0.0f, {4, 0, 0}}, {hitAt - 0.15f, torsoUp}, {hitAt, torsoDown}, {0.75f, torsoDown}, {len, {4, 0, 0}}})
-        .Rotate(b::ArmL, {{0.0f, {-10, 0, -8}}, {hitAt - 0.15f, {-30, 0, -30}}, {len, {-10, 0, -8}}})
-        .Rotate(b::LegL, {{0.0f, {0, 0, 0}}, {hitAt, {-20, 0, 0}}, {len, {0, 0, 0}}})
-        .Rotate(b::LegR, {{0.0f, {0, 0, 0}}, {hitAt, {10, 0, 0}}, {len, {0, 0, 0}}})
-        .Move(b::Hips, {{0.0f, Hips(0.0f)}, {hitAt, Hips(-0.08f)}, {len, Hips(0.0f)}})
+                           float hitAt, float length = 1.0f) {
+    constexpr float back = 1.0f;
+    const float len = std::max(length, back);
+    ClipBuilder clip(name, len);
+    if (len > back) clip.Loop();
+    return clip.Smooth()
+        .Rotate(b::ArmR, {{0.0f, {-25, 0, 8}}, {hitAt - 0.15f, armUp}, {hitAt, armDown}, {0.75f, armDown}, {back, {-25, 0, 8}},
+                          {len, {-25, 0, 8}}})
+        .Rotate(b::Torso, {{0.0f, {4, 0, 0}}, {hitAt - 0.15f, torsoUp}, {hitAt, torsoDown}, {0.75f, torsoDown},
+                           {back, {4, 0, 0}}, {len, {4, 0, 0}}})
+        .Rotate(b::ArmL, {{0.0f, {-10, 0, -8}}, {hitAt - 0.15f, {-30, 0, -30}}, {back, {-10, 0, -8}}, {len, {-10, 0, -8}}})
+        .Rotate(b::LegL, {{0.0f, {0, 0, 0}}, {hitAt, {-20, 0, 0}}, {back, {0, 0, 0}}, {len, {0, 0, 0}}})
+        .Rotate(b::LegR, {{0.0f, {0, 0, 0}}, {hitAt, {10, 0, 0}}, {back, {0, 0, 0}}, {len, {0, 0, 0}}})
+        .Move(b::Hips, {{0.0f, Hips(0.0f)}, {hitAt, Hips(-0.08f)}, {back, Hips(0.0f)}, {len, Hips(0.0f)}})
         .Event(hitAt, "MeleeAttackShoted")
         .Build();
 }
@@ -117,29 +128,16 @@ AnimatorControllerPtr BuildController() {
     for (int i = 1; i <= 4; ++i) ctl.Trigger("Dead" + std::to_string(i));
     for (int i = 1; i <= 3; ++i) ctl.Trigger("Dance" + std::to_string(i));
 
-    ctl.BlendTree1D("Locomotion", "Speed",
-                    {{IdleClip(), 0.0f}, {StrideClip("EnemyWalk", 0.8f, 28, 0.04f), 3.5f},
-                     {StrideClip("EnemyRun", 0.5f, 42, 0.07f), 8.0f}});
-    const AnimationClipPtr swings[5] = {
-        SwingClip("Attack1", {-160, 0, 10}, {-40, 0, 10}, {-10, 0, 0}, {20, 0, 0}, 0.45f),        // overhead
-        SwingClip("Attack2", {-90, 0, 80}, {-80, 0, -20}, {0, 40, 0}, {0, -35, 0}, 0.4f),         // side slash
-        SwingClip("Attack3", {-60, 0, 10}, {-95, 0, 0}, {-5, 10, 0}, {15, -10, 0}, 0.35f),        // thrust
-        SwingClip("Attack4", {-130, 0, -30}, {-30, 0, 30}, {-5, -30, 0}, {15, 30, 0}, 0.5f),      // backhand
-        SwingClip("Attack5", {-170, 0, 0}, {-20, 0, 0}, {-20, 0, 0}, {30, 0, 0}, 0.55f),          // smash
-    };
+    AddEnemyLocomotion(ctl);
     for (int i = 0; i < 5; ++i) {
         const std::string name = "Attack" + std::to_string(i + 1);
-        ctl.State(name, swings[i]);
+        ctl.State(name, EnemySwingClip(i + 1, 1.0f));
         ctl.Transition("Locomotion", name).If(name).Blend(0.08f);
         ctl.Transition(name, "Locomotion").ExitTime(1.0f).Blend(0.15f);
     }
-    const Vector3 falls[4][2] = {{{-85, 0, 0}, {0, -0.7f, -0.3f}},
-                                 {{80, 0, 0}, {0, -0.7f, 0.3f}},
-                                 {{0, 0, 85}, {-0.3f, -0.7f, 0}},
-                                 {{-60, 40, -30}, {0, -0.6f, -0.2f}}};
     for (int i = 0; i < 4; ++i) {
         const std::string name = "Dead" + std::to_string(i + 1);
-        ctl.State(name, DeathClip(name, falls[i][0], falls[i][1]));
+        ctl.State(name, EnemyDeathClip(i + 1));
         ctl.AnyState(name).If(name).Blend(0.1f);
     }
     const AnimationClipPtr dances[3] = {DanceClip("Dance1", 0.8f, {-160, 0, 20}, 0),
@@ -173,6 +171,8 @@ struct Kind {
     std::function<GameObject&(GameObject& hand)> weapon;
     /// Builds the helmet on the head.
     std::function<GameObject&(GameObject& head)> helmet;
+    /// The minion the slain enemy rises as, at the enemy's own scale.
+    Template<SummonedBase> (*minion)() = nullptr;
 };
 
 /// A weapon held in the hand: a kinematic body with a box that is off while held and lands on the
@@ -195,6 +195,7 @@ const Color Wood = Color::Hex(0x6b4a2b);
 const Color Leather = Color::Hex(0x4b3524);
 const Color Skin = Color::Hex(0xc9a58a);
 const Color DarkCloth = Color::Hex(0x2c2a33);
+const Color SkeletonBone = BoneWhite;
 
 GameObject& Sword(GameObject& hand) {
     GameObject& w = WeaponRoot(hand, "Sword", {0, 0, 0.55f}, {0.1f, 0.04f, 1.1f});
@@ -259,63 +260,76 @@ GameObject& Crown(GameObject& head) {
     return h;
 }
 
-/// The sliced body the necrofication breaks the enemy into: flesh and bone pieces with bodies,
-/// hidden until the enemy dies.
-void SlicedBody(GameObject& root, Color flesh) {
+/// One piece of the burst body: where it hangs in the standing figure (under the sliced model)
+/// and the rig bone whose pose it takes at the moment of death.
+struct SlicePiece {
+    const char* bone;
+    Vector3 onBone;
+    Vector3 size;
+};
+
+const SlicePiece Pieces[] = {
+    {b::Hips, {0, 0, 0}, {0.5f, 0.22f, 0.3f}},      {b::Torso, {0, 0.34f, 0}, {0.6f, 0.68f, 0.36f}},
+    {b::Head, {0, 0.18f, 0}, {0.36f, 0.4f, 0.36f}},  {b::ArmL, {0, -0.3f, 0}, {0.17f, 0.62f, 0.17f}},
+    {b::ArmR, {0, -0.3f, 0}, {0.17f, 0.62f, 0.17f}}, {b::LegL, {0, -0.44f, 0}, {0.18f, 0.84f, 0.2f}},
+    {b::LegR, {0, -0.44f, 0}, {0.18f, 0.84f, 0.2f}},
+};
+
+// Light pieces: the burst's force of 6 over one physics step throws them at about 4 m/s.
+constexpr float PieceMass = 0.03f;
+
+/// The sliced body the necrofication breaks the enemy into: flesh pieces tinted like the body,
+/// each with a bone that grows in its place, hidden until the enemy dies; and the module that
+/// runs the burst, on an object of its own beside it.
+EnemyNecroficationModule& SlicedBody(GameObject& root, const EnemyRig& rig, Color flesh, const Kind& kind) {
     GameObject& sliced = ChildAt(root, "SlicedModel", {});
-    const Vector3 pieces[] = {{0, 1.1f, 0}, {0, 1.7f, 0}, {-0.4f, 1.3f, 0}, {0.4f, 1.3f, 0}, {-0.15f, 0.5f, 0}, {0.15f, 0.5f, 0}};
-    for (const Vector3& at : pieces) {
-        GameObject& piece = ChildAt(sliced, "Part", at);
+    EnemyNecroficationModule::Config config;
+    for (const SlicePiece& p : Pieces) {
+        Transform& bone = *root.GetTransform().Find(p.bone);
+        GameObject& pose = ChildAt(bone.GetGameObject(), "PiecePose", p.onBone);
+        // The standing figure's place of the piece, in the root's frame (the rig at rest).
+        const Vector3 rest = root.GetTransform().InverseTransformPoint(pose.GetTransform().Position());
+        GameObject& piece = ChildAt(sliced, "Part", rest);
         piece.SetLayer(layers::BodyPieces);
-        piece.AddComponent<Rigidbody>().SetIsKinematic(true);
-        piece.AddComponent<BoxCollider>().SetSize({0.3f, 0.3f, 0.3f});
-        MeshPart(piece, "Flesh", Mesh::Box({0.3f, 0.3f, 0.3f}), flesh, {});
-        MeshPart(piece, "Bone", Mesh::Box({0.12f, 0.3f, 0.12f}), Color::Hex(0xe8e2d0), {}).GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
+        auto& body = piece.AddComponent<Rigidbody>();
+        body.SetMass(PieceMass);
+        piece.AddComponent<BoxCollider>().SetSize(p.size * 0.8f);
+        MeshRenderer& fleshMesh = MeshPart(piece, "Flesh", Mesh::Box(p.size), flesh, {});
+        MeshRenderer& boneMesh = MeshPart(piece, "Bone", Mesh::Box({p.size.x * 0.35f, p.size.y * 0.9f, p.size.z * 0.35f}),
+                                          SkeletonBone, {});
+        boneMesh.GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
+        config.parts.push_back(&body);
+        config.pointsForParts.push_back(&pose.GetTransform());
+        config.humanParts.push_back(&fleshMesh.GetTransform());
+        config.humanMeshes.push_back(&fleshMesh);
+        config.skeletonParts.push_back(&boneMesh.GetTransform());
     }
-    ChildAt(root, "ExplosionPoint", {0, 0.6f, 0});
+    config.explosionPoint = &ChildAt(root, "ExplosionPoint", {0, 0.6f, 0}).GetTransform();
+    config.skinnedMeshRenderer = rig.body;
+    config.slicedModel = &sliced;
+    config.defaultModel = rig.model;
+    config.summonedTemplate = kind.minion();
+    config.summonedScale = kind.scale;
     sliced.SetActive(false);
+    GameObject& holder = ChildAt(root, "Necrofication", {});
+    auto& module = holder.AddComponent<EnemyNecroficationModule>();
+    module.Configure(config);
+    holder.SetActive(false);
+    return module;
 }
 
 void BuildEnemy(GameObject& root, const Kind& kind) {
     root.GetTransform().SetLocalScale({kind.scale, kind.scale, kind.scale});
 
-    // The rig; every body part is tinted together by the body renderer on the model.
-    GameObject& model = ChildAt(root, "Model", {});
-    auto& bodyRenderer = model.AddComponent<SkinnedMeshRenderer>();
     const Color look = kind.looks.empty() ? Skin : kind.looks.front();
-    std::vector<MeshRenderer*> bodyParts;
-    auto bodyPart = [&](GameObject& bone, const char* name, std::shared_ptr<const Mesh> mesh, Vector3 at, Vector3 euler = {}) {
-        MeshRenderer& r = MeshPart(bone, name, std::move(mesh), look, at, euler);
-        bodyRenderer.AddPart(r);
-        return &r;
-    };
-    GameObject& hips = ChildAt(model, "Hips", Rest.hips);
-    bodyPart(hips, "Pelvis", Mesh::Box({0.5f, 0.22f, 0.3f}), {0, 0, 0});
-    GameObject& torso = ChildAt(hips, "Torso", Rest.torso);
-    bodyPart(torso, "Chest", Mesh::Box({0.6f, 0.68f, 0.36f}), {0, 0.34f, 0});
-    std::vector<Renderer*> armor;
-    armor.push_back(&MeshPart(torso, "Breastplate", Mesh::Box({0.64f, 0.42f, 0.4f}), kind.armor, {0, 0.42f, 0.01f}));
-    armor.push_back(&MeshPart(torso, "Belt", Mesh::Box({0.62f, 0.08f, 0.4f}), Leather, {0, 0.04f, 0}));
-    GameObject& head = ChildAt(torso, "Head", Rest.head);
-    bodyPart(head, "Face", Mesh::Sphere(0.21f, 12, 8), {0, 0.18f, 0});
-    MeshPart(head, "EyeL", Mesh::Sphere(0.03f, 6, 4), DarkCloth, {-0.07f, 0.21f, 0.18f});
-    MeshPart(head, "EyeR", Mesh::Sphere(0.03f, 6, 4), DarkCloth, {0.07f, 0.21f, 0.18f});
-    GameObject& armL = ChildAt(torso, "ArmL", Rest.shoulderL);
-    bodyPart(armL, "UpperArmL", Mesh::Box({0.17f, 0.62f, 0.17f}), {0, -0.3f, 0});
-    armor.push_back(&MeshPart(armL, "PauldronL", Mesh::Sphere(0.15f, 8, 6), kind.armor, {0, -0.02f, 0}));
-    GameObject& armR = ChildAt(torso, "ArmR", Rest.shoulderR);
-    bodyPart(armR, "UpperArmR", Mesh::Box({0.17f, 0.62f, 0.17f}), {0, -0.3f, 0});
-    armor.push_back(&MeshPart(armR, "PauldronR", Mesh::Sphere(0.15f, 8, 6), kind.armor, {0, -0.02f, 0}));
-    GameObject& handR = ChildAt(armR, "HandR", {0.0f, -0.62f, 0.0f});
-    bodyPart(handR, "FistR", Mesh::Sphere(0.08f, 8, 6), {});
-    for (auto [name, hip] : {std::pair{"LegL", Rest.hipL}, std::pair{"LegR", Rest.hipR}}) {
-        GameObject& leg = ChildAt(hips, name, hip);
-        bodyPart(leg, "Leg", Mesh::Box({0.18f, 0.84f, 0.2f}), {0, -0.44f, 0});
-        MeshPart(leg, "Boot", Mesh::Box({0.2f, 0.12f, 0.32f}), Leather, {0, -0.86f, 0.05f});
-    }
+    const EnemyRig rig = BuildEnemyRig(root, RigDress::Flesh, look, kind.armor);
+    auto& bodyRenderer = *rig.body;
+    const std::vector<Renderer*>& armor = rig.armor;
+    GameObject& handR = *rig.handR;
+    GameObject& head = *rig.head;
     GameObject& weapon = kind.weapon(handR);
     GameObject& helmet = kind.helmet(head);
-    SlicedBody(root, look);
+    EnemyNecroficationModule* necrofication = kind.minion ? &SlicedBody(root, rig, look, kind) : nullptr;
 
     auto& base = root.AddComponent<EnemyBase>();
     auto& body = root.AddComponent<Rigidbody>();
@@ -372,6 +386,7 @@ void BuildEnemy(GameObject& root, const Kind& kind) {
     config.attackModule = attack;
     config.animator = &driver;
     config.damageIndication = &flash;
+    config.necroficationModule = necrofication;
     config.equipment = &equipment;
     config.deadFloorParticles = DeadFloorParticles();
     config.deadParticles = DeadBurstParticles();
@@ -391,6 +406,109 @@ Template<EnemyBase> EnemyTemplate(Kind kind) {
 AnimatorControllerPtr EnemyController() {
     static const AnimatorControllerPtr controller = BuildController();
     return controller;
+}
+
+void AddEnemyLocomotion(AnimatorControllerBuilder& controller) {
+    controller.BlendTree1D("Locomotion", "Speed",
+                           {{IdleClip(), 0.0f}, {StrideClip("EnemyWalk", 0.8f, 28, 0.04f), 3.5f},
+                            {StrideClip("EnemyRun", 0.5f, 42, 0.07f), 8.0f}});
+}
+
+AnimationClipPtr EnemySwingClip(int variant, float length) {
+    const std::string name = "Attack" + std::to_string(variant);
+    switch (variant) {
+        case 1: return SwingClip(name, {-160, 0, 10}, {-40, 0, 10}, {-10, 0, 0}, {20, 0, 0}, 0.45f, length);    // overhead
+        case 2: return SwingClip(name, {-90, 0, 80}, {-80, 0, -20}, {0, 40, 0}, {0, -35, 0}, 0.4f, length);     // side slash
+        case 3: return SwingClip(name, {-60, 0, 10}, {-95, 0, 0}, {-5, 10, 0}, {15, -10, 0}, 0.35f, length);    // thrust
+        case 4: return SwingClip(name, {-130, 0, -30}, {-30, 0, 30}, {-5, -30, 0}, {15, 30, 0}, 0.5f, length);  // backhand
+        default: return SwingClip(name, {-170, 0, 0}, {-20, 0, 0}, {-20, 0, 0}, {30, 0, 0}, 0.55f, length);     // smash
+    }
+}
+
+AnimationClipPtr EnemyDeathClip(int variant) {
+    // Falls back, forward, to the side, twisting, and a collapse onto the knees.
+    const Vector3 falls[5][2] = {{{-85, 0, 0}, {0, -0.7f, -0.3f}},
+                                 {{80, 0, 0}, {0, -0.7f, 0.3f}},
+                                 {{0, 0, 85}, {-0.3f, -0.7f, 0}},
+                                 {{-60, 40, -30}, {0, -0.6f, -0.2f}},
+                                 {{25, 0, 0}, {0, -0.55f, 0.05f}}};
+    const int i = std::clamp(variant, 1, 5) - 1;
+    return DeathClip("Dead" + std::to_string(variant), falls[i][0], falls[i][1]);
+}
+
+GameObject& EnemyWeapon(EnemyWeaponKind kind, GameObject& hand) {
+    switch (kind) {
+        case EnemyWeaponKind::Sword: return Sword(hand);
+        case EnemyWeaponKind::Spear: return Spear(hand);
+        case EnemyWeaponKind::Club: return Club(hand);
+        default: return Axe(hand);
+    }
+}
+
+EnemyRig BuildEnemyRig(GameObject& root, RigDress dress, Color look, Color armorColor) {
+    EnemyRig rig;
+    // Every body part is tinted together by the body renderer on the model.
+    GameObject& model = ChildAt(root, "Model", {});
+    rig.model = &model;
+    auto& bodyRenderer = model.AddComponent<SkinnedMeshRenderer>();
+    rig.body = &bodyRenderer;
+    const bool bones = dress == RigDress::Bones;
+    auto bodyPart = [&](GameObject& bone, const char* name, std::shared_ptr<const Mesh> mesh, Vector3 at, Vector3 euler = {}) {
+        MeshRenderer& r = MeshPart(bone, name, std::move(mesh), look, at, euler);
+        bodyRenderer.AddPart(r);
+        return &r;
+    };
+    GameObject& hips = ChildAt(model, "Hips", Rest.hips);
+    GameObject& torso = ChildAt(hips, "Torso", Rest.torso);
+    GameObject& head = ChildAt(torso, "Head", Rest.head);
+    GameObject& armL = ChildAt(torso, "ArmL", Rest.shoulderL);
+    GameObject& armR = ChildAt(torso, "ArmR", Rest.shoulderR);
+    GameObject& handR = ChildAt(armR, "HandR", {0.0f, -0.62f, 0.0f});
+    rig.head = &head;
+    rig.handR = &handR;
+    if (!bones) {
+        bodyPart(hips, "Pelvis", Mesh::Box({0.5f, 0.22f, 0.3f}), {0, 0, 0});
+        bodyPart(torso, "Chest", Mesh::Box({0.6f, 0.68f, 0.36f}), {0, 0.34f, 0});
+        rig.armor.push_back(&MeshPart(torso, "Breastplate", Mesh::Box({0.64f, 0.42f, 0.4f}), armorColor, {0, 0.42f, 0.01f}));
+        rig.armor.push_back(&MeshPart(torso, "Belt", Mesh::Box({0.62f, 0.08f, 0.4f}), Leather, {0, 0.04f, 0}));
+        bodyPart(head, "Face", Mesh::Sphere(0.21f, 12, 8), {0, 0.18f, 0});
+        MeshPart(head, "EyeL", Mesh::Sphere(0.03f, 6, 4), DarkCloth, {-0.07f, 0.21f, 0.18f});
+        MeshPart(head, "EyeR", Mesh::Sphere(0.03f, 6, 4), DarkCloth, {0.07f, 0.21f, 0.18f});
+        bodyPart(armL, "UpperArmL", Mesh::Box({0.17f, 0.62f, 0.17f}), {0, -0.3f, 0});
+        rig.armor.push_back(&MeshPart(armL, "PauldronL", Mesh::Sphere(0.15f, 8, 6), armorColor, {0, -0.02f, 0}));
+        bodyPart(armR, "UpperArmR", Mesh::Box({0.17f, 0.62f, 0.17f}), {0, -0.3f, 0});
+        rig.armor.push_back(&MeshPart(armR, "PauldronR", Mesh::Sphere(0.15f, 8, 6), armorColor, {0, -0.02f, 0}));
+        bodyPart(handR, "FistR", Mesh::Sphere(0.08f, 8, 6), {});
+    } else {
+        // The same figure as bare bones: a pelvis, a spine under a ribcage, a skull with glowing
+        // sockets, thin limbs with knobbed joints.
+        bodyPart(hips, "Pelvis", Mesh::Box({0.42f, 0.14f, 0.2f}), {0, 0, 0});
+        bodyPart(torso, "Spine", Mesh::Cylinder(0.05f, 0.7f, 6), {0, 0.35f, -0.06f});
+        for (int i = 0; i < 4; ++i)
+            bodyPart(torso, "Rib", Mesh::Box({0.5f - 0.05f * float(i), 0.05f, 0.28f}), {0, 0.62f - 0.12f * float(i), 0.0f});
+        bodyPart(torso, "Collarbone", Mesh::Box({0.7f, 0.05f, 0.08f}), {0, 0.6f, 0});
+        bodyPart(head, "Skull", Mesh::Sphere(0.2f, 10, 8), {0, 0.2f, 0});
+        bodyPart(head, "Jaw", Mesh::Box({0.2f, 0.07f, 0.16f}), {0, 0.04f, 0.06f});
+        MeshPart(head, "SocketL", Mesh::Sphere(0.045f, 6, 4), SocketGlow, {-0.075f, 0.22f, 0.165f});
+        MeshPart(head, "SocketR", Mesh::Sphere(0.045f, 6, 4), SocketGlow, {0.075f, 0.22f, 0.165f});
+        for (GameObject* arm : {&armL, &armR}) {
+            bodyPart(*arm, "Shoulder", Mesh::Sphere(0.07f, 6, 4), {0, 0, 0});
+            bodyPart(*arm, "ArmBone", Mesh::Cylinder(0.04f, 0.6f, 6), {0, -0.3f, 0});
+        }
+        bodyPart(handR, "Knuckles", Mesh::Sphere(0.065f, 6, 4), {});
+    }
+    for (auto [name, hip] : {std::pair{"LegL", Rest.hipL}, std::pair{"LegR", Rest.hipR}}) {
+        GameObject& leg = ChildAt(hips, name, hip);
+        if (!bones) {
+            bodyPart(leg, "Leg", Mesh::Box({0.18f, 0.84f, 0.2f}), {0, -0.44f, 0});
+            MeshPart(leg, "Boot", Mesh::Box({0.2f, 0.12f, 0.32f}), Leather, {0, -0.86f, 0.05f});
+        } else {
+            bodyPart(leg, "LegBone", Mesh::Cylinder(0.045f, 0.84f, 6), {0, -0.44f, 0});
+            bodyPart(leg, "Knee", Mesh::Sphere(0.06f, 6, 4), {0, -0.44f, 0.02f});
+            bodyPart(leg, "Foot", Mesh::Box({0.12f, 0.06f, 0.26f}), {0, -0.86f, 0.05f});
+        }
+    }
+    return rig;
 }
 
 Template<ParticleSystem> DeadFloorParticles() {
@@ -439,7 +557,8 @@ Template<EnemyBase> GruntPrefab() {
                           .speed = 3.5f,
                           .looks = {Color::Hex(0xc9a58a), Color::Hex(0xa97e62), Color::Hex(0xe0c0a4), Color::Hex(0x8f6a50)},
                           .weapon = Sword,
-                          .helmet = Cap});
+                          .helmet = Cap,
+                          .minion = GruntMinionPrefab});
 }
 
 Template<EnemyBase> SpearmanPrefab() {
@@ -451,7 +570,8 @@ Template<EnemyBase> SpearmanPrefab() {
                           .looks = {Color::Hex(0x9ab07a), Color::Hex(0x7f9a64), Color::Hex(0xb7c995)},
                           .armor = Color::Hex(0x6f7a5a),
                           .weapon = Spear,
-                          .helmet = Cap});
+                          .helmet = Cap,
+                          .minion = SpearmanMinionPrefab});
 }
 
 Template<EnemyBase> BrutePrefab() {
@@ -465,7 +585,8 @@ Template<EnemyBase> BrutePrefab() {
                           .looks = {Color::Hex(0x7d8f6a), Color::Hex(0x6a7d5c), Color::Hex(0x8e9a73)},
                           .armor = Color::Hex(0x5b4a3a),
                           .weapon = Club,
-                          .helmet = Horned});
+                          .helmet = Horned,
+                          .minion = BruteMinionPrefab});
 }
 
 Template<EnemyBase> BossPrefab() {
@@ -480,7 +601,8 @@ Template<EnemyBase> BossPrefab() {
                           .looks = {Color::Hex(0x8a5a7a), Color::Hex(0x6e4a66)},
                           .armor = Color::Hex(0x2f2a35),
                           .weapon = Axe,
-                          .helmet = Crown});
+                          .helmet = Crown,
+                          .minion = BossMinionPrefab});
 }
 
 }  // namespace bc::content

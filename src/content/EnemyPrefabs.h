@@ -4,10 +4,16 @@
 #include "content/HumanoidBones.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Prefab.h"
+#include "platform/math/Color.h"
+
+#include <vector>
 
 namespace bc {
 class EnemyBase;
+class GameObject;
 class ParticleSystem;
+class Renderer;
+class SkinnedMeshRenderer;
 }  // namespace bc
 
 namespace bc::content {
@@ -15,12 +21,45 @@ namespace bc::content {
 /// Physics layer of the pieces enemies wear and hold (weapons, helmets, sliced-body parts).
 inline constexpr int EnemyGearLayer = layers::LooseGear;
 
+/// The colour of bare bones: skeleton minions and the bones of a burst body.
+inline constexpr Color BoneWhite = Color(0.91f, 0.886f, 0.816f, 1.0f);
+/// The glow in a skeleton's eye sockets.
+inline constexpr Color SocketGlow = Color(0.45f, 1.0f, 0.6f, 1.0f);
+
 /// Bone paths of the enemy rig: the humanoid bones and no others.
 namespace enemy_bones = humanoid_bones;
 
 /// Locomotion blend on "Speed", five swings raising "MeleeAttackShoted" at their hit frame, four
 /// deaths and three dances. Built once and shared by every enemy kind.
 AnimatorControllerPtr EnemyController();
+
+/// The rig's locomotion blend on "Speed" (idle, walk, run), as state "Locomotion".
+void AddEnemyLocomotion(AnimatorControllerBuilder& controller);
+/// Swing `variant` (1-5), raising "MeleeAttackShoted" at its hit frame. Clips longer than a
+/// second hold the guard after it and loop.
+AnimationClipPtr EnemySwingClip(int variant, float length);
+/// Death `variant` (1-5), named "Dead" + variant.
+AnimationClipPtr EnemyDeathClip(int variant);
+
+/// What an enemy rig is dressed in: the living body or its bare skeleton.
+enum class RigDress { Flesh, Bones };
+/// The parts of a built enemy rig that the kinds wire.
+struct EnemyRig {
+    GameObject* model = nullptr;
+    /// Tints every body part together (not the armour).
+    SkinnedMeshRenderer* body = nullptr;
+    GameObject* head = nullptr;
+    GameObject* handR = nullptr;
+    std::vector<Renderer*> armor;
+};
+/// Builds "Model" and the humanoid bones under `root`, dressed as asked in `look`; flesh also
+/// wears armour in `armorColor`.
+EnemyRig BuildEnemyRig(GameObject& root, RigDress dress, Color look, Color armorColor);
+
+enum class EnemyWeaponKind { Sword, Spear, Club, Axe };
+/// A weapon of the enemy kinds held in `hand`: its root carries a kinematic body and a box that
+/// is off while held.
+GameObject& EnemyWeapon(EnemyWeaponKind kind, GameObject& hand);
 
 /// A footman with a sword.
 Template<EnemyBase> GruntPrefab();

@@ -3,6 +3,7 @@
 #include "content/EnemyPrefabs.h"
 #include "content/HeroPrefab.h"
 #include "content/Layers.h"
+#include "content/MinionPrefabs.h"
 #include "content/SceneKit.h"
 #include "content/Weapons.h"
 #include "enemies/EnemyBase.h"
@@ -68,8 +69,10 @@ void BuildFightScene(Scene& scene) {
     HeroSceneLinks links;
     links.joystick = &ScreenJoystick(scene, hud.GetTransform());
     links.healthBar = &HudHealthBar(scene, hud.GetTransform());
+    Text& minions = HudCounter(scene, hud.GetTransform(), "MinionCounter", 20.0f, BoneWhite);
     Player& hero = Instantiate(HeroPrefab(links), Vector3{}, Quaternion::Identity());
     ArmHero(hero, ScythePrefab(), 20.0f);
+    LeadTheArmy(scene, managers.GetTransform(), hero, &minions);
 
     // Four points around him, each with a mixed stock; the boss waits at the end of one.
     const std::vector<Template<EnemyBase>> kinds = Kinds();

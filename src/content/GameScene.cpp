@@ -1,9 +1,11 @@
 #include "content/GameScene.h"
 
-#include "content/Layers.h"
 #include "content/DeveloperKeys.h"
+#include "content/EnemyPrefabs.h"
 #include "content/HeroPrefab.h"
+#include "content/Layers.h"
 #include "content/Levels.h"
+#include "content/MinionPrefabs.h"
 #include "content/Parts.h"
 #include "content/SceneKit.h"
 #include "content/Weapons.h"
@@ -76,26 +78,12 @@ void BuildGround(Scene& scene) {
     }
 }
 
-Text& Counter(Scene& scene, Transform& hud, const char* name, float top, Color accent) {
-    RectTransform& panel = UiElement(scene, name, hud, {0.0f, 1.0f}, {0.0f, 1.0f}, {20.0f, -top}, {250.0f, 50.0f});
-    panel.GetGameObject().AddComponent<Image>().SetColor(Color(0.08f, 0.06f, 0.1f, 0.6f));
-    UiElement(scene, "Icon", panel.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {10.0f, 0.0f}, {30.0f, 30.0f})
-        .GetGameObject()
-        .AddComponent<Image>()
-        .SetColor(accent);
-    RectTransform& label =
-        UiElement(scene, "Label", panel.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {52.0f, 0.0f}, {190.0f, 40.0f});
-    Text& text = label.GetGameObject().AddComponent<Text>();
-    text.SetFontSize(30.0f);
-    text.SetBestFit(true);
-    return text;
-}
-
 struct Hud {
     Joystick* joystick = nullptr;
     ProgressBar* healthBar = nullptr;
     Text* money = nullptr;
     Text* gems = nullptr;
+    Text* minions = nullptr;
 };
 
 Hud BuildHud(Scene& scene) {
@@ -105,8 +93,9 @@ Hud BuildHud(Scene& scene) {
     // The floating stick takes a press anywhere on the screen; later elements lie above it.
     hud.joystick = &ScreenJoystick(scene, root);
 
-    hud.money = &Counter(scene, root, "MoneyCounter", 20.0f, Color::Hex(0xf2c744));
-    hud.gems = &Counter(scene, root, "GemCounter", 80.0f, Color::Hex(0x53d6e8));
+    hud.money = &HudCounter(scene, root, "MoneyCounter", 20.0f, Color::Hex(0xf2c744));
+    hud.gems = &HudCounter(scene, root, "GemCounter", 80.0f, Color::Hex(0x53d6e8));
+    hud.minions = &HudCounter(scene, root, "MinionCounter", 140.0f, BoneWhite);
 
     // Hidden at home; the fight level shows it.
     hud.healthBar = &HudHealthBar(scene, root);
@@ -148,6 +137,7 @@ void BuildGameScene(Scene& scene) {
     // His attack module, and the club a fight level's weapon check would hand him: until the
     // wardrobe and weapon handling exist he carries it from the start.
     ArmHero(hero, ClubPrefab());
+    LeadTheArmy(scene, managers.GetTransform(), hero, hud.minions);
 
     HeroFollowCamera(scene, hero.GetTransform(), {0.0f, 10.0f, -7.0f});
 

@@ -6,6 +6,7 @@
 #include "hero/PlayerMover.h"
 #include "hero/PlayerStats.h"
 #include "hero/UnitAnimator.h"
+#include "necromancy/PlayerSummonedManager.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/RigLayer.h"
@@ -408,6 +409,7 @@ Template<Player> HeroPrefab(const HeroSceneLinks& links) {
         auto& stats = root.AddComponent<PlayerStats>();
         auto& mover = root.AddComponent<PlayerMover>();
         auto& flash = root.AddComponent<PlayerDamageIndication>();
+        auto& roster = root.AddComponent<PlayerSummonedManager>();
 
         GameObject* model = root.GetTransform().Find(b::Model) ? &root.GetTransform().Find(b::Model)->GetGameObject()
                                                                : nullptr;
@@ -419,6 +421,7 @@ Template<Player> HeroPrefab(const HeroSceneLinks& links) {
         modules.mover = &mover;
         modules.damageIndication = &flash;
         modules.unitAnimator = &unitAnimator;
+        modules.summonedManager = &roster;
         player.Configure(modules, links.moneyCountText, links.gemCountText, links.money, links.gems);
         unitAnimator.Configure(&player, HeroMeleeController(), HeroBowController(), &armsRig);
         stats.Configure(&player, links.healthBar);

@@ -11,9 +11,11 @@
 #include "platform/nav/NavMeshSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace bc::content {
 
@@ -79,6 +81,21 @@ ProgressBar& HudHealthBar(Scene& scene, Transform& hud) {
     ProgressBar& bar = rect.GetGameObject().AddComponent<ProgressBar>();
     bar.SetFillColor(Color::Hex(0xd83a3a));
     return bar;
+}
+
+Text& HudCounter(Scene& scene, Transform& hud, const char* name, float top, Color accent) {
+    RectTransform& panel = UiElement(scene, name, hud, {0.0f, 1.0f}, {0.0f, 1.0f}, {20.0f, -top}, {250.0f, 50.0f});
+    panel.GetGameObject().AddComponent<Image>().SetColor(Color(0.08f, 0.06f, 0.1f, 0.6f));
+    UiElement(scene, "Icon", panel.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {10.0f, 0.0f}, {30.0f, 30.0f})
+        .GetGameObject()
+        .AddComponent<Image>()
+        .SetColor(accent);
+    RectTransform& label =
+        UiElement(scene, "Label", panel.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {52.0f, 0.0f}, {190.0f, 40.0f});
+    Text& text = label.GetGameObject().AddComponent<Text>();
+    text.SetFontSize(30.0f);
+    text.SetBestFit(true);
+    return text;
 }
 
 }  // namespace bc::content

@@ -12,6 +12,7 @@ class Joystick;
 class ProgressBar;
 class RectTransform;
 class Scene;
+class Text;
 class Transform;
 }  // namespace bc
 
@@ -48,5 +49,7 @@ RectTransform& UiStretched(Scene& scene, const char* name, Transform& parent);
 Joystick& ScreenJoystick(Scene& scene, Transform& hud);
 /// The hero's health bar, at the top right of the HUD (the counters take the top left).
 ProgressBar& HudHealthBar(Scene& scene, Transform& hud);
+/// A counter panel at the HUD's top left, `top` pixels down: an icon in `accent` and the text.
+Text& HudCounter(Scene& scene, Transform& hud, const char* name, float top, Color accent);
 
 }  // namespace bc::content

@@ -7,6 +7,7 @@
 #include "enemies/EnemySpawner.h"
 #include "hero/Player.h"
 #include "hero/PlayerStats.h"
+#include "necromancy/PlayerSummonedManager.h"
 #include "world/LevelBase.h"
 #include "world/LevelSwitcherManager.h"
 
@@ -33,6 +34,14 @@ std::vector<StatValue> CollectStats() {
         if (PlayerStats* stats = p->Stats()) {
             out.push_back({"heroHealth", stats->CurrentHealth()});
             out.push_back({"heroDead", stats->IsDead() ? 1.0 : 0.0});
+        }
+        if (const PlayerSummonedManager* roster = p->PlayerSummonedManager()) {
+            out.push_back({"minionsListed", double(roster->SummonedList().size())});
+            out.push_back({"minionsLiving", double(roster->LivingCount())});
+            out.push_back({"minionsRisen", double(roster->RisenCount())});
+            out.push_back({"minionsSlain", double(roster->SlainCount())});
+            out.push_back({"minionKills", double(roster->MinionKills())});
+            out.push_back({"minionLongestAwaySeconds", double(roster->LongestTimeAway())});
         }
     }
     if (EnemySpawner* spawner = EnemySpawner::InstanceIfAny()) {

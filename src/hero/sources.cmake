@@ -3,6 +3,7 @@ list(APPEND BONECALL_GAME_SOURCES
   src/hero/Player.cpp
   src/hero/PlayerDamageIndication.cpp
   src/hero/PlayerMover.cpp
+  src/hero/PlayerNonRotatingTransformObject.cpp
   src/hero/PlayerStats.cpp
   src/hero/UnitAnimator.cpp
 )

@@ -102,7 +102,7 @@ protected:
 };
 
 TEST_F(ScreenLayout, HudPiecesStayApartOnScreenAtEveryWindowShape) {
-    // In a fight level the HUD shows everything it has: both counters and the health bar.
+    // In a fight level the HUD shows everything it has: the three counters and the health bar.
     ASSERT_TRUE(content::EnterLevel(content::FirstCorridorName));
     world.Step();
     ASSERT_TRUE(Find("HealthBar").ActiveInHierarchy());
@@ -110,7 +110,7 @@ TEST_F(ScreenLayout, HudPiecesStayApartOnScreenAtEveryWindowShape) {
     for (const WindowShape& shape : Shapes) {
         SCOPED_TRACE(shape.name);
         const std::vector<UiNode> pieces = CheckCanvas(hud, shape);
-        EXPECT_EQ(pieces.size(), 3u) << "money, gems, health bar";
+        EXPECT_EQ(pieces.size(), 4u) << "money, gems, minions, health bar";
         for (size_t i = 0; i < pieces.size(); ++i)
             for (size_t j = i + 1; j < pieces.size(); ++j)
                 EXPECT_FALSE(Overlap(pieces[i].screen, pieces[j].screen))
