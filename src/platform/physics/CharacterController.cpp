@@ -261,6 +261,14 @@ void CharacterController::OnEnable() {
     Collider::OnEnable();
 }
 
+void CharacterController::OnDisable() {
+    // Switching the controller itself off (a warp, a trip out of the world) takes the unit out of
+    // every trigger it stood in: they hear him leave, and switching it back on reports a genuine
+    // entry. Deactivated or destroyed objects end their pairs silently, like every collider.
+    if (!Enabled() && GetGameObject().ActiveInHierarchy() && World()) World()->EndPairsWithExit(*this);
+    Collider::OnDisable();
+}
+
 Bounds CharacterController::GetBounds() const {
     return CapsuleBounds(_center, _radius, _height);
 }

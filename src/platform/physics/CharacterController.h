@@ -17,6 +17,7 @@ constexpr bool HasFlag(CollisionFlags set, CollisionFlags flag) {
 /// colliders, climbs steps up to `StepOffset`, does not walk up slopes steeper than `SlopeLimit` and
 /// does not slide down walkable ones. It never tunnels, whatever the speed. It counts as a body for
 /// triggers. While disabled it neither moves nor collides; setting its transform then sticks.
+/// Disabling it reports an exit from every trigger it touches (other colliders end silently).
 /// It does not push rigid bodies; dynamic bodies bounce off it.
 class CharacterController : public Collider {
 public:
@@ -55,6 +56,7 @@ public:
     Bounds GetBounds() const override;
 
     void OnEnable() override;
+    void OnDisable() override;
 
 protected:
     ShapeDesc DescribeShape() const override;

@@ -169,6 +169,8 @@ struct WorldImpl {
     void RefreshAllProxies();
     void CollectTriggerChanges();
     void DispatchTriggerEvents();
+    /// Ends the pairs of `r` now with an exit call to both sides (handlers run at once).
+    void EndPairsWithExit(const ColliderRec& r);
 
     PhysicsWorld& owner;
     uint32_t ignore[32] = {};
@@ -200,6 +202,7 @@ struct WorldImpl {
         uint32_t a;
         uint32_t b;
     };
+    void DispatchTriggerEvents(const std::vector<TriggerEvent>& todo);
     std::vector<uint64_t> pairs;     // overlapping trigger pairs after the last step, sorted
     std::vector<uint64_t> scratch;
     std::vector<TriggerEvent> events;

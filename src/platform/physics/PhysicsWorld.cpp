@@ -574,7 +574,21 @@ void WorldImpl::DispatchTriggerEvents() {
     // Handlers may disable, destroy or deactivate anything, this very collider included: walk a
     // copy, and re-check before each call that both colliders are still registered (same serial)
     // and the receiver still lives on an active object.
-    const std::vector<TriggerEvent> todo = events;
+    DispatchTriggerEvents(std::vector<TriggerEvent>(events));
+}
+
+void WorldImpl::EndPairsWithExit(const ColliderRec& r) {
+    std::vector<TriggerEvent> exits;
+    std::erase_if(pairs, [&](uint64_t key) {
+        const uint32_t lo = static_cast<uint32_t>(key >> 32), hi = static_cast<uint32_t>(key);
+        if (lo != r.serial && hi != r.serial) return false;
+        exits.push_back({false, lo, hi});
+        return true;
+    });
+    if (!exits.empty()) DispatchTriggerEvents(exits);
+}
+
+void WorldImpl::DispatchTriggerEvents(const std::vector<TriggerEvent>& todo) {
     std::vector<Receiver> receivers;
     for (const TriggerEvent& e : todo) {
         for (int side = 0; side < 2; ++side) {
@@ -631,6 +645,10 @@ void PhysicsWorld::Register(Collider& collider) {
 }
 
 void PhysicsWorld::Unregister(Collider& collider) { Drop(collider, true); }
+
+void PhysicsWorld::EndPairsWithExit(Collider& collider) {
+    if (collider._rec) _impl->EndPairsWithExit(*collider._rec);
+}
 void PhysicsWorld::Forget(Collider& collider) { Drop(collider, false); }
 
 void PhysicsWorld::Drop(Collider& collider, bool walkHierarchy) {

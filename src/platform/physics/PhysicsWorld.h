@@ -52,6 +52,8 @@ public:
     // Called by the components.
     void Register(Collider& collider);
     void Unregister(Collider& collider);
+    /// Ends every trigger pair of `collider` now, calling the exit handlers of both sides.
+    void EndPairsWithExit(Collider& collider);
     void MarkDirty(Collider& collider);
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);

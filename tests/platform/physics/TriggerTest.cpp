@@ -300,3 +300,27 @@ TEST_F(TriggerFixture, TriggerContactsListWhatIsInsideUntilItLeaves) {
     volume.SetEnabled(false);
     EXPECT_TRUE(Physics::TriggerContacts(volume).empty()) << "out of the simulation";
 }
+
+TEST_F(TriggerFixture, ASwitchedOffControllerLeavesItsTriggersAndComesBackWithAGenuineEntry) {
+    Make("zone", Kind::StaticTrigger, {0, 0, 0});
+    GameObject& hero = Make("hero", Kind::Controller, {0, 0, 0});
+    world.Step(2);
+    log.clear();
+    // A warp: switched off, moved away and on again within one frame.
+    hero.GetComponent<CharacterController>()->SetEnabled(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone exit hero", "hero exit zone"}));
+    hero.GetTransform().SetPosition({50, 0, 0});
+    hero.GetComponent<CharacterController>()->SetEnabled(true);
+    world.Step(2);
+    EXPECT_EQ(log.size(), 2u);
+    // Back inside: a new entry, once.
+    log.clear();
+    hero.GetTransform().SetPosition({0, 0, 0});
+    world.Step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone enter hero", "hero enter zone"}));
+    // Deactivating his object still ends the pair silently.
+    log.clear();
+    hero.SetActive(false);
+    world.Step(2);
+    EXPECT_TRUE(log.empty());
+}
