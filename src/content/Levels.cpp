@@ -1,12 +1,13 @@
 #include "content/Levels.h"
 
 #include "content/EnemyPrefabs.h"
+#include "content/MinionPrefabs.h"
 #include "content/Parts.h"
 #include "content/SceneKit.h"
-
 #include "enemies/EnemySpawnPoint.h"
 #include "enemies/EnemySpawner.h"
 #include "hero/Player.h"
+#include "necromancy/EnemySummonModule.h"
 #include "persistence/SaveManager.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Debug.h"
@@ -27,6 +28,7 @@
 #include "world/LevelSwitcherManager.h"
 #include "world/SceneLoader.h"
 
+#include <cmath>
 #include <initializer_list>
 
 namespace bc::content {
@@ -49,6 +51,7 @@ const Color CryptWall = Color::Hex(0x35303b);
 const Color Abyss = Color::Hex(0x120e16);
 const Color Runner = Color::Hex(0x5a2f36);
 const Color Bone = Color::Hex(0xcfc6ad);
+const Color SummonGlow = Color::Hex(0x2f7a52);
 const Color Ember = Color::Hex(0xe0662f);
 const Color PortalMark = Color::Hex(0x5b2a86);
 const Color TeleportViolet = Color::Hex(0xa46bff);
@@ -136,6 +139,23 @@ CorridorLevel& BuildFirstCorridor(Scene& scene) {
 
     // Far enough from the south wall that the camera behind him clears it.
     GameObject& spawnPlace = ChildAt(scene, "PlayerSpawnPlace", level, {0.0f, 0.0f, -halfL + 9.0f});
+
+    // A summoning circle on his way in: standing in it for three seconds raises a skeleton.
+    GameObject& circle = ChildAt(scene, "SummoningSpot", level, {3.5f, 0.0f, -halfL + 15.0f});
+    MeshPart(circle, "Glow", Mesh::Disc(1.4f, 32), SummonGlow, {0.0f, 0.014f, 0.0f}).SetCastShadows(false);
+    for (int i = 0; i < 6; ++i) {
+        const float a = float(i) * 1.0471976f;
+        MeshPart(circle, "Stone", Mesh::Box({0.25f, 0.2f, 0.25f}), Bone, {std::cos(a) * 1.6f, 0.1f, std::sin(a) * 1.6f});
+    }
+    auto& summonVolume = circle.AddComponent<BoxCollider>();
+    summonVolume.SetIsTrigger(true);
+    summonVolume.SetCenter({0.0f, 1.0f, 0.0f});
+    summonVolume.SetSize({2.4f, 2.0f, 2.4f});
+    summonVolume.SetEnabled(false);
+    auto& summoning = circle.AddComponent<EnemySummonModule>();
+    summoning.Configure(GruntMinionPrefab(), &summonVolume, 3.0f, RiseParticles());
+    // The level arms its circle from the start.
+    summoning.SetCanSpawn(true);
 
     // Each point deeper in holds more: the corridor gets harder as he goes.
     Transform* points = &ChildAt(scene, "EnemySpawnPoints", level, {}).GetTransform();

@@ -1,4 +1,5 @@
 #include "NecromancyFixture.h"
+#include "necromancy/EnemySummonModule.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,48 @@ TEST(SummonedAgentMover, WalksBackFromExactlyTheReturnRangeAndWandersCloser) {
         w.world.Step();
         EXPECT_EQ(mover.Target(), c.walksBack ? &point : nullptr);
         EXPECT_EQ(mover.IsOnPatrol(), !c.walksBack);
+    }
+}
+
+}  // namespace
+}  // namespace bc::test
+
+namespace bc::test {
+namespace {
+
+TEST(EnemySummonModule, TheHeroStandingInItForTheWholeDelaySummonsOnce) {
+    for (bool armed : {false, true}) {
+        SCOPED_TRACE(armed ? "armed" : "never armed");
+        ArmyWorld w(false);
+        Transform& hero = w.hero.player->GetTransform();
+        hero.GetGameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
+        hero.GetGameObject().AddComponent<CapsuleCollider>().SetCenter({0, 1, 0});
+        hero.SetPosition({20, 0, 0});
+        GameObject& spot = w.world.Create("Spot");
+        auto& volume = spot.AddComponent<BoxCollider>();
+        volume.SetIsTrigger(true);
+        volume.SetSize({3, 3, 3});
+        volume.SetEnabled(false);
+        auto& summoning = spot.AddComponent<EnemySummonModule>();
+        summoning.Configure(TestMinionTemplate(), &volume, 3.0f, {});
+        if (armed) summoning.SetCanSpawn(true);
+        w.world.Step();
+
+        hero.SetPosition({0, 0, 0});
+        w.world.StepSeconds(2.8);
+        hero.SetPosition({20, 0, 0});  // leaves just before the summon
+        w.world.StepSeconds(1.0);
+        EXPECT_EQ(w.roster->RisenCount(), 0);
+        hero.SetPosition({0, 0, 0});
+        w.world.StepSeconds(2.8);
+        EXPECT_EQ(w.roster->RisenCount(), 0) << "coming back starts the whole wait again";
+        w.world.StepSeconds(0.3);
+        EXPECT_EQ(w.roster->RisenCount(), armed ? 1 : 0);
+        hero.SetPosition({20, 0, 0});
+        w.world.StepSeconds(0.5);
+        hero.SetPosition({0, 0, 0});
+        w.world.StepSeconds(4.0);
+        EXPECT_EQ(w.roster->RisenCount(), armed ? 1 : 0) << "a spot summons once";
     }
 }
 
