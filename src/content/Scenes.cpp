@@ -19,6 +19,13 @@ void RegisterScenes(Engine& engine) {
     engine.RegisterScene(11, "gallery-stress", BuildGalleryStress);
     // The development fight: every enemy kind against the armed hero.
     engine.RegisterScene(12, "fight", BuildFightScene);
+    // The same arena with 200 enemies around an immune hero from the start: the frame-rate bench.
+    engine.RegisterScene(13, "fight-horde", [](Scene& scene) {
+        BuildFightScene(scene);
+        PopulateFight(200, 17.0f);
+        Player& hero = Player::Instance();
+        hero.Stats()->Configure(&hero, nullptr, 250.0f, true);
+    });
 }
 
 std::vector<std::string> SceneLevelNames(const std::string& sceneName) {

@@ -61,6 +61,12 @@ AppOptions ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--data-dir") o.dataDir = NeedValue(args, i);
         else if (a == "--stats") o.statsFile = NeedValue(args, i);
         else if (a == "--size") ParseSize(NeedValue(args, i), o.width, o.height);
+        else if (a == "--gles") o.gles = true;
+        else if (a == "--quality") {
+            o.quality = NeedValue(args, i);
+            if (o.quality != "auto" && o.quality != "low" && o.quality != "high")
+                throw UsageError("option --quality wants auto, low or high, not '" + o.quality + "'");
+        }
         else throw UsageError("unknown option '" + a + "'");
     }
     if (!o.screenshot.empty() && o.headless)
@@ -75,7 +81,8 @@ std::string UsageText() {
            "  --headless          run the game loop without window or sound, fixed 1/60 s frames\n"
            "  --seconds N         end the run after N seconds of game time\n"
            "  --screenshot FILE   write the last frame as PNG (windowed, or under xvfb-run)\n"
-           "  --scene NAME        scene to start: game (default), gallery, gallery-stress, fight\n"
+           "  --scene NAME        scene to start: game (default), gallery, gallery-stress, fight,\n"
+           "                      fight-horde (200 enemies around an immune hero)\n"
            "  --level NAME        developer option: enter a fight level at start (corridor-1)\n"
            "  --autopilot         steer the hero with a scripted walk (headless or windowed)\n"
            "  --seed N            seed of the random generator\n"
@@ -83,6 +90,8 @@ std::string UsageText() {
            "  --stats FILE        write a JSON summary of the run when it ends\n"
            "  --size WxH          window size (default 1280x720)\n"
            "  --fullscreen        fullscreen window\n"
+           "  --quality Q         rendering quality: auto (default: from the frame times), low, high\n"
+           "  --gles              draw through an OpenGL ES 3.0 context\n"
            "  --mute              no sound\n"
            "  --help, --version\n";
 }

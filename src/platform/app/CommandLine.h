@@ -25,6 +25,9 @@ struct AppOptions {
     std::string statsFile;
     int width = 1280;
     int height = 720;
+    /// The renderer's quality: "low", "high", or "auto" (chosen from the frame times measured).
+    std::string quality = "auto";
+    bool gles = false;  // an OpenGL ES 3.0 context instead of desktop OpenGL 3.3
 };
 
 /// A bad command line; `what()` is the one-line reason.

@@ -3,4 +3,5 @@ list(APPEND BONECALL_PLATFORM_SOURCES
   src/platform/app/Autopilot.cpp
   src/platform/app/CommandLine.cpp
   src/platform/app/FrameTimeStats.cpp
+  src/platform/app/QualityChooser.cpp
 )

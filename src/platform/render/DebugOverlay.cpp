@@ -5,6 +5,7 @@
 #include "platform/ui/ScreenPlacement.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -26,7 +27,7 @@ bool DebugOverlay::Init(SDL_Window* window, void* glContext) {
     ImGui::GetIO().IniFilename = nullptr;  // nothing written next to the executable
     ImGui::StyleColorsDark();
     if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext)) return false;
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplOpenGL3_Init(epoxy_is_desktop_gl() ? "#version 330 core" : "#version 300 es")) {
         ImGui_ImplSDL2_Shutdown();
         return false;
     }

@@ -94,12 +94,15 @@ uniform vec3 uFogColor;
 uniform vec3 uFog;
 uniform vec3 uCameraPos;
 uniform float uShadowOn;
+uniform float uShadowSoft;
 uniform sampler2DShadow uShadow;
 out vec4 fragColor;
 float ShadowAt(vec3 n) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.003 * (1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0));
+    // One tap is already filtered over the four nearest texels; nine widen the soft edge.
+    if (uShadowSoft < 0.5) return texture(uShadow, vec3(p.xy, p.z - bias));
     vec2 texel = vec2(1.0 / float(textureSize(uShadow, 0).x));
     float sum = 0.0;
     for (int y = -1; y <= 1; ++y)
@@ -241,21 +244,27 @@ struct Frustum {
     }
 };
 
+/// The radius of the mesh's bounding sphere under an instance's model matrix.
+float InstanceReach(const float* m, const GpuMesh& g) {
+    const float sx = m[0] * m[0] + m[1] * m[1] + m[2] * m[2];
+    const float sy = m[4] * m[4] + m[5] * m[5] + m[6] * m[6];
+    const float sz = m[8] * m[8] + m[9] * m[9] + m[10] * m[10];
+    return g.boundsRadius * std::sqrt(std::max({sx, sy, sz}));
+}
+
 /// The mesh's bounding sphere moved by an instance's model matrix.
 bool InstanceVisible(const Frustum& f, const float* m, const GpuMesh& g) {
     const glm::vec3 c(m[0] * g.boundsCentre.x + m[4] * g.boundsCentre.y + m[8] * g.boundsCentre.z + m[12],
                       m[1] * g.boundsCentre.x + m[5] * g.boundsCentre.y + m[9] * g.boundsCentre.z + m[13],
                       m[2] * g.boundsCentre.x + m[6] * g.boundsCentre.y + m[10] * g.boundsCentre.z + m[14]);
-    const float sx = m[0] * m[0] + m[1] * m[1] + m[2] * m[2];
-    const float sy = m[4] * m[4] + m[5] * m[5] + m[6] * m[6];
-    const float sz = m[8] * m[8] + m[9] * m[9] + m[10] * m[10];
-    return f.SphereVisible(c, g.boundsRadius * std::sqrt(std::max({sx, sy, sz})));
+    return f.SphereVisible(c, InstanceReach(m, g));
 }
 
 struct Batch {
     const Mesh* mesh = nullptr;
     std::vector<Instance> instances;
     std::vector<Instance> shadowCasters;
+    float reach = 0.0f;  // the largest instance's bounding radius
 };
 
 enum class Kind : uint8_t { None, Mesh, Particles, Trail, Outline, Bar, Circle, Text };
@@ -275,6 +284,12 @@ struct GlRenderer::Impl {
     GLuint particleVao = 0, particleQuad = 0, particleInstances = 0;
     RenderStats stats;
     uint64_t frame = 0;
+    RenderQuality quality = RenderQuality::High;
+    // The world is drawn into its own target (multisampled, or smaller than the drawable), then
+    // resolved or scaled into the window's framebuffer, where the screen UI is drawn on top.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneW = 0, sceneH = 0, sceneSamples = 0;
+    bool sceneTargetFailed = false;
 
     // Per-frame collections.
     std::unordered_map<const Mesh*, size_t> batchIndex;
@@ -289,6 +304,7 @@ struct GlRenderer::Impl {
     std::vector<Text*> worldTexts;
 
     ~Impl() {
+        ReleaseSceneTarget();
         for (auto& [key, g] : meshes) Release(g);
         if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
@@ -296,6 +312,47 @@ struct GlRenderer::Impl {
         if (particleVao) glDeleteVertexArrays(1, &particleVao);
         if (particleQuad) glDeleteBuffers(1, &particleQuad);
         if (particleInstances) glDeleteBuffers(1, &particleInstances);
+    }
+
+    void ReleaseSceneTarget() {
+        if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+        if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
+        if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+        sceneFbo = sceneColor = sceneDepth = 0;
+        sceneW = sceneH = sceneSamples = 0;
+    }
+
+    /// Makes the world's target w x h with `samples` (0: not multisampled). False when the driver
+    /// cannot: the world is then drawn straight into the window's framebuffer.
+    bool SceneTarget(int w, int h, int samples) {
+        if (sceneTargetFailed) return false;
+        if (sceneFbo && sceneW == w && sceneH == h && sceneSamples == samples) return true;
+        ReleaseSceneTarget();
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        samples = std::min(samples, static_cast<int>(maxSamples));
+        glGenRenderbuffers(1, &sceneColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glGenRenderbuffers(1, &sceneDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glGenFramebuffers(1, &sceneFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) {
+            ReleaseSceneTarget();
+            sceneTargetFailed = true;
+            return false;
+        }
+        sceneW = w;
+        sceneH = h;
+        sceneSamples = samples;
+        return true;
     }
 
     static void Release(GpuMesh& g) {
@@ -400,7 +457,10 @@ struct GlRenderer::Impl {
                 // Off-screen units cost nothing but this test; casters are tested against the
                 // light's box, so a unit just outside the view still throws its shadow in.
                 const GpuMesh& g = *(see ? transparentGpu : opaqueGpu)[it->second];
-                if (InstanceVisible(camera, inst.model, g)) list[it->second].instances.push_back(inst);
+                if (InstanceVisible(camera, inst.model, g)) {
+                    list[it->second].instances.push_back(inst);
+                    list[it->second].reach = std::max(list[it->second].reach, InstanceReach(inst.model, g));
+                }
                 if (r.CastShadows() && !see && InstanceVisible(light, inst.model, g))
                     list[it->second].shadowCasters.push_back(inst);
                 break;
@@ -440,6 +500,10 @@ struct GlRenderer::Impl {
                 if (InstanceVisible(camera, inst.model, *outlineGpu[it->second])) outlines[it->second].instances.push_back(inst);
             }
         }
+        // Small things first, the ground and walls last: the depth test then skips the hidden
+        // parts of the big surfaces before they are shaded, instead of shading them and painting
+        // the units over them.
+        std::stable_sort(opaque.begin(), opaque.end(), [](const Batch& a, const Batch& b) { return a.reach < b.reach; });
     }
 
     /// Issues one instanced draw per batch; returns the number of instances drawn.
@@ -494,6 +558,10 @@ GlRenderer::GlRenderer() : _impl(std::make_unique<Impl>()) {}
 GlRenderer::~GlRenderer() = default;
 
 const RenderStats& GlRenderer::Stats() const { return _impl->stats; }
+void GlRenderer::SetQuality(RenderQuality q) { _impl->quality = q; }
+RenderQuality GlRenderer::Quality() const { return _impl->quality; }
+
+const char* RenderQualityName(RenderQuality q) { return q == RenderQuality::Low ? "low" : "high"; }
 
 bool GlRenderer::Init(std::string& error) {
     Impl& m = *_impl;
@@ -607,7 +675,14 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
     }
 
     // ---- main pass ----
-    glViewport(0, 0, drawableW, drawableH);
+    const bool high = m.quality == RenderQuality::High;
+    const float scale = high ? 1.0f : 0.75f;
+    const int worldW = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawableW) * scale)));
+    const int worldH = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawableH) * scale)));
+    const bool offscreen = m.SceneTarget(worldW, worldH, high ? 4 : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? m.sceneFbo : 0);
+    if (offscreen) glViewport(0, 0, worldW, worldH);
+    else glViewport(0, 0, drawableW, drawableH);
     glClearColor(rs.skyColor.r, rs.skyColor.g, rs.skyColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_CULL_FACE);
@@ -625,6 +700,7 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
     glUniform3f(ms.Uniform("uFog"), rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
     glUniform3f(ms.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
     glUniform1f(ms.Uniform("uShadowOn"), shadows ? 1.0f : 0.0f);
+    glUniform1f(ms.Uniform("uShadowSoft"), high ? 1.0f : 0.0f);
     glUniform1i(ms.Uniform("uShadow"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m.shadowTex);
@@ -772,7 +848,22 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
     }
     sb.Flush();
 
-    // ---- screen space ----
+    // ---- the world into the window, then screen space over it ----
+    if (offscreen) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        const bool scaled = worldW != drawableW || worldH != drawableH;
+        glBlitFramebuffer(0, 0, worldW, worldH, 0, 0, drawableW, drawableH, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, drawableW, drawableH);
+        if (glGetError() != GL_NO_ERROR && !m.sceneTargetFailed) {
+            // Some drivers refuse to resolve into the window's format: draw straight into it from now on.
+            m.sceneTargetFailed = true;
+            m.ReleaseSceneTarget();
+        }
+    }
     glDisable(GL_DEPTH_TEST);
     const float W = static_cast<float>(windowW > 0 ? windowW : drawableW), H = static_cast<float>(windowH > 0 ? windowH : drawableH);
     const glm::mat4 ortho = glm::ortho(0.0f, W, H, 0.0f, -1.0f, 1.0f);
@@ -808,7 +899,7 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
     const CameraBrain& brain = CameraBrain::Get();
     const Color flash = brain.ScreenFlash();
     // A hit flash tints the world under the HUD; a fade between places covers the HUD too.
-    if (!brain.FlashRounded()) cover(flash, 1.0f, false);
+    if (!brain.FlashRounded() && flash.a > 0.0f) cover(flash, 1.0f, false);
 
     // The screen UI, in the layout's draw order.
     for (const UiNode& node : Canvas::Layout(scene, W, H)) {

@@ -8,6 +8,14 @@ namespace bc {
 class Scene;
 struct CameraView;
 
+/// How much the renderer spends on a frame. `High`: the world multisampled 4x, soft shadow edges
+/// (nine filtered taps). `Low`: no multisampling, one filtered shadow tap, the world drawn at 0.75
+/// of the drawable's size and scaled up to it; the screen UI stays sharp at full size either way.
+enum class RenderQuality { Low, High };
+
+/// "low" or "high".
+const char* RenderQualityName(RenderQuality q);
+
 /// What the last frame drew.
 struct RenderStats {
     int drawCalls = 0;
@@ -22,7 +30,7 @@ struct RenderStats {
 /// ambient, fog and a shadow map; outlines; particles; trails; world bars, circles and labels;
 /// screen effects; the screen UI) into the current GL framebuffer. Meshes are drawn instanced,
 /// one call per mesh and pass, so hundreds of units sharing a few meshes stay cheap.
-/// Needs a current OpenGL 3.3 core context for its whole life.
+/// Needs a current OpenGL 3.3 core or OpenGL ES 3.0 context for its whole life.
 ///
 /// What the scene's data turns into:
 /// - `Image` sprites are shapes: "" a rectangle, "circle" (or "disc"), "ring", "rounded" (also
@@ -45,6 +53,9 @@ public:
     /// windowW x windowH (the units of mouse coordinates; smaller than the drawable on high-DPI).
     void Render(Scene& scene, const CameraView& view, int drawableW, int drawableH, int windowW, int windowH);
     const RenderStats& Stats() const;
+    /// Takes effect from the next frame; `High` until set.
+    void SetQuality(RenderQuality q);
+    RenderQuality Quality() const;
 
 private:
     struct Impl;

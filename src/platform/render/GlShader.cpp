@@ -27,13 +27,24 @@ GLuint Compile(GLenum type, const std::string& source, std::string& error) {
 
 }  // namespace
 
+std::string GlShader::ShaderHeader() {
+    // The sources are the common subset; GLSL ES only wants its own version line and default
+    // precisions (high everywhere: depth compares and world positions need the bits).
+    if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+    return "#version 300 es\n"
+           "precision highp float;\n"
+           "precision highp int;\n"
+           "precision highp sampler2D;\n"
+           "precision highp sampler2DShadow;\n";
+}
+
 GlShader::~GlShader() {
     if (_program) glDeleteProgram(_program);
 }
 
 bool GlShader::Build(const char* name, const std::string& vertexSource, const std::string& fragmentSource,
                      std::string& error) {
-    const std::string header = "#version 330 core\n";
+    const std::string header = ShaderHeader();
     GLuint vs = Compile(GL_VERTEX_SHADER, header + vertexSource, error);
     if (!vs) {
         error = std::string(name) + " " + error;

@@ -16,6 +16,9 @@ public:
     GlShader& operator=(const GlShader&) = delete;
 
     /// Compiles and links; on failure returns false and puts the driver's log in `error`.
+    /// The version line (and, on OpenGL ES, the default precisions) put before every source for
+    /// the current context.
+    static std::string ShaderHeader();
     bool Build(const char* name, const std::string& vertexSource, const std::string& fragmentSource, std::string& error);
     void Use() const { glUseProgram(_program); }
     GLint Uniform(const char* name) const { return glGetUniformLocation(_program, name); }

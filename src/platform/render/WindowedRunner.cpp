@@ -1,5 +1,6 @@
 #include "platform/render/WindowedRunner.h"
 
+#include "platform/app/QualityChooser.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/core/Debug.h"
@@ -45,14 +46,17 @@ struct Window {
     }
 };
 
-SDL_Window* CreateWindow(const AppOptions& o, bool multisample) {
+/// The window is not multisampled: the renderer multisamples its own target when the quality asks
+/// for it, so that the quality can change while the game runs.
+SDL_Window* CreateWindow(const AppOptions& o) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     return SDL_CreateWindow("Bonecall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
@@ -84,16 +88,11 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
     SDL_InitSubSystem(SDL_INIT_HAPTIC);
 
     Window win;
-    win.window = CreateWindow(options, true);
+    win.window = CreateWindow(options);
     if (win.window) win.context = SDL_GL_CreateContext(win.window);
-    if (!win.context) {
-        // Some drivers refuse multisampled visuals; try once without.
-        if (win.window) SDL_DestroyWindow(win.window);
-        win.window = CreateWindow(options, false);
-        if (win.window) win.context = SDL_GL_CreateContext(win.window);
-    }
     if (!win.window || !win.context) {
-        std::cerr << "bonecall: cannot create a window with an OpenGL 3.3 core context: " << SDL_GetError() << "\n";
+        std::cerr << "bonecall: cannot create a window with an " << (options.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core")
+                  << " context: " << SDL_GetError() << "\n";
         return 1;
     }
     SDL_GL_MakeCurrent(win.window, win.context);
@@ -108,7 +107,9 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
         return 1;
     }
     if (!error.empty()) Debug::LogWarning(error);
-    glEnable(GL_MULTISAMPLE);
+    QualityChooser chooser;
+    const bool autoQuality = options.quality == "auto";
+    renderer->SetQuality(options.quality == "low" ? RenderQuality::Low : RenderQuality::High);
 
     DebugOverlay overlay;
     if (!overlay.Init(win.window, win.context)) Debug::LogWarning("the F1 overlay is not available");
@@ -154,12 +155,15 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
     });
 
     int drawableW = 0, drawableH = 0;
+    double renderMsSum = 0.0, swapMsSum = 0.0;
     engine.SetRenderHook([&] {
         SDL_GL_GetDrawableSize(win.window, &drawableW, &drawableH);
         SDL_GetWindowSize(win.window, &windowW, &windowH);
         // Placed after LateUpdate; labels turned towards it in OnPreRender match what is drawn.
         const CameraView& view = CameraBrain::Get().View();
+        const auto t0 = std::chrono::steady_clock::now();
         renderer->Render(engine.GetScene(), view, drawableW, drawableH, windowW, windowH);
+        renderMsSum += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     });
 
     const double limit = options.seconds.value_or(-1.0);
@@ -190,22 +194,30 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
             std::cerr << "bonecall: cannot write the screenshot " << options.screenshot << "\n";
             exitCode = 1;
         }
+        const auto swap0 = Clock::now();
         SDL_GL_SwapWindow(win.window);
         const auto now = Clock::now();
+        swapMsSum += std::chrono::duration<double, std::milli>(now - swap0).count();
         const float real = std::chrono::duration<float>(now - last).count();
         last = now;
         wallSeconds += real;
         overlay.AddFrame(real);
+        if (autoQuality && chooser.AddFrame(real * 1000.0)) {
+            renderer->SetQuality(RenderQuality::Low);
+            char line[120];
+            std::snprintf(line, sizeof line, "render quality: low (frames took %.1f ms at high)", chooser.DecidingMedianMs());
+            Debug::Log(line);
+        }
         dt = real > 0.0f ? real : 1.0f / 60.0f;
         if (lastFrame) break;
         // A minimised window shows nothing and its swap may not wait for a display refresh.
         if (SDL_GetWindowFlags(win.window) & SDL_WINDOW_MINIMIZED) SDL_Delay(50);
     }
     if (frames > 0 && wallSeconds > 0.0) {
-        char line[200];
-        std::snprintf(line, sizeof line, "windowed run: %llu frames, %.1f fps, %.1f draw calls and %.0f triangles per frame",
+        char line[300];
+        std::snprintf(line, sizeof line, "windowed run: %llu frames, %.1f fps, %.1f draw calls and %.0f triangles per frame, render %.2f ms swap %.2f ms",
                       static_cast<unsigned long long>(frames), static_cast<double>(frames) / wallSeconds,
-                      drawCalls / static_cast<double>(frames), triangles / static_cast<double>(frames));
+                      drawCalls / static_cast<double>(frames), triangles / static_cast<double>(frames), renderMsSum / double(frames), swapMsSum / double(frames));
         Debug::Log(line);
     }
     if (!app.Quit()) exitCode = 1;

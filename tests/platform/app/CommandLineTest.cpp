@@ -7,7 +7,7 @@ using namespace bc;
 TEST(CommandLine, ParsesEveryOption) {
     const AppOptions o = ParseCommandLine({"--headless", "--seconds", "2.5", "--seed", "42", "--data-dir", "/tmp/x",
                                            "--stats", "/tmp/s.json", "--scene", "fight", "--level", "corridor-1",
-                                           "--size", "800x600", "--mute", "--autopilot"});
+                                           "--size", "800x600", "--mute", "--autopilot", "--quality", "low", "--gles"});
     EXPECT_TRUE(o.headless);
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
     EXPECT_EQ(*o.seed, 42u);
@@ -18,6 +18,9 @@ TEST(CommandLine, ParsesEveryOption) {
     EXPECT_EQ(o.width, 800);
     EXPECT_EQ(o.height, 600);
     EXPECT_TRUE(o.mute && o.autopilot);
+    EXPECT_EQ(o.quality, "low");
+    EXPECT_TRUE(o.gles);
+    EXPECT_EQ(ParseCommandLine({}).quality, "auto");
 }
 
 TEST(CommandLine, BadInputIsAUsageErrorWithAReason) {
@@ -26,6 +29,7 @@ TEST(CommandLine, BadInputIsAUsageErrorWithAReason) {
         {"--seconds", "nan"}, {"--seed", "-3"},       {"--seed", "1e3"},   {"--size", "800"},
         {"--size", "10x10"},  {"--size", "800x600x"}, {"--data-dir", ""},  {"--headless", "--screenshot", "a.png"},
         {"--screenshot", "a.png"},
+        {"--quality", "medium"}, {"--quality"},
     };
     for (const auto& args : cases) {
         try {

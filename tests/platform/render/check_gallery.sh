@@ -1,19 +1,24 @@
 #!/bin/sh
 # Renders the gallery scene under Xvfb and checks the picture loosely. Exit 77 (skipped) when
-# xvfb-run is not installed.
+# xvfb-run is not installed. Options after the two paths go to the game (--gles, --quality low).
 set -u
 # Under AddressSanitizer builds: the display stack (D-Bus, the GL driver) keeps a few allocations
 # until exit, which the leak checker would report as ours.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 bin=$1
 checker=$2
+shift 2
 command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is not installed: skipped"; exit 77; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 if ! xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --scene gallery --seconds 1 --size 1280x720 --mute \
-     --data-dir "$tmp/data" --screenshot "$tmp/gallery.png" >"$tmp/log" 2>&1; then
+     --data-dir "$tmp/data" --screenshot "$tmp/gallery.png" "$@" >"$tmp/log" 2>&1; then
   echo "FAIL: the windowed gallery run failed"; cat "$tmp/log"; exit 1
 fi
+# The context asked for must be the one drawn with.
+case " $* " in
+  *" --gles "*) grep -q "OpenGL OpenGL ES" "$tmp/log" || { echo "FAIL: no OpenGL ES context"; cat "$tmp/log"; exit 1; } ;;
+esac
 # Places and colours of the gallery's marked things (see content/Gallery.cpp).
 "$checker" "$tmp/gallery.png" 1280 720 \
   "marker:0.21,0.81,0.29,0.94:ff00ff:40:0.6" \

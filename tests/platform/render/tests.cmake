@@ -8,6 +8,12 @@ bonecall_configure_target(render_screenshot_check)
 add_test(NAME render_gallery_screenshot
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_gallery.sh $<TARGET_FILE:bonecall> $<TARGET_FILE:render_screenshot_check>)
 set_tests_properties(render_gallery_screenshot PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+# The same picture through an OpenGL ES 3.0 context (what phones have), and at the low quality.
+add_test(NAME render_gallery_screenshot_gles
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_gallery.sh $<TARGET_FILE:bonecall> $<TARGET_FILE:render_screenshot_check> --gles)
+add_test(NAME render_gallery_screenshot_low
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_gallery.sh $<TARGET_FILE:bonecall> $<TARGET_FILE:render_screenshot_check> --quality low)
+set_tests_properties(render_gallery_screenshot_gles render_gallery_screenshot_low PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 
 add_test(NAME render_no_display
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_no_display.sh $<TARGET_FILE:bonecall>)

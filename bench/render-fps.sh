@@ -1,0 +1,18 @@
+#!/bin/sh
+# Frame rate of a windowed run under Xvfb on the software rasteriser: the 200-enemy fight at
+# 1280x720 by default. Prints the run's summary line (fps, draw calls, triangles, frame times).
+#   bench/render-fps.sh [BIN] [SECONDS] [bonecall options...]
+# LP_NUM_THREADS=2 in the environment limits the rasteriser's threads.
+set -eu
+bin=${1:-build/bonecall}
+seconds=${2:-8}
+[ $# -gt 0 ] && shift
+[ $# -gt 0 ] && shift
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+# The game clamps long frames, so the run lasts about the asked game time only at a good rate;
+# the summary's rate is over wall time either way.
+xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --scene fight-horde --size 1280x720 --mute --seed 7 \
+    --seconds "$seconds" --data-dir "$tmp/data" --stats "$tmp/stats.json" "$@" >"$tmp/log" 2>&1 || {
+  echo "the run failed:"; cat "$tmp/log"; exit 1; }
+grep "windowed run:" "$tmp/log" || { echo "no summary line:"; cat "$tmp/log"; exit 1; }

@@ -1,0 +1,31 @@
+#include "platform/app/QualityChooser.h"
+
+#include <algorithm>
+
+namespace bc {
+
+QualityChooser::QualityChooser(double budgetMs, int skipFrames, int windowFrames)
+    : _budgetMs(budgetMs), _skip(std::max(0, skipFrames)), _window(static_cast<size_t>(std::max(1, windowFrames))) {
+    _frames.reserve(_window);
+}
+
+bool QualityChooser::AddFrame(double ms) {
+    if (_low) return false;
+    if (_skip > 0) {
+        --_skip;
+        return false;
+    }
+    _frames.push_back(ms);
+    if (_frames.size() < _window) return false;
+    // Windows follow each other without overlapping: a slow stretch anywhere in the run counts,
+    // a single hitch does not.
+    std::nth_element(_frames.begin(), _frames.begin() + static_cast<std::ptrdiff_t>(_frames.size() / 2), _frames.end());
+    const double median = _frames[_frames.size() / 2];
+    _frames.clear();
+    if (median <= _budgetMs) return false;
+    _low = true;
+    _decidingMedian = median;
+    return true;
+}
+
+}  // namespace bc

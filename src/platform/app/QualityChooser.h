@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace bc {
+
+/// Chooses the renderer's quality from measured frame times: it starts high and goes low, once and
+/// for good, when the median of a window of frames is slower than the budget. The first frames
+/// after start-up (shader compiles, first uploads) do not count.
+class QualityChooser {
+public:
+    explicit QualityChooser(double budgetMs = 20.0, int skipFrames = 20, int windowFrames = 60);
+
+    /// Adds one frame's wall time; true for the frame on which the choice fell to low.
+    bool AddFrame(double ms);
+    bool Low() const { return _low; }
+    /// The median of the window that decided (0 until then).
+    double DecidingMedianMs() const { return _decidingMedian; }
+
+private:
+    double _budgetMs;
+    int _skip;
+    size_t _window;
+    std::vector<double> _frames;
+    bool _low = false;
+    double _decidingMedian = 0.0;
+};
+
+}  // namespace bc

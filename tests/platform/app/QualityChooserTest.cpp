@@ -1,0 +1,24 @@
+#include "platform/app/QualityChooser.h"
+
+#include <gtest/gtest.h>
+
+using namespace bc;
+
+TEST(QualityChooser, GoesLowOnceWhenAWindowIsSlowerThanTheBudget) {
+    QualityChooser c(20.0, 5, 10);
+    // Slow start-up frames are skipped; then frames within the budget keep it high.
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(c.AddFrame(500.0));
+    for (int i = 0; i < 30; ++i) EXPECT_FALSE(c.AddFrame(16.7));
+    EXPECT_FALSE(c.Low());
+    // A hitch or two within a window do not move the median.
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(c.AddFrame(i < 3 ? 200.0 : 16.0));
+    EXPECT_FALSE(c.Low());
+    int decided = 0;
+    for (int i = 0; i < 30; ++i) decided += c.AddFrame(45.0) ? 1 : 0;
+    EXPECT_EQ(decided, 1);
+    EXPECT_TRUE(c.Low());
+    EXPECT_DOUBLE_EQ(c.DecidingMedianMs(), 45.0);
+    // Once low it stays low, however fast the frames get.
+    for (int i = 0; i < 30; ++i) EXPECT_FALSE(c.AddFrame(1.0));
+    EXPECT_TRUE(c.Low());
+}
