@@ -4,7 +4,9 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace bc {
@@ -86,8 +88,39 @@ private:
     bool _onEnableCalled = false;
     bool _startQueued = false;
     bool _destroyQueued = false;
+    // The per-frame hooks this component's type overrides (see FrameHooksOf); the scene walks
+    // only the components that have one.
+    uint8_t _frameHooks = 0xF;
     size_t _registryIndex = 0;
+    uint32_t _hookIndex[4] = {};
 };
+
+/// The per-frame hooks, as bits of `FrameHooksOf`.
+enum FrameHook : uint8_t { HookFixedUpdate = 1, HookUpdate = 2, HookLateUpdate = 4, HookPreRender = 8 };
+
+namespace detail {
+// True when `T` still has the base's empty hook (no class between Component and T declares one).
+// A hook declared out of reach (private) reads as overridden, which only costs a visit.
+template <class T>
+inline constexpr bool InheritsFixedUpdate =
+    requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; };
+template <class T>
+inline constexpr bool InheritsUpdate = requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
+template <class T>
+inline constexpr bool InheritsLateUpdate =
+    requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
+template <class T>
+inline constexpr bool InheritsPreRender =
+    requires { requires std::is_same_v<decltype(&T::OnPreRender), void (Component::*)()>; };
+}  // namespace detail
+
+/// Which per-frame hooks the type `T` overrides.
+template <class T>
+constexpr uint8_t FrameHooksOf() {
+    return uint8_t((detail::InheritsFixedUpdate<T> ? 0 : HookFixedUpdate) | (detail::InheritsUpdate<T> ? 0 : HookUpdate) |
+                   (detail::InheritsLateUpdate<T> ? 0 : HookLateUpdate) |
+                   (detail::InheritsPreRender<T> ? 0 : HookPreRender));
+}
 
 }  // namespace bc
 

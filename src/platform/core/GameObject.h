@@ -3,6 +3,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -13,6 +14,8 @@ namespace bc {
 
 class Component;
 class Scene;
+template <class T>
+constexpr uint8_t FrameHooksOf();
 
 /// A named node of the scene: active flag, layer, tag, a transform and its components.
 /// Created and owned by a `Scene`; destroyed with `Destroy`.
@@ -49,6 +52,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
+        ref._frameHooks = FrameHooksOf<T>();
         Attach(std::move(owned));
         return ref;
     }

@@ -78,6 +78,17 @@ void Scene::WakeComponent(Component& c) {
 void Scene::Register(Component& c) {
     c._registryIndex = _components.size();
     _components.push_back(&c);
+    for (int h = 0; h < 4; ++h) {
+        if (!(c._frameHooks & (1 << h))) continue;
+        c._hookIndex[h] = uint32_t(_hookLists[h].size());
+        _hookLists[h].push_back(&c);
+    }
+}
+
+void Scene::Unregister(Component& c) {
+    _components[c._registryIndex] = nullptr;
+    for (int h = 0; h < 4; ++h)
+        if (c._frameHooks & (1 << h)) _hookLists[h][c._hookIndex[h]] = nullptr;
 }
 
 void Scene::Activate(GameObject& go) { WakeHierarchy(go); }
@@ -158,37 +169,21 @@ void Scene::RunPendingStarts() {
     }
 }
 
-void Scene::RunFixedUpdate() {
-    const size_t count = _components.size();
+template <void (Component::*Hook)()>
+void Scene::RunHook(int list) {
+    // Components created during the walk wait for the next frame (they have not started yet).
+    const std::vector<Component*>& components = _hookLists[list];
+    const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (c && c->_startCalled && c->_onEnableCalled && c->IsAlive()) c->FixedUpdate();
+        Component* c = components[i];
+        if (c && c->_startCalled && c->_onEnableCalled && c->IsAlive()) (c->*Hook)();
     }
 }
 
-void Scene::RunUpdate() {
-    const size_t count = _components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (c && c->_startCalled && c->_onEnableCalled && c->IsAlive()) c->Update();
-    }
-}
-
-void Scene::RunLateUpdate() {
-    const size_t count = _components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (c && c->_startCalled && c->_onEnableCalled && c->IsAlive()) c->LateUpdate();
-    }
-}
-
-void Scene::RunPreRender() {
-    const size_t count = _components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (c && c->_startCalled && c->_onEnableCalled && c->IsAlive()) c->OnPreRender();
-    }
-}
+void Scene::RunFixedUpdate() { RunHook<&Component::FixedUpdate>(0); }
+void Scene::RunUpdate() { RunHook<&Component::Update>(1); }
+void Scene::RunLateUpdate() { RunHook<&Component::LateUpdate>(2); }
+void Scene::RunPreRender() { RunHook<&Component::OnPreRender>(3); }
 
 void Scene::DestroyObjectNow(GameObject& go) {
     std::vector<GameObject*> subtree;
@@ -213,7 +208,7 @@ void Scene::DestroyObjectNow(GameObject& go) {
     }
     for (GameObject* obj : subtree) {
         for (auto& c : obj->_components) {
-            if (c->IsAlive()) _components[c->_registryIndex] = nullptr;
+            if (c->IsAlive()) Unregister(*c);
             c->MarkDestroyed();
         }
         obj->MarkDestroyed();
@@ -230,7 +225,7 @@ void Scene::DestroyComponentNow(Component& c) {
     _engine->Routines().StopAllOwnedBy(c);
     if (c._awakeCalled) c.OnDestroy();
     if (!c.IsAlive()) return;
-    _components[c._registryIndex] = nullptr;
+    Unregister(c);
     c.MarkDestroyed();
     auto& list = c._gameObject->_components;
     std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
@@ -273,6 +268,10 @@ void Scene::CompactLists() {
     std::erase_if(_objects, [](const std::unique_ptr<GameObject>& obj) { return !obj->IsAlive(); });
     std::erase(_components, nullptr);
     for (size_t i = 0; i < _components.size(); ++i) _components[i]->_registryIndex = i;
+    for (int h = 0; h < 4; ++h) {
+        std::erase(_hookLists[h], nullptr);
+        for (size_t i = 0; i < _hookLists[h].size(); ++i) _hookLists[h][i]->_hookIndex[h] = uint32_t(i);
+    }
     std::erase_if(_pendingStart, [](const PendingStart& p) { return !p.token->alive; });
 }
 

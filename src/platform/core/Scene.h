@@ -101,10 +101,16 @@ private:
     void DestroyComponentNow(Component& c);
     void CollectHierarchy(GameObject& go, std::vector<GameObject*>& out);
     void CompactLists();
+    void Unregister(Component& c);
+    template <void (Component::*Hook)()>
+    void RunHook(int list);
 
     Engine* _engine;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // creation order; null where destroyed
+    // Per hook (FixedUpdate, Update, LateUpdate, OnPreRender): the components whose type has
+    // one, in creation order; null where destroyed.
+    std::vector<Component*> _hookLists[4];
     struct PendingStart {
         Component* component;
         std::shared_ptr<LifeToken> token;

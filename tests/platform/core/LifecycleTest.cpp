@@ -196,6 +196,42 @@ TEST(Lifecycle, ComponentAddedDuringUpdateRunsNextFrame) {
     EXPECT_EQ(journal[2], "late.Start") << "Start comes before anything else of the next frame";
 }
 
+TEST(Lifecycle, HooksReachEveryOverrideInCreationOrderAcrossDestruction) {
+    // Hooks declared by a base class, privately, or not at all; components destroyed between
+    // others (an object's and a lone one), and new ones made after the lists were compacted.
+    test::TestWorld world;
+    std::vector<std::string> journal;
+    struct Derived : Probe {
+        using Probe::Probe;
+    };
+    class Hidden : public Component {
+    public:
+        explicit Hidden(std::vector<std::string>* j) : _journal(j) {}
+
+    private:
+        void Update() override { _journal->push_back("hidden.Update"); }
+        std::vector<std::string>* _journal;
+    };
+    struct Quiet : Component {};
+    world.Create("a").AddComponent<Derived>(&journal, "a");
+    GameObject& doomed = world.Create("b");
+    doomed.AddComponent<Probe>(&journal, "b");
+    world.Create("q").AddComponent<Quiet>();
+    world.Create("h").AddComponent<Hidden>(&journal);
+    Ref<Probe> lone(world.Create("c").AddComponent<Probe>(&journal, "c"));
+    world.Create("d").AddComponent<Probe>(&journal, "d");
+    world.Step();
+    Destroy(doomed);
+    Destroy(lone.Get());
+    world.Step();
+    world.Create("e").AddComponent<Probe>(&journal, "e");
+    world.Step();
+    journal.clear();
+    world.Step();
+    EXPECT_EQ(Only(journal, ".Update"), (std::vector<std::string>{"a.Update", "hidden.Update", "d.Update", "e.Update"}));
+    EXPECT_EQ(Only(journal, ".LateUpdate"), (std::vector<std::string>{"a.LateUpdate", "d.LateUpdate", "e.LateUpdate"}));
+}
+
 TEST(Lookup, ByClassAndInterfaceInHierarchyOrder) {
     test::TestWorld world;
     struct IMarker {
