@@ -84,6 +84,9 @@ struct BodyRec {
     int ownerId = -1;
     bool dirty = true;
     bool inWorld = false;
+    // A kinematic body without a shape meets nothing: it stays out of Bullet's world (its boxes
+    // and pairs), and the step poses it and derives its velocity exactly as Bullet would.
+    bool parked = false;
     bool kinematic = false;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;

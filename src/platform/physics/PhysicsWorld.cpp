@@ -124,6 +124,7 @@ void WorldImpl::MarkSubtreeDirty(GameObject& go) {
 }
 
 void WorldImpl::RemoveBodyFromWorld(BodyRec& b) {
+    b.parked = false;
     if (!b.inWorld) return;
     world.removeRigidBody(b.body.get());
     b.inWorld = false;
@@ -346,6 +347,14 @@ void WorldImpl::BuildBody(BodyRec& b) {
     body.setUserIndex2(b.ownerId);
     body.setUserIndex3(rb.GetGameObject().Layer());
 
+    b.dirty = false;
+    if (b.kinematic && b.children.empty()) {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.forceActivationState(DISABLE_DEACTIVATION);
+        b.parked = true;
+        return;
+    }
     const int group = b.kinematic ? kKinematic : kDynamic;
     world.addRigidBody(&body, group, b.children.empty() ? 0 : MaskFor(group));
     body.setGravity(rb._useGravity ? ToBt(gravity) : btVector3(0, 0, 0));  // adding reset it
@@ -358,7 +367,6 @@ void WorldImpl::BuildBody(BodyRec& b) {
         body.activate(true);
     }
     b.inWorld = true;
-    b.dirty = false;
 }
 
 void WorldImpl::ApplyBodySettings(BodyRec& b) {
@@ -456,12 +464,16 @@ void WorldImpl::Step(float dt) {
 
     for (auto& up : bodies) {
         BodyRec& b = *up;
-        if (!b.inWorld) continue;
+        if (!b.inWorld && !b.parked) continue;
         const Transform& t = b.rb->GetTransform();
         Relabel(*b.body, b.rb->GetGameObject().Layer());
         const Vector3 p = t.Position();
         const Quaternion q = t.Rotation();
-        if (b.kinematic) {
+        if (b.parked) {
+            // What the world's step does for a kinematic body: velocity from the last pose.
+            b.body->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
+            if (!btFuzzyZero(dt)) b.body->saveKinematicState(dt);
+        } else if (b.kinematic) {
             // Bullet derives the kinematic velocity from the previous pose, so dynamic bodies
             // pushed by a walking unit get a sensible shove.
             b.body->setWorldTransform(btTransform(ToBt(q), ToBt(p)));

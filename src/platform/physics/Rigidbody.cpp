@@ -170,11 +170,11 @@ void Rigidbody::AddExplosionForce(float force, Vector3 centre, float radius, flo
 }
 
 Vector3 Rigidbody::Position() const {
-    return _rec && _rec->inWorld ? FromBt(_rec->body->getWorldTransform().getOrigin()) : GetTransform().Position();
+    return _rec && (_rec->inWorld || _rec->parked) ? FromBt(_rec->body->getWorldTransform().getOrigin()) : GetTransform().Position();
 }
 
 Quaternion Rigidbody::Rotation() const {
-    return _rec && _rec->inWorld ? FromBt(_rec->body->getWorldTransform().getRotation()) : GetTransform().Rotation();
+    return _rec && (_rec->inWorld || _rec->parked) ? FromBt(_rec->body->getWorldTransform().getRotation()) : GetTransform().Rotation();
 }
 
 void Rigidbody::Sleep() {

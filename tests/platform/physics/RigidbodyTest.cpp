@@ -150,6 +150,36 @@ TEST(Rigidbody, ForceModesAndKinematicBodies) {
     EXPECT_NEAR(rb.Velocity().y, 0.0f, 1e-6f);
 }
 
+TEST(Rigidbody, HeldGearWithoutShapeKeepsItsCarriersVelocityWhenDropped) {
+    // A weapon held in a hand: a kinematic body whose box is off, two levels under a walker.
+    test::TestWorld world(1, 0.02f);
+    Physics::SetGravity(Vector3::Zero());
+    GameObject& walker = world.Create("walker");
+    GameObject& hand = world.Create("hand", {0, 1, 0}, &walker.GetTransform());
+    GameObject& weapon = world.Create("weapon", {0, 0, 0.5f}, &hand.GetTransform());
+    auto& rb = weapon.AddComponent<Rigidbody>();
+    rb.SetIsKinematic(true);
+    auto& box = weapon.AddComponent<BoxCollider>();
+    box.SetEnabled(false);
+    for (int i = 1; i <= 3; ++i) {
+        walker.GetTransform().SetPosition({0.1f * float(i), 0, 0});
+        world.Step();
+    }
+    EXPECT_NEAR(rb.Velocity().x, 5.0f, 1e-3f);  // 0.1 m a step
+    EXPECT_EQ(rb.Position(), weapon.GetTransform().Position());
+    EXPECT_TRUE(Physics::RaycastAll(rb.Position() + Vector3{0, 0, -5}, {0, 0, 1}, 10.0f).empty()) << "nothing to hit";
+
+    // Dropped: free of the hand, dynamic, the box on; it flies on with the hand's speed.
+    weapon.GetTransform().SetParent(nullptr, true);
+    rb.SetIsKinematic(false);
+    box.SetEnabled(true);
+    const float x0 = weapon.GetTransform().Position().x;
+    world.Step(5);
+    EXPECT_NEAR(weapon.GetTransform().Position().x - x0, 0.5f, 1e-3f);
+    EXPECT_EQ(Names(Physics::RaycastAll(weapon.GetTransform().Position() + Vector3{0, 0, -5}, {0, 0, 1}, 10.0f)),
+              (std::vector<std::string>{"weapon"}));
+}
+
 TEST(Rigidbody, FallsUnderGravityAndRestsOnTheGround) {
     test::TestWorld world(1, 0.02f);
     Box(world, "ground", {0, -0.5f, 0}, {20, 1, 20});
