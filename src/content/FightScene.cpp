@@ -36,6 +36,7 @@ const Color Marker = Color::Hex(0x4a2f2f);
 EnemySpawnPoint& SpawnPoint(Scene& scene, Transform& parent, Vector3 at, std::vector<EnemySpawnPrice> stock) {
     GameObject& go = scene.CreateObject("EnemySpawnPoint", &parent);
     go.GetTransform().SetPosition(at);
+    go.SetLayer(layers::SpawnVolumes);
     go.AddComponent<MeshRenderer>(Mesh::Cylinder(0.8f, 0.04f, 16), Marker).SetCastShadows(false);
     auto& volume = go.AddComponent<BoxCollider>();
     volume.SetIsTrigger(true);

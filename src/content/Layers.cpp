@@ -28,6 +28,7 @@ void ApplyLayerMatrix() {
     // or the hero (a spear let go in front of him would rest across his shoulders).
     OnlyMeets(LooseGear, {LooseGear, Ground, Obstacles, Chunks});
     OnlyMeets(Deposits, {Hero, Units, MinionDetectors});
+    OnlyMeets(SpawnVolumes, {Hero});
     // Money lands on the ground, bounces off scenery and other money; the taker collects it.
     OnlyMeets(Pickups, {Pickups, Ground, Obstacles, Chunks, PickupTrigger});
 }

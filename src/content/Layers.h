@@ -27,6 +27,9 @@ inline constexpr int MinionDetectors = 13;
 inline constexpr int Deposits = 14;
 /// The pieces of a burst body: they fall on the ground and scenery and meet nobody.
 inline constexpr int BodyPieces = 15;
+/// Spawn points' volumes: they wait for the hero alone, so the units crowding through them
+/// make no pairs.
+inline constexpr int SpawnVolumes = 16;
 }  // namespace layers
 
 /// Sets the game's collision matrix on the current engine's physics (idempotent).

@@ -1,6 +1,7 @@
 #include "content/Levels.h"
 
 #include "content/EnemyPrefabs.h"
+#include "content/Layers.h"
 #include "content/MinionPrefabs.h"
 #include "content/Parts.h"
 #include "content/SceneKit.h"
@@ -68,6 +69,7 @@ struct StockEntry {
 /// cannot slip past it.
 EnemySpawnPoint& SpawnPoint(Scene& scene, Transform* parent, float z, std::initializer_list<StockEntry> plan) {
     GameObject& go = ChildAt(scene, "EnemySpawnPoint", parent, {0.0f, 1.0f, z});
+    go.SetLayer(layers::SpawnVolumes);
     BoxCollider& volume = go.AddComponent<BoxCollider>();
     volume.SetSize({CorridorWidth - 2.0f, 2.0f, 4.0f});
     volume.SetIsTrigger(true);
