@@ -20,6 +20,10 @@ public:
     void SetSmoothTime(float s) { _smoothTime = s; }
     /// Puts the camera at its resting place at once (scene start, after a teleport).
     void Snap();
+    /// A target that moves farther than this between two frames was put somewhere (a warp): the
+    /// camera cuts to it instead of gliding across.
+    float CutDistance() const { return _cutDistance; }
+    void SetCutDistance(float d) { _cutDistance = d; }
 
     void Start() override { Snap(); }
     void LateUpdate() override;
@@ -29,6 +33,8 @@ private:
     Vector3 _offset{0.0f, 14.0f, -10.0f};
     float _smoothTime = 0.15f;
     Vector3 _velocity{};
+    float _cutDistance = 15.0f;
+    Vector3 _lastTargetPosition{};
 };
 
 }  // namespace bc

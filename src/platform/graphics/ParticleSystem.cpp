@@ -76,11 +76,14 @@ void ParticleSystem::EmitOne() {
         dir = q * Vector3{sinT * std::cos(phi), cosT, sinT * std::sin(phi)};
         offset = q * Vector3{rr * std::cos(phi2), 0.0f, rr * std::sin(phi2)};
     }
+    // The effect follows its transform's scale: a swirl scaled up is wider, faster and coarser.
+    const Vector3 ls = t.LossyScale();
+    const float scale = (std::abs(ls.x) + std::abs(ls.y) + std::abs(ls.z)) / 3.0f;
     Particle p;
-    p.position = origin + offset;
-    p.velocity = dir * pick(_settings.startSpeed);
+    p.position = origin + offset * scale;
+    p.velocity = dir * (pick(_settings.startSpeed) * scale);
     p.startColor = _settings.startColor;
-    p.startSize = pick(_settings.startSize) * _settings.sizeMultiplier;
+    p.startSize = pick(_settings.startSize) * _settings.sizeMultiplier * scale;
     p.lifetime = std::max(1e-4f, pick(_settings.startLifetime));
     _particles.push_back(p);
 }

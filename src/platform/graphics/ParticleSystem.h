@@ -73,7 +73,8 @@ struct Particle {
     float NormalizedAge() const { return lifetime > 0.0f ? age / lifetime : 1.0f; }
 };
 
-/// An effect of small camera-facing particles emitted from the object's position. The particles
+/// An effect of small camera-facing particles emitted from the object's position, scaled by its
+/// transform's (mean lossy) scale: emission radius, start speed and size grow with it. The particles
 /// are simulated in world space once per frame (in LateUpdate, after the object has moved);
 /// the renderer only draws them. With `playOnAwake` the effect plays when it starts (unless Play
 /// was called first) and again each time its object is re-activated; deactivating clears it.

@@ -152,6 +152,11 @@ TEST(FollowCamera, TrailsTheTargetAndSettlesAtTheOffsetLookingDown) {
     world.StepSeconds(2.0);
     EXPECT_NEAR(Vector3::Distance(camObject.GetTransform().Position(), Vector3(5, 14, -5)), 0.0f, 1e-2f);
     EXPECT_NEAR(Vector3::Distance(CameraBrain::Get().View().position, Vector3(5, 14, -5)), 0.0f, 1e-2f);
+
+    // A warp 200 m away: the camera cuts there in the same frame.
+    hero.SetPosition({205, 0, 5});
+    world.Step();
+    EXPECT_EQ(camObject.GetTransform().Position(), Vector3(205, 14, -5));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace bc {
 namespace {
 
@@ -34,6 +36,27 @@ TEST(ParticleSystem, BurstPlaysOnceOnStartAndParticlesDieAtTheirLifetime) {
     // The cycle ends after its duration and nothing is left alive: the effect is over.
     world.StepSeconds(0.5);
     EXPECT_FALSE(ps.IsPlaying());
+}
+
+TEST(ParticleSystem, EmissionFollowsTheTransformsScale) {
+    test::TestWorld world;
+    ParticleSettings s = Burst(200, 1.0f);
+    s.startSize = 0.5f;
+    s.startSpeed = 2.0f;
+    s.shapeRadius = 1.0f;
+    ParticleSystem& ps = MakeSystem(world, s);
+    ps.GetTransform().SetLocalScale({2.0f, 2.0f, 2.0f});
+    world.Step();
+    ASSERT_EQ(ps.ParticleCount(), 200);
+    float farthest = 0.0f;
+    for (const Particle& p : ps.Particles()) {
+        EXPECT_FLOAT_EQ(p.startSize, 1.0f);
+        EXPECT_NEAR(p.velocity.Magnitude(), 4.0f, 1e-3f);
+        farthest = std::max(farthest, p.position.Magnitude());
+    }
+    // Born within twice the radius (plus one frame of flight), and some beyond the unscaled one.
+    EXPECT_LT(farthest, 2.0f + 4.0f / 60.0f + 1e-3f);
+    EXPECT_GT(farthest, 1.0f + 4.0f / 60.0f);
 }
 
 TEST(ParticleSystem, ExplicitPlayBeforeStartDoesNotBurstTwice) {
