@@ -54,6 +54,12 @@ void PlayerSummonedManager::RemoveSummoned(SummonedBase& summoned) {
     RewriteCount();
 }
 
+void PlayerSummonedManager::ClearRoster() {
+    _summonedList.clear();
+    _gridDirty = true;
+    RewriteCount();
+}
+
 SummonedBase* PlayerSummonedManager::FindNearestSummonLinear(Vector3 position, float attackRange) const {
     float best = FLT_MAX;
     SummonedBase* found = nullptr;

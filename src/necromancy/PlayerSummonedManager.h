@@ -33,6 +33,8 @@ public:
     void AddSummoned(SummonedBase& summoned);
     /// Takes the minion off the roster (if listed) and out of the aim of every living enemy.
     void RemoveSummoned(SummonedBase& summoned);
+    /// Empties the roster without counting anyone slain (the minions left with the hero).
+    void ClearRoster();
     /// The nearest listed minion within `attackRange` (<=), ties to the earlier entry; null when
     /// none. Answered from a grid rebuilt at most once per agents' step, exactly as the list walk.
     SummonedBase* FindNearestSummon(Vector3 position, float attackRange);

@@ -1,5 +1,6 @@
 bonecall_add_test_executable(world_tests SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LevelSwitcherManagerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerWaitAreaTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PortalTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneLoaderTest.cpp
 )

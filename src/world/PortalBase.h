@@ -1,0 +1,32 @@
+#pragma once
+
+#include "building/IConstructable.h"
+#include "platform/core/Component.h"
+#include "world/IPlayerWaitAreaOperator.h"
+
+namespace bc {
+
+class ConstructionManager;
+class ParticleSystem;
+class PlayerWaitArea;
+
+/// A portal of the home land, usually the product of a construction site: its site switches it
+/// off until it is built.
+class PortalBase : public Component, public IConstructable, public IPlayerWaitAreaOperator {
+public:
+    void Configure(ParticleSystem* portalParticles, ConstructionManager* constructionManager, PlayerWaitArea* waitArea);
+
+    void SetScriptEnableState(bool state) override { SetEnabled(state); }
+    void DefaultConstructionAlert() override {}
+    void CheckForWaitAreaRequirements() override {}
+
+    PlayerWaitArea* WaitArea() const { return _playerWaitArea; }
+    ParticleSystem* PortalParticles() const { return _portalParticles; }
+
+protected:
+    ParticleSystem* _portalParticles = nullptr;
+    ConstructionManager* _constructionManager = nullptr;
+    PlayerWaitArea* _playerWaitArea = nullptr;
+};
+
+}  // namespace bc
