@@ -97,3 +97,27 @@ TEST(GlobalNecroficationManager, RiseAllRaisesTheReadyListAfterTheGestureAndEmpt
 
 }  // namespace
 }  // namespace bc::test
+
+namespace bc::test {
+namespace {
+
+// A body that starts to sink (10 s after the death) can no longer be raised, and its module
+// (destroyed with it) is never touched again.
+TEST(GlobalNecroficationManager, ASinkingBodyLeavesTheReadyList) {
+    RiseWorld w;
+    EnemyBase& enemy = w.Enemy({3, 0, 0});
+    w.world.Step();
+    GlobalNecroficationManager& manager = GlobalNecroficationManager::Instance();
+    manager.AddToList(*enemy.NecroficationModule());
+    enemy.TakeDamage(1000.0f);
+    w.world.StepSeconds(9.9);
+    EXPECT_EQ(manager.ReadyCount(), 1u);
+    w.world.StepSeconds(0.2);
+    EXPECT_EQ(manager.ReadyCount(), 0u);
+    manager.StartRiseAll();
+    w.world.StepSeconds(1.0);
+    EXPECT_EQ(enemy.NecroficationModule(), nullptr);
+}
+
+}  // namespace
+}  // namespace bc::test

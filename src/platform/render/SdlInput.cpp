@@ -164,6 +164,8 @@ void SdlInput::HandleEvent(const SDL_Event& e, int windowW, int windowH) {
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT: _dpadX = d ? -1 : (_dpadX == -1 ? 0 : _dpadX); break;
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: _dpadX = d ? 1 : (_dpadX == 1 ? 0 : _dpadX); break;
                 case SDL_CONTROLLER_BUTTON_START: Input::SetKey(Key::Escape, d != 0); break;
+                // The south face button stands for the space bar (the raise-all gesture).
+                case SDL_CONTROLLER_BUTTON_A: Input::SetKey(Key::Space, d != 0); break;
                 default: break;
             }
             UpdateGamepadStick();
