@@ -1,8 +1,11 @@
 #include "NecromancyFixture.h"
 #include "necromancy/EnemyNecroficationModule.h"
 #include "necromancy/GlobalNecroficationManager.h"
+#include "platform/core/Debug.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace bc::test {
 namespace {
@@ -117,6 +120,58 @@ TEST(GlobalNecroficationManager, ASinkingBodyLeavesTheReadyList) {
     manager.StartRiseAll();
     w.world.StepSeconds(1.0);
     EXPECT_EQ(enemy.NecroficationModule(), nullptr);
+}
+
+}  // namespace
+}  // namespace bc::test
+
+namespace bc::test {
+namespace {
+
+// A sliced body with more pieces than poses: the pieces with a pose are placed and jump back,
+// the rest stay, one line says so, and the minion still stands up.
+TEST(EnemyNecroficationModule, MorePiecesThanPosesWalksTheShorterListAndLogsOnce) {
+    RiseWorld w;
+    std::vector<std::string> log;
+    Debug::SetCapture(&log);
+    GameObject& holder = w.world.Create("Necrofication", {2, 0, 2});
+    EnemyNecroficationModule::Config config;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& piece = w.world.Create("Piece", {2, 1, 2}, &holder.GetTransform());
+        config.parts.push_back(&piece.AddComponent<Rigidbody>());
+    }
+    config.pointsForParts.push_back(&w.world.Create("Pose", {2, 1.5f, 2}).GetTransform());
+    config.summonedTemplate = TestMinionTemplate();
+    auto& module = holder.AddComponent<EnemyNecroficationModule>();
+    module.Configure(config);
+    module.StartProcess();
+    w.world.StepSeconds(2.2);
+    Debug::SetCapture(nullptr);
+    EXPECT_EQ(w.roster->RisenCount(), 1);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("poses") != std::string::npos; }), 1);
+}
+
+}  // namespace
+}  // namespace bc::test
+
+namespace bc::test {
+namespace {
+
+// Slain just before the hero falls: the body still rises, into a frozen fight, and stands idle.
+TEST(EnemyNecroficationModule, AKillJustBeforeTheHerosDeathStillRisesAndStandsIdle) {
+    RiseWorld w;
+    EnemyBase& enemy = w.Enemy({3, 0, 0});
+    w.world.StepSeconds(0.5);
+    enemy.TakeDamage(1000.0f);
+    w.world.StepSeconds(1.0);
+    w.hero.stats->TakeDamage(10000.0f);
+    w.world.StepSeconds(2.5);
+    ASSERT_EQ(w.roster->RisenCount(), 1);
+    SummonedBase& minion = *w.roster->SummonedList().back().Get();
+    const Vector3 at = minion.GetTransform().Position();
+    w.world.StepSeconds(2.0);
+    EXPECT_EQ(minion.GetTransform().Position(), at);
+    EXPECT_EQ(minion.AttackModule()->TargetToAttack(), nullptr);
 }
 
 }  // namespace
