@@ -10,6 +10,7 @@ namespace {
 constexpr const char* kPlayerRoot = "Player";
 constexpr const char* kMoneyKey = "Money";
 constexpr const char* kGemsKey = "Gems";
+constexpr std::string_view kBuiltPrefix = "Built.";
 }  // namespace
 
 void SaveManager::Awake() {
@@ -28,6 +29,8 @@ void SaveManager::LoadPlayer() {
     if (!root.Exists()) return;
     const int32_t money = root.GetInt(kMoneyKey, 0);
     const int32_t gems = root.GetInt(kGemsKey, 0);
+    for (const auto& [key, value] : root.GetValues())
+        if (key.starts_with(kBuiltPrefix) && root.GetBool(key, false)) _builtSites.insert(key.substr(kBuiltPrefix.size()));
     Player& player = Player::Instance();
     player.SetGemCount(static_cast<float>(gems));
     player.SetMoneyCount(static_cast<float>(money));
@@ -44,6 +47,7 @@ void SaveManager::SavePlayer() {
     const Player& player = Player::Instance();
     root.SetFloat(kMoneyKey, player.MoneyCount());
     root.SetFloat(kGemsKey, player.GemCount());
+    for (const std::string& site : _builtSites) root.SetBool(std::string(kBuiltPrefix) + site, true);
     // A failed commit has logged its one line; play goes on with the values in memory.
     root.Commit();
 }

@@ -1,0 +1,3 @@
+list(APPEND BONECALL_GAME_SOURCES
+  src/building/Construction.cpp
+)

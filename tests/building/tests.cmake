@@ -1,0 +1,3 @@
+bonecall_add_test_executable(building_tests SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ConstructionTest.cpp
+)
