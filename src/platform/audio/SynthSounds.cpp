@@ -103,7 +103,7 @@ float Note(float t, float hz, float length) {
 }  // namespace
 
 const std::vector<std::string>& SynthSounds::Names() {
-    static const std::vector<std::string> names{"hit", "swing", "coin", "death", "rise", "build", "portal", "lose", "win"};
+    static const std::vector<std::string> names{"hit", "swing", "coin", "death", "rise", "build", "portal", "lose", "win", "dig"};
     return names;
 }
 
@@ -197,6 +197,15 @@ std::vector<std::shared_ptr<const AudioClip>> SynthSounds::Generate(int rate) {
         out.push_back(Make("win", rate, 1.1f, [&](float t, int) {
             return Note(t, 523.3f, 0.9f) + Note(t - 0.1f, 659.3f, 0.85f) + Note(t - 0.2f, 784.0f, 0.8f) +
                    Note(t - 0.3f, 1046.5f, 0.8f);
+        }));
+    }
+    {  // dig: a pick biting stone, a short metallic clink over a gritty crunch
+        Noise noise(71);
+        LowPass grit;
+        out.push_back(Make("dig", rate, 0.3f, [&](float t, int) {
+            const float clink = (std::sin(kTau * 1850.0f * t) + 0.5f * std::sin(kTau * 2730.0f * t)) * Envelope(t, 0.001f, 0.12f, 4.0f);
+            const float crunch = grit.Process(noise.Next(), 1400.0f, r) * Envelope(t, 0.002f, 0.3f, 2.0f);
+            return clink * 0.6f + crunch * 1.4f;
         }));
     }
     return out;

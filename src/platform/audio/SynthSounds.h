@@ -9,7 +9,7 @@
 namespace bc {
 
 /// The game's sound set, synthesised at start-up from noise, sweeps and envelopes: "hit",
-/// "swing", "coin", "death", "rise", "build", "portal", "lose", "win". Deterministic (its own
+/// "swing", "coin", "death", "rise", "build", "portal", "lose", "win", "dig". Deterministic (its own
 /// noise generator, never the game's random numbers).
 class SynthSounds {
 public:
