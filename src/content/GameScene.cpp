@@ -7,6 +7,7 @@
 #include "content/Levels.h"
 #include "content/MinionPrefabs.h"
 #include "content/Parts.h"
+#include "content/ResourcePrefabs.h"
 #include "content/SceneKit.h"
 #include "content/Weapons.h"
 #include "hero/ObjectsDestroyer.h"
@@ -35,6 +36,18 @@ const Color Wall = Color::Hex(0x5e5a55);
 const Color Grave = Color::Hex(0x8b909b);
 const Color DeadWood = Color::Hex(0x4a3626);
 const Color Moss = Color::Hex(0x3f5a36);
+
+/// Rocks to dig, off the path and clear of the props; the first one a few steps from where he
+/// appears.
+void PlaceHomeDeposits(Scene& scene, Transform& land) {
+    Transform* deposits = &ChildAt(scene, "Deposits", &land, {}).GetTransform();
+    PlaceDeposit(deposits, DepositKind::GoldRock, DepositSize::Medium, HeroSpawn + Vector3{3.8f, 0.0f, 1.5f}, -10.0f);
+    PlaceDeposit(deposits, DepositKind::GoldRock, DepositSize::Medium, {-5.0f, 0.0f, 3.0f}, 20.0f);
+    PlaceDeposit(deposits, DepositKind::GoldRock, DepositSize::Large, {5.5f, 0.0f, 8.5f}, -35.0f);
+    PlaceDeposit(deposits, DepositKind::GoldRock, DepositSize::Small, {-11.0f, 0.0f, -5.0f}, 60.0f);
+    PlaceDeposit(deposits, DepositKind::GemRock, DepositSize::Medium, {10.0f, 0.0f, -14.0f}, 10.0f);
+    PlaceDeposit(deposits, DepositKind::GemRock, DepositSize::Small, {-8.0f, 0.0f, 17.0f}, -15.0f);
+}
 
 void BuildGround(Scene& scene) {
     GameObject& land = scene.CreateObject("HomeLand");
@@ -76,6 +89,7 @@ void BuildGround(Scene& scene) {
             .AddComponent<MeshRenderer>(Mesh::Cylinder(0.7f, 0.1f, 10), Moss)
             .SetCastShadows(false);
     }
+    PlaceHomeDeposits(scene, land.GetTransform());
 }
 
 struct Hud {

@@ -1,6 +1,7 @@
 #include "content/HeroPrefab.h"
 
 #include "content/Parts.h"
+#include "content/ResourcePrefabs.h"
 #include "hero/Player.h"
 #include "hero/PlayerDamageIndication.h"
 #include "hero/PlayerMover.h"
@@ -254,7 +255,7 @@ const char* const DeathNames[5] = {"Death1", "Death2", "Death3", "Death4", "Deat
 AnimatorControllerBuilder CommonController(const std::string& name, const std::vector<std::string>& actions) {
     const HeroClips& c = Clips();
     AnimatorControllerBuilder ctl(name);
-    ctl.Float("VelocityX").Float("VelocityZ").Bool("IsMoving").Trigger("Digging").Bool("Shooting");
+    ctl.Float("VelocityX").Float("VelocityZ").Bool("IsMoving").Trigger("Digging").Trigger("DigEnd").Bool("Shooting");
     for (const char* swing : SwingNames) ctl.Bool(swing);
     ctl.Trigger("Voskrese").Trigger("HandsUp");
     for (const char* death : DeathNames) ctl.Trigger(death);
@@ -282,6 +283,7 @@ AnimatorControllerBuilder CommonController(const std::string& name, const std::v
     for (const std::string& from : busy) ctl.Transition(from, "Dig").If("Digging").Blend(0.2f);
     // The dig loop ends when he walks off or turns to fight.
     ctl.Transition("Dig", "Walk").If("IsMoving").Blend(0.15f);
+    ctl.Transition("Dig", "Idle").If("DigEnd").Blend(0.2f);
     return ctl;
 }
 
@@ -414,6 +416,8 @@ Template<Player> HeroPrefab(const HeroSceneLinks& links) {
         GameObject* model = root.GetTransform().Find(b::Model) ? &root.GetTransform().Find(b::Model)->GetGameObject()
                                                                : nullptr;
         auto& body = model->AddComponent<SkinnedMeshRenderer>();
+        // Before the body's parts are collected: the pickaxes flash with him.
+        const HeroResourceParts digging = AddHeroResourceParts(root, player);
         body.CollectParts();
 
         Player::Modules modules;
@@ -422,6 +426,8 @@ Template<Player> HeroPrefab(const HeroSceneLinks& links) {
         modules.damageIndication = &flash;
         modules.unitAnimator = &unitAnimator;
         modules.summonedManager = &roster;
+        modules.harvestModule = digging.harvestModule;
+        modules.backpack = digging.backpack;
         player.Configure(modules, links.moneyCountText, links.gemCountText, links.money, links.gems);
         unitAnimator.Configure(&player, HeroMeleeController(), HeroBowController(), &armsRig);
         stats.Configure(&player, links.healthBar);

@@ -31,6 +31,7 @@ void ApplyLayerMatrix() {
     OnlyMeets(SpawnVolumes, {Hero});
     // Money lands on the ground, bounces off scenery and other money; the taker collects it.
     OnlyMeets(Pickups, {Pickups, Ground, Obstacles, Chunks, PickupTrigger});
+    OnlyMeets(Collectables, {Hero});
 }
 
 }  // namespace bc::content

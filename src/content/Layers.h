@@ -30,6 +30,8 @@ inline constexpr int BodyPieces = 15;
 /// Spawn points' volumes: they wait for the hero alone, so the units crowding through them
 /// make no pairs.
 inline constexpr int SpawnVolumes = 16;
+/// Pickups that act when the hero touches them (magnets): they meet the hero only.
+inline constexpr int Collectables = 17;
 }  // namespace layers
 
 /// Sets the game's collision matrix on the current engine's physics (idempotent).

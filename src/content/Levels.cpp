@@ -4,6 +4,7 @@
 #include "content/Layers.h"
 #include "content/MinionPrefabs.h"
 #include "content/Parts.h"
+#include "content/ResourcePrefabs.h"
 #include "content/SceneKit.h"
 #include "enemies/EnemySpawnPoint.h"
 #include "enemies/EnemySpawner.h"
@@ -46,6 +47,10 @@ constexpr float CorridorWallHeight = 1.8f;
 constexpr int MaxEnemiesAtOnce = 12;
 // Seconds a spawn point's volume sleeps after it fired.
 constexpr float SpawnPointTriggerDelay = 4.0f;
+// Most of the fallen drop coins, about four on average; now and then one drops a magnet.
+constexpr float CorridorMoneyDropChance = 0.85f;
+constexpr float CorridorMagnetDropChance = 0.08f;
+constexpr float CorridorMoneyMultiply = 2.0f;
 
 const Color Flagstone = Color::Hex(0x4d4852);
 const Color CryptWall = Color::Hex(0x35303b);
@@ -139,6 +144,12 @@ CorridorLevel& BuildFirstCorridor(Scene& scene) {
     for (Vector3 at : {Vector3{4.0f, 0.1f, -28.0f}, Vector3{-4.5f, 0.1f, 2.0f}, Vector3{1.0f, 0.1f, 30.0f}})
         MeshPart(scene, "Bones", props, Mesh::Box({0.9f, 0.15f, 0.2f}), Bone, at, {0, 35, 0});
 
+    // Rocks to dig between the fights, clear of the pillars and fallen blocks.
+    Transform* deposits = &ChildAt(scene, "Deposits", level, {}).GetTransform();
+    PlaceDeposit(deposits, DepositKind::GoldRock, DepositSize::Small, {-3.5f, 0.0f, -16.0f}, 15.0f);
+    PlaceDeposit(deposits, DepositKind::GemRock, DepositSize::Medium, {4.0f, 0.0f, -3.0f}, -20.0f);
+    PlaceDeposit(deposits, DepositKind::GoldRock, DepositSize::Large, {-3.2f, 0.0f, 16.0f}, 40.0f);
+
     // Far enough from the south wall that the camera behind him clears it.
     GameObject& spawnPlace = ChildAt(scene, "PlayerSpawnPlace", level, {0.0f, 0.0f, -halfL + 9.0f});
 
@@ -175,8 +186,8 @@ CorridorLevel& BuildFirstCorridor(Scene& scene) {
     CorridorLevel& corridor = root.AddComponent<CorridorLevel>();
     LevelBase::Setup setup;
     setup.playerSpawnPlace = &spawnPlace.GetTransform();
-    // The level's loot table (what slain enemies drop here) is set once loot drops exist.
-    setup.resourceDropChance = nullptr;
+    setup.resourceDropChance = &AddLevelLootTable(root, CorridorMoneyDropChance, CorridorMagnetDropChance,
+                                                  CorridorMoneyMultiply);
     setup.difficultyModifier = 1.0f;
     setup.enemySpawnPoints = std::move(spawnPoints);
     corridor.Configure(std::move(setup));

@@ -8,6 +8,7 @@
 #include "hero/Player.h"
 #include "hero/PlayerStats.h"
 #include "necromancy/PlayerSummonedManager.h"
+#include "resources/ResourceTally.h"
 #include "world/LevelBase.h"
 #include "world/LevelSwitcherManager.h"
 
@@ -54,6 +55,14 @@ std::vector<StatValue> CollectStats() {
     if (EnemySpawner* spawner = EnemySpawner::InstanceIfAny()) {
         out.push_back({"enemiesLiving", double(spawner->GetCreatedEnemiesList().size())});
         out.push_back({"kills", double(spawner->KilledCount())});
+    }
+    if (const ResourceTally* tally = ResourceTally::InstanceIfAny()) {
+        out.push_back({"depositsHarvested", double(tally->depositsHarvested)});
+        out.push_back({"partsDropped", double(tally->partsDropped)});
+        out.push_back({"pickupsCollected", double(tally->pickupsCollected)});
+        out.push_back({"moneyPiecesDropped", double(tally->moneyPiecesDropped)});
+        out.push_back({"magnetsDropped", double(tally->magnetsDropped)});
+        out.push_back({"magnetsCollected", double(tally->magnetsCollected)});
     }
     const LevelSwitcherManager* levels = LevelSwitcherManager::InstanceIfAny();
     const LevelBase* level = levels ? levels->CurrentLevel() : nullptr;

@@ -13,6 +13,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/ProgressBar.h"
+#include "resources/LevelResourceDropChance.h"
 
 namespace bc {
 
@@ -72,7 +73,10 @@ void EnemyBase::KillIt() {
 
     if (_enemyAnimator) _enemyAnimator->Dead();
     EnemySpawner::Instance().RemoveDestroyedEnemy(*this);
-    if (_lootRoll) _lootRoll(GetTransform().Position());
+    if (_lootRoll)
+        _lootRoll(GetTransform().Position());
+    else if (LevelResourceDropChance* loot = LevelDropTable())
+        loot->CheckForSpawn(GetTransform().Position());
     ObjectsDestroyer::Instance().DestroyThisObjectAfterDelay(GetGameObject(), 10.0f);
     if (EnemyNecroficationModule* module = _enemyNecroficationModule.Get()) Destroy(module, 10.0f);
 

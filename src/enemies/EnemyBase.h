@@ -68,9 +68,8 @@ public:
     /// True once the death sequence has run.
     bool HasDied() const { return _hasDied; }
 
-    /// Where the death sequence rolls the loot (the enemy's position at death). The current
-    /// level's drop table (its `CheckForSpawn`) takes this over once drop tables exist; unset,
-    /// nothing drops.
+    /// Replaces the loot roll of the death sequence (given the enemy's position at death), which
+    /// is otherwise the current level's loot table; nothing drops at home.
     void SetLootRoll(std::function<void(Vector3)> roll) { _lootRoll = std::move(roll); }
 
     void OnEnable() override;

@@ -4,6 +4,7 @@
 #include "hero/PlayerStats.h"
 #include "hero/UnitAnimator.h"
 #include "platform/math/Mathf.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 
 namespace bc {
@@ -22,8 +23,19 @@ void Player::Start() {
 }
 
 void Player::SetMoneyCount(float value) {
+    const bool changed = value != _moneyCount;
     _moneyCount = value;
     RewriteMoneyText();
+    if (changed) PunchMoneyCounter();
+}
+
+void Player::PunchMoneyCounter() {
+    if (!_moneyCountText) return;
+    Transform& label = _moneyCountText->GetTransform();
+    // Coins come in quick runs: each punch starts again from rest, so the label never drifts.
+    tween::Kill(label);
+    label.SetLocalScale(Vector3::One());
+    tween::PunchScale(label, {0.25f, 0.25f, 0.0f}, 0.3f, 8, 0.6f);
 }
 
 void Player::SetGemCount(float value) {

@@ -49,7 +49,8 @@ public:
     PlayerEquipmentManager* EquipmentManager() const { return _modules.equipmentManager; }
 
     float MoneyCount() const { return _moneyCount; }
-    /// Stores the value and rewrites the counter at once (also when the value is unchanged).
+    /// Stores the value and rewrites the counter at once (also when the value is unchanged); a
+    /// change also punches the counter.
     void SetMoneyCount(float value);
     float GemCount() const { return _gemCount; }
     void SetGemCount(float value);
@@ -64,6 +65,7 @@ public:
 private:
     void ResetAttackDamage();
     void RewriteMoneyText();
+    void PunchMoneyCounter();
     void RewriteGemText();
 
     Modules _modules;

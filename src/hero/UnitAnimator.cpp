@@ -2,9 +2,11 @@
 
 #include "hero/Player.h"
 #include "hero/PlayerAttackModule.h"
+#include "hero/PlayerHarvestModule.h"
 #include "hero/PlayerMeleeAttack.h"
 #include "platform/anim/RigLayer.h"
 #include "platform/core/Random.h"
+#include "resources/HarvestableUnitBase.h"
 
 namespace bc {
 
@@ -74,14 +76,23 @@ void UnitAnimator::SetRangeAnimatorController() {
 }
 
 void UnitAnimator::SetDigTrigger() {
+    if (_armsRigBuilder && !_rigWeightBeforeDig) _rigWeightBeforeDig = _armsRigBuilder->Weight();
     SetRigWeight(0.0f);
-    if (_animator) _animator->SetTrigger(Digging);
+    if (!_animator) return;
+    _animator->ResetTrigger(DigEnd);
+    _animator->SetTrigger(Digging);
 }
 
 void UnitAnimator::ResetDigTrigger() {
     // With a one-handed sword the rig stays off, as the wardrobe left it when the sword went on.
-    if (!IsHoldingOneHandedSword()) SetRigWeight(1.0f);
-    if (_animator) _animator->ResetTrigger(Digging);
+    // An arm rig that was off before the dig (arms swinging free) stays off.
+    const bool rigWasOff = _rigWeightBeforeDig && *_rigWeightBeforeDig == 0.0f;
+    _rigWeightBeforeDig.reset();
+    if (!IsHoldingOneHandedSword() && !rigWasOff) SetRigWeight(1.0f);
+    if (!_animator) return;
+    _animator->ResetTrigger(Digging);
+    // The loop would otherwise go on until he moves or swings, with the pickaxe put away.
+    _animator->SetTrigger(DigEnd);
 }
 
 void UnitAnimator::HandsUpPlay() {
@@ -172,8 +183,12 @@ void UnitAnimator::SpawnArrow() {
 }
 
 void UnitAnimator::StrikeNearDeposit() {
-    // When _harvestModule->HarvestableUnitNear() is set: PunchScale its model by (0.2, 0, 0.2) over
-    // 0.5 s, vibrato 10, elasticity 1, and call its DropPart(). Digging does not exist yet.
+    // A strike of a loop that is being left (the pickaxe shrinking away) digs nothing.
+    if (!_harvestModule || !_harvestModule->IsHarvesting()) return;
+    HarvestableUnitBase* deposit = _harvestModule->HarvestableUnitNear();
+    if (!deposit) return;
+    deposit->VibrateOnPlayerAnimation();
+    deposit->DropPart();
 }
 
 }  // namespace bc

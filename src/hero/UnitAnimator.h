@@ -7,6 +7,7 @@
 #include "platform/math/Vector3.h"
 
 #include <functional>
+#include <optional>
 
 namespace bc {
 
@@ -22,6 +23,8 @@ public:
     static constexpr int HashDirectionZ = bc::Animator::StringToHash("VelocityZ");
     static constexpr int IsMoving = bc::Animator::StringToHash("IsMoving");
     static constexpr int Digging = bc::Animator::StringToHash("Digging");
+    /// Ends the dig loop once the pickaxe is put away.
+    static constexpr int DigEnd = bc::Animator::StringToHash("DigEnd");
     static constexpr int Shooting = bc::Animator::StringToHash("Shooting");
     static constexpr int Attack1 = bc::Animator::StringToHash("Attack1");
     static constexpr int Attack2 = bc::Animator::StringToHash("Attack2");
@@ -103,6 +106,7 @@ private:
     bool _isAttackingProcess = false;
     bool _isAttackAnimationPlaying = false;
     int _attackWindowCount = 0;
+    std::optional<float> _rigWeightBeforeDig;
     std::function<AttackModes()> _attackModesProvider;
 };
 

@@ -1,7 +1,9 @@
 list(APPEND BONECALL_GAME_SOURCES
   src/hero/ObjectsDestroyer.cpp
   src/hero/Player.cpp
+  src/hero/PlayerBackpack.cpp
   src/hero/PlayerDamageIndication.cpp
+  src/hero/PlayerHarvestModule.cpp
   src/hero/PlayerMover.cpp
   src/hero/PlayerNonRotatingTransformObject.cpp
   src/hero/PlayerStats.cpp
