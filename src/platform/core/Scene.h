@@ -46,9 +46,10 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
+        // The type first: the active test walks up the hierarchy, and most components fail the cast.
         for (Component* c : _components)
-            if (c && c->IsAlive() && (includeInactive || c->GetGameObject().ActiveInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (auto* t = c && c->IsAlive() ? dynamic_cast<T*>(c) : nullptr)
+                if (includeInactive || c->GetGameObject().ActiveInHierarchy()) out.push_back(t);
         return out;
     }
     /// First object with this name among the live ones; null when none.

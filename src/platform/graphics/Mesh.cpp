@@ -72,15 +72,24 @@ void AddQuadFace(Mesh& m, Vector3 centre, Vector3 u, Vector3 v) {
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-std::shared_ptr<const Mesh> Cached(const std::string& key, Mesh (*build)(const float*), const float* params) {
+std::shared_ptr<const Mesh> Cached(const std::string& key, Mesh (*build)(const float*), const float* params,
+                                   std::shared_ptr<const Mesh> coarse = nullptr) {
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const Mesh>> cache;
     std::lock_guard<std::mutex> lock(mutex);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
-    auto mesh = std::make_shared<const Mesh>(build(params));
+    Mesh built = build(params);
+    built.coarse = std::move(coarse);
+    auto mesh = std::make_shared<const Mesh>(std::move(built));
     cache.emplace(key, mesh);
     return mesh;
+}
+
+/// Segments around for a coarse copy: half, but never under six; 0 when that saves nothing.
+int CoarseSegments(int segments) {
+    const int c = std::max(6, segments / 2);
+    return c < segments ? c : 0;
 }
 
 std::string Key(const char* kind, std::initializer_list<float> values) {
@@ -142,6 +151,10 @@ std::shared_ptr<const Mesh> Mesh::Box(Vector3 size) {
 
 std::shared_ptr<const Mesh> Mesh::Sphere(float radius, int segments, int rings) {
     const float p[] = {radius, static_cast<float>(std::max(3, segments)), static_cast<float>(std::max(2, rings))};
+    const int coarseSegments = CoarseSegments(static_cast<int>(p[1]));
+    const int coarseRings = std::max(4, static_cast<int>(p[2]) / 2);
+    std::shared_ptr<const Mesh> coarse;
+    if (coarseSegments > 0 && coarseRings < static_cast<int>(p[2])) coarse = Sphere(radius, coarseSegments, coarseRings);
     return Cached(Key("sphere", {p[0], p[1], p[2]}), [](const float* q) {
         std::vector<LatheRing> profile;
         const int rc = static_cast<int>(q[2]);
@@ -151,11 +164,13 @@ std::shared_ptr<const Mesh> Mesh::Sphere(float radius, int segments, int rings) 
             profile.push_back({q[0] * sr, q[0] * std::cos(theta), sr, std::cos(theta)});
         }
         return Lathe(profile, static_cast<int>(q[1]));
-    }, p);
+    }, p, std::move(coarse));
 }
 
 std::shared_ptr<const Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     const float p[] = {radius, height, static_cast<float>(std::max(3, segments))};
+    const int coarseSegments = CoarseSegments(static_cast<int>(p[2]));
+    std::shared_ptr<const Mesh> coarse = coarseSegments > 0 ? Cylinder(radius, height, coarseSegments) : nullptr;
     return Cached(Key("cylinder", {p[0], p[1], p[2]}), [](const float* q) {
         const float r = q[0], h = q[1] * 0.5f;
         return Lathe({{0, h, 0, 1},
@@ -165,11 +180,13 @@ std::shared_ptr<const Mesh> Mesh::Cylinder(float radius, float height, int segme
                       {r, -h, 0, -1},
                       {0, -h, 0, -1}},
                      static_cast<int>(q[2]));
-    }, p);
+    }, p, std::move(coarse));
 }
 
 std::shared_ptr<const Mesh> Mesh::Capsule(float radius, float height, int segments) {
     const float p[] = {radius, std::max(height, 2.0f * radius), static_cast<float>(std::max(4, segments))};
+    const int coarseSegments = CoarseSegments(static_cast<int>(p[2]));
+    std::shared_ptr<const Mesh> coarse = coarseSegments > 0 ? Capsule(radius, p[1], coarseSegments) : nullptr;
     return Cached(Key("capsule", {p[0], p[1], p[2]}), [](const float* q) {
         const float r = q[0], hc = q[1] * 0.5f - r;
         const int half = std::max(2, static_cast<int>(q[2]) / 4);
@@ -185,18 +202,20 @@ std::shared_ptr<const Mesh> Mesh::Capsule(float radius, float height, int segmen
             profile.push_back({r * sr, -hc + r * std::cos(t), sr, std::cos(t)});
         }
         return Lathe(profile, static_cast<int>(q[2]));
-    }, p);
+    }, p, std::move(coarse));
 }
 
 std::shared_ptr<const Mesh> Mesh::Cone(float radius, float height, int segments) {
     const float p[] = {radius, height, static_cast<float>(std::max(3, segments))};
+    const int coarseSegments = CoarseSegments(static_cast<int>(p[2]));
+    std::shared_ptr<const Mesh> coarse = coarseSegments > 0 ? Cone(radius, height, coarseSegments) : nullptr;
     return Cached(Key("cone", {p[0], p[1], p[2]}), [](const float* q) {
         const float r = q[0], h = q[1];
         // The side's normal leans up by the slope: perpendicular to the line from rim to apex.
         const float len = std::sqrt(r * r + h * h);
         const float nr = len > 0 ? h / len : 1.0f, nu = len > 0 ? r / len : 0.0f;
         return Lathe({{0, h, nr, nu}, {r, 0, nr, nu, true}, {r, 0, 0, -1}, {0, 0, 0, -1}}, static_cast<int>(q[2]));
-    }, p);
+    }, p, std::move(coarse));
 }
 
 std::shared_ptr<const Mesh> Mesh::Disc(float radius, int segments) {

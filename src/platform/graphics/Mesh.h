@@ -24,6 +24,9 @@ class Mesh {
 public:
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
+    /// The same shape with fewer triangles, for copies too small on the screen to show the
+    /// difference and for shadows; null when there is none. The round builders give one.
+    std::shared_ptr<const Mesh> coarse;
 
     size_t TriangleCount() const { return indices.size() / 3; }
     /// Smallest and largest corner of the vertices' box; zero for an empty mesh.

@@ -70,6 +70,7 @@ void DebugOverlay::Draw(const RenderStats& render, const std::vector<StatValue>&
     const float fps = FramesPerSecond();
     ImGui::Text("%.1f fps  %.2f ms", static_cast<double>(fps), fps > 0 ? 1000.0 / static_cast<double>(fps) : 0.0);
     ImGui::Text("draw calls %d  triangles %ld", render.drawCalls, render.triangles);
+    ImGui::Text("  of which shadow %ld  outline %ld", render.shadowTriangles, render.outlineTriangles);
     ImGui::Text("meshes %d  particles %d  ui %d", render.meshInstances, render.particles, render.uiElements);
     if (!stats.empty()) ImGui::Separator();
     for (const StatValue& s : stats) {

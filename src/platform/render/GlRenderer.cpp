@@ -43,6 +43,12 @@ namespace {
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kShadowSize = 2048;
+/// Meshes whose bounding sphere is under this radius on the screen, in pixels, are drawn with
+/// their coarse copy (a six-sided round shape is then within a pixel of the fine one).
+constexpr float kCoarsePixels = 6.0f;
+/// How far beyond the view a shadow caster may stand and still throw its shadow into it, in world
+/// units beyond its own size (the light comes from high up).
+constexpr float kShadowReach = 4.0f;
 
 // ---- shaders ------------------------------------------------------------------------------------
 
@@ -252,12 +258,12 @@ float InstanceReach(const float* m, const GpuMesh& g) {
     return g.boundsRadius * std::sqrt(std::max({sx, sy, sz}));
 }
 
-/// The mesh's bounding sphere moved by an instance's model matrix.
-bool InstanceVisible(const Frustum& f, const float* m, const GpuMesh& g) {
+/// The mesh's bounding sphere moved by an instance's model matrix (and grown by `margin`).
+bool InstanceVisible(const Frustum& f, const float* m, const GpuMesh& g, float margin = 0.0f) {
     const glm::vec3 c(m[0] * g.boundsCentre.x + m[4] * g.boundsCentre.y + m[8] * g.boundsCentre.z + m[12],
                       m[1] * g.boundsCentre.x + m[5] * g.boundsCentre.y + m[9] * g.boundsCentre.z + m[13],
                       m[2] * g.boundsCentre.x + m[6] * g.boundsCentre.y + m[10] * g.boundsCentre.z + m[14]);
-    return f.SphereVisible(c, InstanceReach(m, g));
+    return f.SphereVisible(c, InstanceReach(m, g) + margin);
 }
 
 struct Batch {
@@ -285,6 +291,9 @@ struct GlRenderer::Impl {
     RenderStats stats;
     uint64_t frame = 0;
     RenderQuality quality = RenderQuality::High;
+    // This frame's eye and how many pixels one world unit at distance 1 covers (level of detail).
+    Vector3 eye;
+    float pixelsPerUnit = 1.0f;
     // The world is drawn into its own target (multisampled, or smaller than the drawable), then
     // resolved or scaled into the window's framebuffer, where the screen UI is drawn on top.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
@@ -295,7 +304,7 @@ struct GlRenderer::Impl {
     std::unordered_map<const Mesh*, size_t> batchIndex;
     std::vector<Batch> opaque, transparent, outlines;
     std::vector<std::shared_ptr<const Mesh>> keepAlive;
-    std::vector<GpuMesh*> gpu, opaqueGpu, transparentGpu, outlineGpu;  // by batch, this frame
+    std::vector<GpuMesh*> opaqueGpu, transparentGpu;  // by batch, this frame
     std::vector<ParticleSystem*> particleSystems;
     std::vector<TrailRenderer*> trails;
     std::vector<Outline*> outlineComponents;
@@ -417,14 +426,21 @@ struct GlRenderer::Impl {
         return meshes.emplace(mesh.get(), g).first->second;
     }
 
+    /// Whether a mesh with a coarse copy is drawn with it: when its bounding sphere covers fewer
+    /// pixels than the coarse shape's corners would show.
+    bool Small(const float* model, float reach) const {
+        if (reach <= 0.0f) return false;
+        const float dx = model[12] - eye.x, dy = model[13] - eye.y, dz = model[14] - eye.z;
+        const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+        return reach * pixelsPerUnit < kCoarsePixels * distance;
+    }
+
     void Collect(Scene& scene, const Frustum& camera, const Frustum& light) {
         for (auto* list : {&opaque, &transparent, &outlines}) list->clear();
         batchIndex.clear();
         keepAlive.clear();
-        gpu.clear();
         opaqueGpu.clear();
         transparentGpu.clear();
-        outlineGpu.clear();
         particleSystems.clear();
         trails.clear();
         outlineComponents.clear();
@@ -447,22 +463,31 @@ struct GlRenderer::Impl {
                 const bool see = col.a < 0.999f;
                 auto& index = see ? transparentIndex : batchIndex;
                 auto& list = see ? transparent : opaque;
-                auto [it, added] = index.emplace(r.GetMesh().get(), list.size());
-                if (added) {
-                    list.push_back({r.GetMesh().get(), {}, {}});
-                    keepAlive.push_back(r.GetMesh());
-                    gpu.push_back(&Upload(r.GetMesh()));
-                    (see ? transparentGpu : opaqueGpu).push_back(gpu.back());
-                }
+                auto& listGpu = see ? transparentGpu : opaqueGpu;
+                auto batchOf = [&](const std::shared_ptr<const Mesh>& mesh) {
+                    auto [it, added] = index.emplace(mesh.get(), list.size());
+                    if (added) {
+                        list.push_back({mesh.get(), {}, {}});
+                        keepAlive.push_back(mesh);
+                        listGpu.push_back(&Upload(mesh));
+                    }
+                    return it->second;
+                };
+                const size_t fine = batchOf(r.GetMesh());
                 // Off-screen units cost nothing but this test; casters are tested against the
                 // light's box, so a unit just outside the view still throws its shadow in.
-                const GpuMesh& g = *(see ? transparentGpu : opaqueGpu)[it->second];
+                const GpuMesh& g = *listGpu[fine];
                 if (InstanceVisible(camera, inst.model, g)) {
-                    list[it->second].instances.push_back(inst);
-                    list[it->second].reach = std::max(list[it->second].reach, InstanceReach(inst.model, g));
+                    const float reach = InstanceReach(inst.model, g);
+                    const size_t drawn = r.GetMesh()->coarse && Small(inst.model, reach) ? batchOf(r.GetMesh()->coarse) : fine;
+                    list[drawn].instances.push_back(inst);
+                    list[drawn].reach = std::max(list[drawn].reach, reach);
                 }
-                if (r.CastShadows() && !see && InstanceVisible(light, inst.model, g))
-                    list[it->second].shadowCasters.push_back(inst);
+                // Shadows are soft: the coarse shape casts the same one. A caster far enough out
+                // of the view to throw no shadow into it is left out.
+                if (r.CastShadows() && !see && InstanceVisible(light, inst.model, g) &&
+                    InstanceVisible(camera, inst.model, g, kShadowReach + InstanceReach(inst.model, g)))
+                    list[r.GetMesh()->coarse ? batchOf(r.GetMesh()->coarse) : fine].shadowCasters.push_back(inst);
                 break;
             }
             case Kind::Particles: particleSystems.push_back(static_cast<ParticleSystem*>(&c)); break;
@@ -491,13 +516,18 @@ struct GlRenderer::Impl {
                 inst.params[0] = 1.0f;
                 inst.params[1] = o->Width();
                 inst.params[2] = inst.params[3] = 0.0f;
-                auto [it, added] = outlineIndex.emplace(r->GetMesh().get(), outlines.size());
+                const GpuMesh& g = Upload(r->GetMesh());
+                if (!InstanceVisible(camera, inst.model, g)) continue;
+                // The rim of a coarse hull is uneven up close; at the low quality that is the price.
+                const bool coarse = r->GetMesh()->coarse && (quality == RenderQuality::Low || Small(inst.model, InstanceReach(inst.model, g)));
+                const std::shared_ptr<const Mesh>& mesh = coarse ? r->GetMesh()->coarse : r->GetMesh();
+                auto [it, added] = outlineIndex.emplace(mesh.get(), outlines.size());
                 if (added) {
-                    outlines.push_back({r->GetMesh().get(), {}, {}});
-                    keepAlive.push_back(r->GetMesh());
-                    outlineGpu.push_back(&Upload(r->GetMesh()));
+                    outlines.push_back({mesh.get(), {}, {}});
+                    keepAlive.push_back(mesh);
+                    Upload(mesh);
                 }
-                if (InstanceVisible(camera, inst.model, *outlineGpu[it->second])) outlines[it->second].instances.push_back(inst);
+                outlines[it->second].instances.push_back(inst);
             }
         }
         // Small things first, the ground and walls last: the depth test then skips the hidden
@@ -648,6 +678,8 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
     const glm::mat4 lightProj = glm::ortho(-extent, extent, -extent, extent, 1.0f, 140.0f);
     const glm::mat4 lightViewProj = lightProj * lightView;
     const bool shadows = rs.shadows && m.shadowFbo != 0;
+    m.eye = eye;
+    m.pixelsPerUnit = static_cast<float>(drawableH) * 0.5f / std::tan(glm::radians(view.fieldOfView) * 0.5f);
     m.Collect(scene, Frustum(viewProj), Frustum(lightViewProj));
 
     glEnable(GL_DEPTH_TEST);
@@ -670,6 +702,7 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
         m.shadowShader.Use();
         glUniformMatrix4fv(m.shadowShader.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
         m.DrawBatches(m.opaque, true);
+        m.stats.shadowTriangles = m.stats.triangles;
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -712,7 +745,9 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
     if (!m.outlines.empty()) {
         glUniform1i(ms.Uniform("uMode"), 1);
         glCullFace(GL_FRONT);
+        const long before = m.stats.triangles;
         m.DrawBatches(m.outlines, false);
+        m.stats.outlineTriangles = m.stats.triangles - before;
         glCullFace(GL_BACK);
         glUniform1i(ms.Uniform("uMode"), 0);
     }

@@ -19,8 +19,11 @@ const char* RenderQualityName(RenderQuality q);
 /// What the last frame drew.
 struct RenderStats {
     int drawCalls = 0;
-    /// Mesh triangles submitted, over all passes (shadow, main, outline).
+    /// Mesh triangles submitted, over all passes (shadow, main, outline), and those of the shadow
+    /// and outline passes alone.
     long triangles = 0;
+    long shadowTriangles = 0;
+    long outlineTriangles = 0;
     int meshInstances = 0;
     int particles = 0;
     int uiElements = 0;

@@ -171,13 +171,15 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
     auto last = Clock::now();
     float dt = 1.0f / 60.0f;
     uint64_t frames = 0;
-    double drawCalls = 0.0, triangles = 0.0, wallSeconds = 0.0;
+    double drawCalls = 0.0, triangles = 0.0, shadowTriangles = 0.0, outlineTriangles = 0.0, wallSeconds = 0.0;
     int exitCode = 0;
     while (!app.QuitRequested()) {
         app.Frame(dt);
         ++frames;
         drawCalls += renderer->Stats().drawCalls;
         triangles += static_cast<double>(renderer->Stats().triangles);
+        shadowTriangles += static_cast<double>(renderer->Stats().shadowTriangles);
+        outlineTriangles += static_cast<double>(renderer->Stats().outlineTriangles);
         // The frame the run ends on, by time or by the player, is the one a screenshot shows.
         const bool lastFrame = (limit >= 0.0 && engine.TimeSinceStart() + 1e-9 >= limit) || app.QuitRequested();
         if (overlay.Visible())
@@ -215,9 +217,11 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
     }
     if (frames > 0 && wallSeconds > 0.0) {
         char line[300];
-        std::snprintf(line, sizeof line, "windowed run: %llu frames, %.1f fps, %.1f draw calls and %.0f triangles per frame, render %.2f ms swap %.2f ms",
+        std::snprintf(line, sizeof line, "windowed run: %llu frames, %.1f fps, %.1f draw calls and %.0f triangles per frame (shadow %.0f, outline %.0f), render %.2f ms swap %.2f ms",
                       static_cast<unsigned long long>(frames), static_cast<double>(frames) / wallSeconds,
-                      drawCalls / static_cast<double>(frames), triangles / static_cast<double>(frames), renderMsSum / double(frames), swapMsSum / double(frames));
+                      drawCalls / static_cast<double>(frames), triangles / static_cast<double>(frames),
+                      shadowTriangles / static_cast<double>(frames), outlineTriangles / static_cast<double>(frames),
+                      renderMsSum / double(frames), swapMsSum / double(frames));
         Debug::Log(line);
     }
     if (!app.Quit()) exitCode = 1;

@@ -63,6 +63,28 @@ TEST(Mesh, ClosedShapesHaveEveryEdgeSharedOnceEachWay) {
     }
 }
 
+TEST(Mesh, RoundClosedShapesHaveACoarseCopyOfTheSameSize) {
+    for (const Case& c : Cases()) {
+        if (!c.closed || c.name == "Box") continue;
+        SCOPED_TRACE(c.name);
+        const auto mesh = c.build();
+        ASSERT_TRUE(mesh->coarse);
+        const Mesh& coarse = *mesh->coarse;
+        EXPECT_LT(coarse.TriangleCount(), mesh->TriangleCount());
+        EXPECT_FALSE(coarse.coarse) << "one level is enough";
+        // Its corners lie on the fine shape's surface, so the extent only shrinks between them.
+        for (int axis = 0; axis < 3; ++axis) {
+            auto get = [axis](Vector3 v) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
+            EXPECT_LE(get(coarse.BoundsMax()), get(mesh->BoundsMax()) + 1e-5f);
+            EXPECT_GT(get(coarse.BoundsMax()), 0.8f * get(mesh->BoundsMax()));
+        }
+    }
+    // Nothing to save: boxes and shapes already at six segments.
+    EXPECT_FALSE(Mesh::Box()->coarse);
+    EXPECT_FALSE(Mesh::Sphere(0.5f, 6, 4)->coarse);
+    EXPECT_FALSE(Mesh::Cone(0.5f, 1.0f, 6)->coarse);
+}
+
 TEST(Mesh, NormalsAreUnitAndAgreeWithWindingAndOutside) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
