@@ -1,6 +1,6 @@
 // Per-frame simulation cost of what the renderer draws (particles, trails), without a window.
-// The frame rate with a window is measured by running `bonecall --scene gallery-stress --stats`
-// under Xvfb: it reports frames per second, draw calls and triangles per frame.
+// The frame rate with a window is measured by bench/render-fps.sh (the 200-enemy fight under Xvfb):
+// it prints frames per second, draw calls and triangles per frame, and the frame's parts.
 
 #include "platform/core/Engine.h"
 #include "platform/graphics/ParticleSystem.h"

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -94,16 +95,28 @@ App::~App() {
 
 void App::Frame(float deltaSeconds) {
     if (_options.autopilot) _autopilot.Drive(_engine.TimeSinceStart());
+    _renderMsThisFrame = -1.0;
     const auto start = std::chrono::steady_clock::now();
     _engine.Frame(deltaSeconds);
     Input::EndFrame();
-    _frameTimes.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    _lastFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (_renderMsThisFrame >= 0.0) _renderTimes.Add(_renderMsThisFrame);
+    _simTimes.Add(std::max(0.0, _lastFrameMs - std::max(0.0, _renderMsThisFrame)));
+}
+
+void App::AddRenderTime(double ms, int drawCalls, long triangles) {
+    _renderMsThisFrame = std::max(0.0, _renderMsThisFrame) + ms;
+    _drawCalls += drawCalls;
+    _triangles += static_cast<double>(triangles);
 }
 
 int App::RunHeadless() {
     constexpr float frame = 1.0f / 60.0f;
     const double limit = _options.seconds.value_or(-1.0);
-    while (!QuitRequested() && (limit < 0.0 || _engine.TimeSinceStart() + 1e-9 < limit)) Frame(frame);
+    while (!QuitRequested() && (limit < 0.0 || _engine.TimeSinceStart() + 1e-9 < limit)) {
+        Frame(frame);
+        _wholeFrames.Add(_lastFrameMs);
+    }
     return Quit() ? 0 : 1;
 }
 
@@ -122,9 +135,21 @@ bool App::Quit() {
 
 bool App::WriteStats(std::string& error) const {
     nlohmann::json j;
-    j["frames"] = _frameTimes.Count();
-    j["simMsMean"] = _frameTimes.MeanMs();
-    j["simMsP99"] = _frameTimes.P99Ms();
+    j["frames"] = _simTimes.Count();
+    // Simulation (everything in the engine's frame but drawing), what drawing submitted, and the
+    // whole frame with the swap; frames per second from the whole frames' mean.
+    j["simMsMean"] = _simTimes.MeanMs();
+    j["simMsP99"] = _simTimes.P99Ms();
+    if (_renderTimes.Count() > 0) {
+        const double drawn = static_cast<double>(_renderTimes.Count());
+        j["renderMsMean"] = _renderTimes.MeanMs();
+        j["renderMsP99"] = _renderTimes.P99Ms();
+        j["drawCallsMean"] = _drawCalls / drawn;
+        j["trianglesMean"] = _triangles / drawn;
+    }
+    j["frameMsMean"] = _wholeFrames.MeanMs();
+    j["frameMsP99"] = _wholeFrames.P99Ms();
+    j["fps"] = _wholeFrames.MeanMs() > 0.0 ? 1000.0 / _wholeFrames.MeanMs() : 0.0;
     j["gameSeconds"] = _engine.TimeSinceStart();
     if (_statsProvider)
         for (const StatValue& v : _statsProvider()) {

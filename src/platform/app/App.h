@@ -43,6 +43,12 @@ public:
 
     /// One frame (steered by the autopilot when asked), timed for the summary.
     void Frame(float deltaSeconds);
+    /// For a front end that draws: the render hook's time inside the current `Frame` (the summary's
+    /// simulation time leaves it out) and what it submitted.
+    void AddRenderTime(double ms, int drawCalls, long triangles);
+    /// For a front end that draws: one whole frame's wall time, from its start to the next one's
+    /// (events, simulation, drawing, the swap). The headless loop counts its frames itself.
+    void AddWholeFrame(double ms) { _wholeFrames.Add(ms); }
     /// Runs fixed 1/60 s frames until `--seconds` pass or a quit is asked for, then quits. Returns the
     /// exit code.
     int RunHeadless();
@@ -63,7 +69,12 @@ private:
     Engine _engine;
     std::function<std::vector<StatValue>()> _statsProvider;
     Autopilot _autopilot;
-    FrameTimeStats _frameTimes;
+    FrameTimeStats _simTimes;     // the engine's frame without the render hook
+    FrameTimeStats _renderTimes;  // the render hook (windowed only)
+    FrameTimeStats _wholeFrames;
+    double _renderMsThisFrame = 0.0;
+    double _lastFrameMs = 0.0;
+    double _drawCalls = 0.0, _triangles = 0.0;  // sums over the drawn frames
     bool _quitRequested = false;
     bool _quitDone = false;
     bool _quitOk = true;

@@ -44,14 +44,15 @@ bool DebugOverlay::HandleEvent(const SDL_Event& event) {
     return mouse && io.WantCaptureMouse;
 }
 
-void DebugOverlay::AddFrame(float seconds) {
-    _frames.push_back(seconds);
+void DebugOverlay::AddFrame(float seconds, float simMs, float renderMs) {
+    _frames.push_back({seconds, simMs, renderMs});
     while (_frames.size() > 120) _frames.pop_front();
 }
 
 float DebugOverlay::FramesPerSecond() const {
     if (_frames.empty()) return 0.0f;
-    const float total = std::accumulate(_frames.begin(), _frames.end(), 0.0f);
+    float total = 0.0f;
+    for (const Frame& f : _frames) total += f.seconds;
     return total > 0.0f ? static_cast<float>(_frames.size()) / total : 0.0f;
 }
 
@@ -69,6 +70,13 @@ void DebugOverlay::Draw(const RenderStats& render, const std::vector<StatValue>&
                  ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoMove);
     const float fps = FramesPerSecond();
     ImGui::Text("%.1f fps  %.2f ms", static_cast<double>(fps), fps > 0 ? 1000.0 / static_cast<double>(fps) : 0.0);
+    double sim = 0.0, draw = 0.0;
+    for (const Frame& f : _frames) {
+        sim += f.simMs;
+        draw += f.renderMs;
+    }
+    const double n = _frames.empty() ? 1.0 : static_cast<double>(_frames.size());
+    ImGui::Text("simulation %.2f ms  drawing %.2f ms", sim / n, draw / n);
     ImGui::Text("draw calls %d  triangles %ld", render.drawCalls, render.triangles);
     ImGui::Text("  of which shadow %ld  outline %ld", render.shadowTriangles, render.outlineTriangles);
     ImGui::Text("meshes %d  particles %d  ui %d", render.meshInstances, render.particles, render.uiElements);

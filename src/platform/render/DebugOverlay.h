@@ -30,8 +30,8 @@ public:
     bool Visible() const { return _visible; }
     /// Returns true when the overlay consumed the event (it is shown and wants the mouse or keys).
     bool HandleEvent(const SDL_Event& event);
-    /// Records one frame's real duration.
-    void AddFrame(float seconds);
+    /// Records one frame's real duration and, in milliseconds, its simulation and drawing parts.
+    void AddFrame(float seconds, float simMs, float renderMs);
     /// Draws the overlay when shown, in a corner where it covers none of `keepClear` (window
     /// pixels: what the screen UI draws) if there is one.
     void Draw(const RenderStats& render, const std::vector<StatValue>& stats, const std::vector<Rect>& keepClear);
@@ -40,7 +40,10 @@ public:
 private:
     bool _inited = false;
     bool _visible = false;
-    std::deque<float> _frames;
+    struct Frame {
+        float seconds, simMs, renderMs;
+    };
+    std::deque<Frame> _frames;
     // The window's size in the last frame (it sizes itself to its lines); a guess before the first.
     Vector2 _size{330.0f, 180.0f};
 };

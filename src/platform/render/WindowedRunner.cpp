@@ -15,6 +15,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -155,7 +156,7 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
     });
 
     int drawableW = 0, drawableH = 0;
-    double renderMsSum = 0.0, swapMsSum = 0.0;
+    double renderMsSum = 0.0, swapMsSum = 0.0, simMsSum = 0.0, renderMsThisFrame = 0.0;
     engine.SetRenderHook([&] {
         SDL_GL_GetDrawableSize(win.window, &drawableW, &drawableH);
         SDL_GetWindowSize(win.window, &windowW, &windowH);
@@ -163,7 +164,10 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
         const CameraView& view = CameraBrain::Get().View();
         const auto t0 = std::chrono::steady_clock::now();
         renderer->Render(engine.GetScene(), view, drawableW, drawableH, windowW, windowH);
-        renderMsSum += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        renderMsSum += ms;
+        renderMsThisFrame += ms;
+        app.AddRenderTime(ms, renderer->Stats().drawCalls, renderer->Stats().triangles);
     });
 
     const double limit = options.seconds.value_or(-1.0);
@@ -174,7 +178,11 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
     double drawCalls = 0.0, triangles = 0.0, shadowTriangles = 0.0, outlineTriangles = 0.0, wallSeconds = 0.0;
     int exitCode = 0;
     while (!app.QuitRequested()) {
+        renderMsThisFrame = 0.0;
+        const auto frameStart = Clock::now();
         app.Frame(dt);
+        const double simMs = std::max(0.0, std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count() - renderMsThisFrame);
+        simMsSum += simMs;
         ++frames;
         drawCalls += renderer->Stats().drawCalls;
         triangles += static_cast<double>(renderer->Stats().triangles);
@@ -203,7 +211,8 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
         const float real = std::chrono::duration<float>(now - last).count();
         last = now;
         wallSeconds += real;
-        overlay.AddFrame(real);
+        overlay.AddFrame(real, static_cast<float>(simMs), static_cast<float>(renderMsThisFrame));
+        app.AddWholeFrame(real * 1000.0);
         if (autoQuality && chooser.AddFrame(real * 1000.0)) {
             renderer->SetQuality(RenderQuality::Low);
             char line[120];
@@ -216,12 +225,14 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
         if (SDL_GetWindowFlags(win.window) & SDL_WINDOW_MINIMIZED) SDL_Delay(50);
     }
     if (frames > 0 && wallSeconds > 0.0) {
-        char line[300];
-        std::snprintf(line, sizeof line, "windowed run: %llu frames, %.1f fps, %.1f draw calls and %.0f triangles per frame (shadow %.0f, outline %.0f), render %.2f ms swap %.2f ms",
-                      static_cast<unsigned long long>(frames), static_cast<double>(frames) / wallSeconds,
-                      drawCalls / static_cast<double>(frames), triangles / static_cast<double>(frames),
-                      shadowTriangles / static_cast<double>(frames), outlineTriangles / static_cast<double>(frames),
-                      renderMsSum / double(frames), swapMsSum / double(frames));
+        char line[400];
+        const double n = static_cast<double>(frames);
+        std::snprintf(line, sizeof line,
+                      "windowed run: %llu frames, %.1f fps, %.1f draw calls and %.0f triangles per frame (shadow %.0f, "
+                      "outline %.0f); per frame %.2f ms simulation, %.2f ms drawing, %.2f ms swap, %.2f ms in all; quality %s",
+                      static_cast<unsigned long long>(frames), n / wallSeconds, drawCalls / n, triangles / n,
+                      shadowTriangles / n, outlineTriangles / n, simMsSum / n, renderMsSum / n, swapMsSum / n,
+                      wallSeconds * 1000.0 / n, RenderQualityName(renderer->Quality()));
         Debug::Log(line);
     }
     if (!app.Quit()) exitCode = 1;

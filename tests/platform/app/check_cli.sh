@@ -29,6 +29,9 @@ expect 0 --version
 grep -q "^bonecall " "$tmp/out" || { echo "FAIL: --version prints no version"; fail=1; }
 expect 0 --headless --seconds 1 --seed 3 --data-dir "$tmp/data" --stats "$tmp/stats.json"
 grep -q '"frames": 60' "$tmp/stats.json" || { echo "FAIL: stats lack 60 frames"; cat "$tmp/stats.json"; fail=1; }
+for key in simMsMean simMsP99 frameMsMean frameMsP99 fps; do
+  grep -q "\"$key\": [0-9]" "$tmp/stats.json" || { echo "FAIL: stats lack $key"; cat "$tmp/stats.json"; fail=1; }
+done
 # A summary that cannot be written fails the run, with one line saying so.
 for stats in "$tmp/missing/stats.json" "$tmp"; do
   expect 1 --headless --seconds 0.2 --data-dir "$tmp/data" --stats "$stats"
