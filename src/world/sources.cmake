@@ -1,5 +1,6 @@
 list(APPEND BONECALL_GAME_SOURCES
   src/world/LevelBase.cpp
+  src/world/Barrier.cpp
   src/world/LevelSwitcherManager.cpp
   src/world/PlayerWaitArea.cpp
   src/world/Portals.cpp

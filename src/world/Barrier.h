@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/core/Action.h"
+#include "platform/core/Component.h"
+
+#include <vector>
+
+namespace bc {
+
+class Collider;
+class EnemySpawnPoint;
+class NavMeshSource;
+class ParticleSystem;
+
+/// Blocks a passage of a fight level until the fight in front of it is won: once every listed
+/// spawn point has handed out its last enemy and no enemy is left alive, it sinks into the
+/// ground and frees the way (its collider and its nav-mesh obstacle go).
+class Barrier : public Component {
+public:
+    /// Raised when the barrier opens; the level sends the hero's minions to the deposits behind it.
+    Action<Barrier&> Opened;
+
+    void Configure(ParticleSystem* barrierParticles, Collider* collider, NavMeshSource* navObstacle,
+                   std::vector<EnemySpawnPoint*> spawnPointsToOpen);
+
+    bool IsOpened() const { return _isOpened; }
+    size_t PointsLeft() const { return _spawnPointsToOpen.size(); }
+
+    void Start() override;
+
+private:
+    void DestroyAction(EnemySpawnPoint& point);
+    void StartOpeningCheck();
+    Routine CheckForOpening();
+    void Open();
+
+    ParticleSystem* _barrierParticles = nullptr;
+    Collider* _collider = nullptr;
+    NavMeshSource* _navObstacle = nullptr;
+    std::vector<Ref<EnemySpawnPoint>> _spawnPointsToOpen;
+    bool _isOpened = false;
+    bool _hadPoints = false;
+    RoutineHandle _checkRoutine;
+};
+
+}  // namespace bc
