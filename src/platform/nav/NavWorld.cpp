@@ -1098,6 +1098,39 @@ bool NavWorld::SamplePosition(Vector3 point, float maxDistance, int areaMask, Na
     return true;
 }
 
+bool NavWorld::CalculatePath(Vector3 from, Vector3 to, int areaMask, std::vector<Vector3>& corners) const {
+    corners.clear();
+    dtNavMeshQuery* query = _impl->query;
+    if (!query) return false;
+    NavMeshHit start, end;
+    if (!SamplePosition(from, 4.0f, areaMask, start) || !SamplePosition(to, 4.0f, areaMask, end)) return false;
+    dtQueryFilter filter;
+    filter.setIncludeFlags(IncludeFlags(areaMask));
+    const float ext[3] = {0.5f, 2.0f, 0.5f};
+    float a[3], b[3], snapped[3];
+    ToArr(start.position, a);
+    ToArr(end.position, b);
+    dtPolyRef startRef = 0, endRef = 0;
+    query->findNearestPoly(a, ext, &filter, &startRef, snapped);
+    query->findNearestPoly(b, ext, &filter, &endRef, snapped);
+    if (!startRef || !endRef) return false;
+    constexpr int kMaxPolys = 256;
+    dtPolyRef polys[kMaxPolys];
+    int count = 0;
+    if (dtStatusFailed(query->findPath(startRef, endRef, a, b, &filter, polys, &count, kMaxPolys)) || count == 0)
+        return false;
+    float target[3];
+    dtVcopy(target, b);
+    // A partial path ends at the polygon nearest the goal.
+    if (polys[count - 1] != endRef) query->closestPointOnPoly(polys[count - 1], b, target, nullptr);
+    float straight[kMaxPolys * 3];
+    int n = 0;
+    if (dtStatusFailed(query->findStraightPath(a, target, polys, count, straight, nullptr, nullptr, &n, kMaxPolys)))
+        return false;
+    for (int i = 0; i < n; ++i) corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
+    return polys[count - 1] == endRef;
+}
+
 void NavWorld::OnPostUpdate(float dt) {
     _impl->Step(dt);
     ++_agentsMoved;

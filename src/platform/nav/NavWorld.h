@@ -5,6 +5,7 @@
 #include "platform/nav/NavMeshSettings.h"
 
 #include <memory>
+#include <vector>
 
 namespace bc {
 
@@ -38,6 +39,10 @@ public:
     int CrowdAgentCount() const;
 
     bool SamplePosition(Vector3 point, float maxDistance, int areaMask, NavMeshHit& hit) const;
+    /// The corners of the shortest walk on the mesh from `from` to `to` (both snapped to the mesh
+    /// within 4 m), first and last included. True for a complete path; false when there is none
+    /// or only a partial one (then `corners` walks as near to `to` as the mesh allows).
+    bool CalculatePath(Vector3 from, Vector3 to, int areaMask, std::vector<Vector3>& corners) const;
 
     /// Counts the post-update phases, where agents move their units: a snapshot of unit places
     /// taken after the count last changed is still current. Read it through a held reference

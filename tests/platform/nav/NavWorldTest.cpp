@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace bc {
@@ -210,6 +212,25 @@ TEST(NavWorld, CrowdGrowsPastItsCapacityAndKeepsEveryAgent) {
             return all;
         },
         20.0));
+}
+
+TEST(NavWorld, PathsWalkAroundAWallAndReportWhenTheGoalCannotBeReached) {
+    test::TestWorld world;
+    world.LoadScene(1, [&](Scene& s) {
+        test::AddGround(s, -10, 10, -10, 10);
+        test::AddGround(s, 30, 40, -5, 5, "Island");
+        test::AddWall(s, -10, 6, -0.5f, 0.5f);
+    });
+    const NavWorld& nav = world.GetEngine().GetService<NavWorld>();
+    std::vector<Vector3> corners;
+    ASSERT_TRUE(nav.CalculatePath({0, 0, -5}, {0, 0, 5}, NavMesh::AllAreas, corners));
+    ASSERT_GE(corners.size(), 3u);
+    EXPECT_LT(test::FlatDistance(corners.front(), {0, 0, -5}), 0.3f);
+    EXPECT_LT(test::FlatDistance(corners.back(), {0, 0, 5}), 0.3f);
+    // Round the open end of the wall, at x > 6.
+    EXPECT_TRUE(std::any_of(corners.begin(), corners.end(), [](Vector3 c) { return c.x > 6.0f; }));
+    // The island is not joined to the ground.
+    EXPECT_FALSE(nav.CalculatePath({0, 0, -5}, {35, 0, 0}, NavMesh::AllAreas, corners));
 }
 
 }  // namespace
