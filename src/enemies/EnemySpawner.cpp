@@ -105,7 +105,7 @@ void EnemySpawner::RemoveDestroyedEnemy(EnemyBase& enemyBase) {
     }
     if (PlayerAttackModule* attack = Player::Instance().AttackModule(); attack && attack->TargetEnemy() == &enemyBase)
         attack->SetTargetEnemy(nullptr);
-    if (PlayerSummonedManager* roster = Player::Instance().PlayerSummonedManager()) {
+    if (const PlayerSummonedManager* roster = Player::Instance().PlayerSummonedManager()) {
         for (const Ref<SummonedBase>& ref : roster->SummonedList()) {
             SummonedBase* summoned = ref.Get();
             SummonedAttack* attack = summoned ? summoned->AttackModule() : nullptr;
