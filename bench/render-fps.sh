@@ -12,7 +12,11 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 # The game clamps long frames, so the run lasts about the asked game time only at a good rate;
 # the summary's rate is over wall time either way.
-xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --scene fight-horde --size 1280x720 --mute --seed 7 \
+# CPU time over all threads as well: on a busy machine the wall-clock rate says little, the work
+# per frame still does.
+xvfb-run -a -s "-screen 0 1280x720x24" /usr/bin/time -f "cpu %U user %S system seconds" -o "$tmp/cpu" "$bin" --scene fight-horde --size 1280x720 --mute --seed 7 \
     --seconds "$seconds" --data-dir "$tmp/data" --stats "$tmp/stats.json" "$@" >"$tmp/log" 2>&1 || {
   echo "the run failed:"; cat "$tmp/log"; exit 1; }
 grep "windowed run:" "$tmp/log" || { echo "no summary line:"; cat "$tmp/log"; exit 1; }
+frames=$(sed -n 's/.*"frames": \([0-9]*\).*/\1/p' "$tmp/stats.json")
+awk -v f="$frames" '/^cpu/ { printf "cpu %.1f ms per frame over all threads (%s frames)\n", ($2 + $4) * 1000 / f, f }' "$tmp/cpu"

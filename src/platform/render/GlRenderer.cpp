@@ -9,6 +9,7 @@
 #include "platform/graphics/Outline.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/RenderSettings.h"
+#include "platform/graphics/SkinnedMeshRenderer.h"
 #include "platform/graphics/ScreenEffects.h"
 #include "platform/graphics/TrailRenderer.h"
 #include "platform/graphics/WorldBar.h"
@@ -49,6 +50,8 @@ constexpr float kCoarsePixels = 6.0f;
 /// How far beyond the view a shadow caster may stand and still throw its shadow into it, in world
 /// units beyond its own size (the light comes from high up).
 constexpr float kShadowReach = 4.0f;
+/// The blob shadow's radius under a body of scale 1 (the low quality's shadows).
+constexpr float kBlobRadius = 0.7f;
 
 // ---- shaders ------------------------------------------------------------------------------------
 
@@ -273,7 +276,7 @@ struct Batch {
     float reach = 0.0f;  // the largest instance's bounding radius
 };
 
-enum class Kind : uint8_t { None, Mesh, Particles, Trail, Outline, Bar, Circle, Text };
+enum class Kind : uint8_t { None, Mesh, Body, Particles, Trail, Outline, Bar, Circle, Text };
 
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -311,6 +314,7 @@ struct GlRenderer::Impl {
     std::vector<WorldBar*> bars;
     std::vector<WorldCircle*> circles;
     std::vector<Text*> worldTexts;
+    std::vector<SkinnedMeshRenderer*> bodies;
 
     ~Impl() {
         ReleaseSceneTarget();
@@ -378,6 +382,7 @@ struct GlRenderer::Impl {
         // hash lookup each per frame instead of a chain of casts.
         Kind k = Kind::None;
         if (dynamic_cast<MeshRenderer*>(&c)) k = Kind::Mesh;
+        else if (dynamic_cast<SkinnedMeshRenderer*>(&c)) k = Kind::Body;
         else if (dynamic_cast<ParticleSystem*>(&c)) k = Kind::Particles;
         else if (dynamic_cast<TrailRenderer*>(&c)) k = Kind::Trail;
         else if (dynamic_cast<Outline*>(&c)) k = Kind::Outline;
@@ -447,6 +452,7 @@ struct GlRenderer::Impl {
         bars.clear();
         circles.clear();
         worldTexts.clear();
+        bodies.clear();
         std::unordered_map<const Mesh*, size_t> transparentIndex;
         scene.ForEachActiveComponent([&](Component& c) {
             switch (KindOf(c)) {
@@ -490,6 +496,7 @@ struct GlRenderer::Impl {
                     list[r.GetMesh()->coarse ? batchOf(r.GetMesh()->coarse) : fine].shadowCasters.push_back(inst);
                 break;
             }
+            case Kind::Body: bodies.push_back(static_cast<SkinnedMeshRenderer*>(&c)); break;
             case Kind::Particles: particleSystems.push_back(static_cast<ParticleSystem*>(&c)); break;
             case Kind::Trail: trails.push_back(static_cast<TrailRenderer*>(&c)); break;
             case Kind::Outline: outlineComponents.push_back(static_cast<Outline*>(&c)); break;
@@ -677,7 +684,10 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
     }
     const glm::mat4 lightProj = glm::ortho(-extent, extent, -extent, extent, 1.0f, 140.0f);
     const glm::mat4 lightViewProj = lightProj * lightView;
-    const bool shadows = rs.shadows && m.shadowFbo != 0;
+    // The low quality has no shadow map: a soft blob lies under every unit's body instead.
+    const bool high = m.quality == RenderQuality::High;
+    const bool shadows = rs.shadows && m.shadowFbo != 0 && high;
+    const bool blobs = rs.shadows && !high;
     m.eye = eye;
     m.pixelsPerUnit = static_cast<float>(drawableH) * 0.5f / std::tan(glm::radians(view.fieldOfView) * 0.5f);
     m.Collect(scene, Frustum(viewProj), Frustum(lightViewProj));
@@ -708,7 +718,6 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
     }
 
     // ---- main pass ----
-    const bool high = m.quality == RenderQuality::High;
     const float scale = high ? 1.0f : 0.75f;
     const int worldW = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawableW) * scale)));
     const int worldH = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawableH) * scale)));
@@ -754,6 +763,29 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (blobs && !m.bodies.empty()) {
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        SpriteBatch& sb = m.sprites;
+        sb.Begin(glm::value_ptr(viewProj));
+        SpriteStyle soft;
+        soft.shape = SpriteShape::SoftDisc;
+        soft.shapeParam = 0.25f;
+        const Frustum view(viewProj);
+        for (SkinnedMeshRenderer* body : m.bodies) {
+            if (!body->Visible()) continue;
+            const Transform& t = body->GetTransform();
+            // Just above the ground under the body, as wide as a unit's shoulders.
+            const float r = kBlobRadius * t.LossyScale().x;
+            const Vector3 c = t.Position() + Vector3{0.0f, 0.03f, 0.0f};
+            if (!view.SphereVisible(glm::vec3(c.x, c.y, c.z), r)) continue;
+            const Vector3 q[4] = {c + Vector3{-r, 0, -r}, c + Vector3{r, 0, -r}, c + Vector3{r, 0, r}, c + Vector3{-r, 0, r}};
+            sb.Quad(q, Color(0.0f, 0.0f, 0.0f, 0.6f), soft);
+        }
+        sb.Flush();
+        glEnable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+    }
     if (!m.transparent.empty()) {
         glDepthMask(GL_FALSE);
         m.DrawBatches(m.transparent, false);

@@ -28,7 +28,8 @@ void main() {
 )";
 
 // Shapes: 0 rect, 1 disc/ring (param = hole), 2 text (atlas alpha), 3 vignette (param = clear
-// radius), 4 rounded rect (param = corner radius in uv), 5 iris fade (param = open radius).
+// radius), 4 rounded rect (param = corner radius in uv), 5 iris fade (param = open radius), 6 soft
+// disc (param = where the fading edge starts).
 // Fill: 0 none, 1 horizontal, 2 vertical, 3 radial clockwise from 12 o'clock.
 const char* kFragment = R"(
 in vec2 vUv;
@@ -60,6 +61,8 @@ void main() {
         vec2 q = abs(p) - vec2(1.0 - param);
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - param;
         alpha = edge(d);
+    } else if (shape == 6) {
+        alpha = 1.0 - smoothstep(param, 1.0, length(p));
     } else if (shape == 5) {
         vec2 q = vec2(p.x * max(vAspect, 0.01), p.y);
         alpha = 1.0 - edge(length(q) - param);

@@ -12,7 +12,7 @@
 namespace bc {
 
 /// Shapes the sprite shader draws inside a quad (from its uvs, so edges stay smooth at any size).
-enum class SpriteShape : int { Rect = 0, Disc = 1, Text = 2, Vignette = 3, RoundedRect = 4, Iris = 5 };
+enum class SpriteShape : int { Rect = 0, Disc = 1, Text = 2, Vignette = 3, RoundedRect = 4, Iris = 5, SoftDisc = 6 };
 
 /// How a sprite is cut by its fill amount.
 enum class SpriteFill : int { None = 0, Horizontal = 1, Vertical = 2, Radial = 3 };
