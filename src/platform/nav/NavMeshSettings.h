@@ -35,6 +35,9 @@ struct NavMeshSettings {
     /// for the nearest point on the mesh (half extents: horizontal, vertical).
     float SnapHorizontal = 10.0f;
     float SnapVertical = 10.0f;
+    /// How far around itself an agent looks for neighbours to steer clear of, in its radii
+    /// (the crowd keeps the nearest few it finds).
+    float NeighbourQueryRadii = 8.0f;
     /// Obstacle avoidance quality: 0 = off, 1 = low (cheap, for big crowds), 2 = medium, 3 = high.
     int AvoidanceQuality = 1;
 };

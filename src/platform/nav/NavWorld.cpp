@@ -597,7 +597,7 @@ struct NavWorld::Impl {
         p.height = std::max(a.Height(), 0.01f);
         p.maxAcceleration = std::max(a.Acceleration(), 0.0f);
         p.maxSpeed = a.IsStopped() ? 0.0f : std::max(a.Speed(), 0.0f);
-        p.collisionQueryRange = p.radius * 8.0f;
+        p.collisionQueryRange = p.radius * std::max(settings.NeighbourQueryRadii, 1.0f);
         p.pathOptimizationRange = p.radius * 30.0f;
         p.separationWeight = 2.0f;
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;

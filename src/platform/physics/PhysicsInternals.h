@@ -143,6 +143,8 @@ struct WorldImpl {
     explicit WorldImpl(PhysicsWorld& owner);
     ~WorldImpl();
 
+    bool parkShapeless = true;
+
     bool Ignored(int layerA, int layerB) const {
         return layerA >= 0 && layerA < 32 && layerB >= 0 && layerB < 32 && ((ignore[layerA] >> layerB) & 1u);
     }

@@ -348,7 +348,7 @@ void WorldImpl::BuildBody(BodyRec& b) {
     body.setUserIndex3(rb.GetGameObject().Layer());
 
     b.dirty = false;
-    if (b.kinematic && b.children.empty()) {
+    if (b.kinematic && b.children.empty() && parkShapeless) {
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
         body.forceActivationState(DISABLE_DEACTIVATION);
@@ -634,6 +634,14 @@ PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<WorldImpl>(*this)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::OnFixedStep(float dt) { _impl->Step(dt); }
+
+void PhysicsWorld::SetParkShapelessBodies(bool park) {
+    WorldImpl& w = *_impl;
+    if (w.parkShapeless == park) return;
+    w.parkShapeless = park;
+    for (auto& b : w.bodies)
+        if (b->kinematic && b->children.empty()) w.MarkBodyDirty(*b);
+}
 
 void PhysicsWorld::Register(Collider& collider) {
     if (collider._rec) return;

@@ -38,6 +38,10 @@ public:
     Vector3 Gravity() const;
     void SetGravity(Vector3 gravity);
 
+    /// Kinematic bodies without a shape (held gear) are kept out of Bullet's world, which they
+    /// could not touch anyway; off puts them in it like every other body (to compare costs).
+    void SetParkShapelessBodies(bool park);
+
     /// Colliders and bodies currently in the simulation (for the overlay and tests).
     size_t ColliderCount() const;
     size_t BodyCount() const;
