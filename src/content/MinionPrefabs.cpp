@@ -177,21 +177,21 @@ AnimatorControllerPtr MinionController() {
 }
 
 Template<SummonedBase> GruntMinionPrefab() {
-    static const Template<SummonedBase> t = MinionTemplate({.name = "SkeletonGrunt", .maxHp = 40.0f, .damage = 8.0f});
+    static const Template<SummonedBase> t = MinionTemplate({.name = "SkeletonGrunt", .maxHp = 60.0f, .damage = 12.0f});
     return t;
 }
 
 Template<SummonedBase> SpearmanMinionPrefab() {
     static const Template<SummonedBase> t = MinionTemplate(
-        {.name = "SkeletonSpearman", .maxHp = 32.0f, .damage = 7.0f, .attackRange = 2.9f, .weapon = EnemyWeaponKind::Spear});
+        {.name = "SkeletonSpearman", .maxHp = 45.0f, .damage = 10.0f, .attackRange = 2.9f, .weapon = EnemyWeaponKind::Spear});
     return t;
 }
 
 Template<SummonedBase> BruteMinionPrefab() {
     static const Template<SummonedBase> t = MinionTemplate({.name = "SkeletonBrute",
                                                             .scale = 1.45f,
-                                                            .maxHp = 60.0f,
-                                                            .damage = 12.0f,
+                                                            .maxHp = 90.0f,
+                                                            .damage = 18.0f,
                                                             .attackRange = 2.6f,
                                                             .agentRadius = 0.5f,
                                                             .weapon = EnemyWeaponKind::Club});
@@ -201,8 +201,8 @@ Template<SummonedBase> BruteMinionPrefab() {
 Template<SummonedBase> BossMinionPrefab() {
     static const Template<SummonedBase> t = MinionTemplate({.name = "SkeletonBoss",
                                                             .scale = 1.8f,
-                                                            .maxHp = 110.0f,
-                                                            .damage = 14.0f,
+                                                            .maxHp = 150.0f,
+                                                            .damage = 20.0f,
                                                             .attackRange = 2.8f,
                                                             .agentRadius = 0.55f,
                                                             .weapon = EnemyWeaponKind::Axe,
