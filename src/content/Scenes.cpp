@@ -56,14 +56,15 @@ std::vector<StatValue> CollectStats() {
         out.push_back({"enemiesLiving", double(spawner->GetCreatedEnemiesList().size())});
         out.push_back({"kills", double(spawner->KilledCount())});
     }
-    if (const ResourceTally* tally = ResourceTally::InstanceIfAny()) {
-        out.push_back({"depositsHarvested", double(tally->depositsHarvested)});
-        out.push_back({"partsDropped", double(tally->partsDropped)});
-        out.push_back({"pickupsCollected", double(tally->pickupsCollected)});
-        out.push_back({"moneyPiecesDropped", double(tally->moneyPiecesDropped)});
-        out.push_back({"magnetsDropped", double(tally->magnetsDropped)});
-        out.push_back({"magnetsCollected", double(tally->magnetsCollected)});
-    }
+    // Until the resource loop first counts something there is no tally: every figure is 0.
+    const ResourceTally* tally = ResourceTally::InstanceIfAny();
+    const auto figure = [tally](int ResourceTally::*count) { return tally ? double(tally->*count) : 0.0; };
+    out.push_back({"depositsHarvested", figure(&ResourceTally::depositsHarvested)});
+    out.push_back({"partsDropped", figure(&ResourceTally::partsDropped)});
+    out.push_back({"pickupsCollected", figure(&ResourceTally::pickupsCollected)});
+    out.push_back({"moneyPiecesDropped", figure(&ResourceTally::moneyPiecesDropped)});
+    out.push_back({"magnetsDropped", figure(&ResourceTally::magnetsDropped)});
+    out.push_back({"magnetsCollected", figure(&ResourceTally::magnetsCollected)});
     const LevelSwitcherManager* levels = LevelSwitcherManager::InstanceIfAny();
     const LevelBase* level = levels ? levels->CurrentLevel() : nullptr;
     out.push_back({"currentLevel", 0.0, level ? level->GetGameObject().Name() : "home"});
