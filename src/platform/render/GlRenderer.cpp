@@ -52,6 +52,8 @@ constexpr float kCoarsePixels = 6.0f;
 constexpr float kShadowReach = 4.0f;
 /// The blob shadow's radius under a body of scale 1 (the low quality's shadows).
 constexpr float kBlobRadius = 0.7f;
+/// Meshes up to this many vertices are drawn merged (see DrawMerged).
+constexpr size_t kMergedMeshVertices = 256;
 
 // ---- shaders ------------------------------------------------------------------------------------
 
@@ -228,6 +230,7 @@ struct GpuMesh {
     std::weak_ptr<const Mesh> source;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    size_t vertexCount = 0;
     Vector3 boundsCentre;
     float boundsRadius = 0.0f;
 };
@@ -269,6 +272,16 @@ bool InstanceVisible(const Frustum& f, const float* m, const GpuMesh& g, float m
     return f.SphereVisible(c, InstanceReach(m, g) + margin);
 }
 
+/// One vertex of the merged draw: a mesh vertex moved into world space with its copy's colour and
+/// parameters (what the instance attributes carry in an instanced draw).
+struct StreamVertex {
+    float position[3];
+    float normal[3];
+    float color[4];
+    float tint[4];
+    float params[4];
+};
+
 struct Batch {
     const Mesh* mesh = nullptr;
     std::vector<Instance> instances;
@@ -289,6 +302,9 @@ struct GlRenderer::Impl {
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<std::type_index, Kind> kinds;
     GLuint instanceVbo = 0;
+    GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
+    std::vector<StreamVertex> streamVertices;
+    std::vector<uint32_t> streamIndices;
     GLuint shadowFbo = 0, shadowTex = 0;
     GLuint particleVao = 0, particleQuad = 0, particleInstances = 0;
     RenderStats stats;
@@ -320,6 +336,9 @@ struct GlRenderer::Impl {
         ReleaseSceneTarget();
         for (auto& [key, g] : meshes) Release(g);
         if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
+        if (streamVao) glDeleteVertexArrays(1, &streamVao);
+        if (streamVbo) glDeleteBuffers(1, &streamVbo);
+        if (streamIbo) glDeleteBuffers(1, &streamIbo);
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTex) glDeleteTextures(1, &shadowTex);
         if (particleVao) glDeleteVertexArrays(1, &particleVao);
@@ -403,6 +422,7 @@ struct GlRenderer::Impl {
         GpuMesh g;
         g.source = mesh;
         g.indexCount = static_cast<GLsizei>(mesh->indices.size());
+        g.vertexCount = mesh->vertices.size();
         g.boundsCentre = (mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f;
         for (const MeshVertex& v : mesh->vertices)
             g.boundsRadius = std::max(g.boundsRadius, (v.position - g.boundsCentre).Magnitude());
@@ -544,13 +564,75 @@ struct GlRenderer::Impl {
     }
 
     /// Issues one instanced draw per batch; returns the number of instances drawn.
-    void DrawBatches(const std::vector<Batch>& batches, bool casters) {
+    /// Whether a batch's copies are moved into world space here and drawn in one call with the
+    /// other small ones: small meshes only, where a draw per copy costs the driver more than
+    /// the vertices do.
+    static bool Merged(const GpuMesh& g) { return g.vertexCount <= kMergedMeshVertices; }
+
+    /// Appends every copy of the merged batches, in world space, to one stream and draws it.
+    void DrawMerged(const std::vector<Batch>& batches, bool casters) {
+        streamVertices.clear();
+        streamIndices.clear();
+        long triangles = 0;
+        for (const Batch& b : batches) {
+            const auto& list = casters ? b.shadowCasters : b.instances;
+            if (list.empty()) continue;
+            const GpuMesh& g = meshes.at(b.mesh);
+            if (!Merged(g)) continue;
+            const std::shared_ptr<const Mesh> source = g.source.lock();  // held by keepAlive this frame
+            if (!source) continue;
+            const Mesh& mesh = *source;
+            for (const Instance& inst : list) {
+                const float* m = inst.model;
+                const uint32_t base = static_cast<uint32_t>(streamVertices.size());
+                // The cofactor matrix turns normals right under non-uniform scales too.
+                const Vector3 a0{m[0], m[1], m[2]}, a1{m[4], m[5], m[6]}, a2{m[8], m[9], m[10]};
+                const Vector3 c0 = Vector3::Cross(a1, a2), c1 = Vector3::Cross(a2, a0), c2 = Vector3::Cross(a0, a1);
+                for (const MeshVertex& v : mesh.vertices) {
+                    const Vector3 p = v.position, q = v.normal;
+                    StreamVertex out;
+                    out.position[0] = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+                    out.position[1] = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+                    out.position[2] = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+                    const Vector3 n = (c0 * q.x + c1 * q.y + c2 * q.z).Normalized();
+                    out.normal[0] = n.x; out.normal[1] = n.y; out.normal[2] = n.z;
+                    out.color[0] = v.color.r; out.color[1] = v.color.g; out.color[2] = v.color.b; out.color[3] = v.color.a;
+                    std::copy(inst.color, inst.color + 4, out.tint);
+                    std::copy(inst.params, inst.params + 4, out.params);
+                    streamVertices.push_back(out);
+                }
+                for (uint32_t i : mesh.indices) streamIndices.push_back(base + i);
+                triangles += static_cast<long>(mesh.indices.size() / 3);
+            }
+        }
+        if (streamIndices.empty()) return;
+        glBindVertexArray(streamVao);
+        glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamVertices.size() * sizeof(StreamVertex)), streamVertices.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamIndices.size() * sizeof(uint32_t)), streamIndices.data(), GL_STREAM_DRAW);
+        // Already in world space: the model matrix attributes hold the identity for this draw.
+        glVertexAttrib4f(3, 1, 0, 0, 0);
+        glVertexAttrib4f(4, 0, 1, 0, 0);
+        glVertexAttrib4f(5, 0, 0, 1, 0);
+        glVertexAttrib4f(6, 0, 0, 0, 1);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(streamIndices.size()), GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(0);
+        ++stats.drawCalls;
+        stats.triangles += triangles;
+    }
+
+    /// Issues the merged draw (when `merge`) and one instanced draw per other batch.
+    void DrawBatches(const std::vector<Batch>& batches, bool casters, bool merge = true) {
+        if (merge) DrawMerged(batches, casters);
         size_t total = 0;
-        for (const Batch& b : batches) total += (casters ? b.shadowCasters : b.instances).size();
+        for (const Batch& b : batches)
+            if (!merge || !Merged(meshes.at(b.mesh))) total += (casters ? b.shadowCasters : b.instances).size();
         if (total == 0) return;
         std::vector<Instance> all;
         all.reserve(total);
         for (const Batch& b : batches) {
+            if (merge && Merged(meshes.at(b.mesh))) continue;
             const auto& list = casters ? b.shadowCasters : b.instances;
             all.insert(all.end(), list.begin(), list.end());
         }
@@ -561,6 +643,7 @@ struct GlRenderer::Impl {
             const auto& list = casters ? b.shadowCasters : b.instances;
             if (list.empty()) continue;
             GpuMesh& g = meshes.at(b.mesh);
+            if (merge && Merged(g)) continue;
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
             const size_t base = offset * sizeof(Instance);
@@ -608,6 +691,26 @@ bool GlRenderer::Init(std::string& error) {
     if (!m.sprites.Init(error)) return false;
     if (!m.font.Load(kFontPath)) error = std::string("cannot read the font ") + kFontPath + "; text is not drawn";
     glGenBuffers(1, &m.instanceVbo);
+    // The merged draw's vertices carry colour and parameters themselves (no divisor); the model
+    // matrix attributes stay off and read the identity set before each draw.
+    glGenVertexArrays(1, &m.streamVao);
+    glGenBuffers(1, &m.streamVbo);
+    glGenBuffers(1, &m.streamIbo);
+    glBindVertexArray(m.streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.streamVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.streamIbo);
+    const struct {
+        GLuint location;
+        GLint size;
+        size_t offset;
+    } streamAttributes[] = {{0, 3, offsetof(StreamVertex, position)}, {1, 3, offsetof(StreamVertex, normal)},
+                            {2, 4, offsetof(StreamVertex, color)},    {7, 4, offsetof(StreamVertex, tint)},
+                            {8, 4, offsetof(StreamVertex, params)}};
+    for (const auto& a : streamAttributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, sizeof(StreamVertex), reinterpret_cast<void*>(a.offset));
+    }
+    glBindVertexArray(0);
 
     glGenTextures(1, &m.shadowTex);
     glBindTexture(GL_TEXTURE_2D, m.shadowTex);
@@ -788,7 +891,7 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
     }
     if (!m.transparent.empty()) {
         glDepthMask(GL_FALSE);
-        m.DrawBatches(m.transparent, false);
+        m.DrawBatches(m.transparent, false, false);  // in order, for the blending
     }
     for (const Batch& b : m.opaque) m.stats.meshInstances += static_cast<int>(b.instances.size());
     for (const Batch& b : m.transparent) m.stats.meshInstances += static_cast<int>(b.instances.size());

@@ -134,6 +134,7 @@ void SpriteBatch::Push(const Vector3 corners[4], const float uv[4], const Color 
 }
 
 void SpriteBatch::Quad(const Vector3 corners[4], Color color, const SpriteStyle& style) {
+    if (color.a <= 0.0f) return;  // nothing to see, and a full-screen one still costs every pixel
     const Color colors[4] = {color, color, color, color};
     const float params[4] = {static_cast<float>(style.shape), style.fillAmount, style.shapeParam,
                              static_cast<float>(style.fill)};
@@ -141,12 +142,14 @@ void SpriteBatch::Quad(const Vector3 corners[4], Color color, const SpriteStyle&
 }
 
 void SpriteBatch::TexturedQuad(const Vector3 corners[4], const float uv[4], Color color, GLuint texture) {
+    if (color.a <= 0.0f) return;
     const Color colors[4] = {color, color, color, color};
     const float params[4] = {static_cast<float>(SpriteShape::Text), 1.0f, 0.0f, 0.0f};
     Push(corners, uv, colors, params, 1.0f, texture);
 }
 
 void SpriteBatch::GradientQuad(const Vector3 corners[4], const Color colors[4]) {
+    if (colors[0].a <= 0.0f && colors[1].a <= 0.0f && colors[2].a <= 0.0f && colors[3].a <= 0.0f) return;
     const float params[4] = {0.0f, 1.0f, 0.0f, 0.0f};
     Push(corners, kFullUv, colors, params, 1.0f, _white);
 }
