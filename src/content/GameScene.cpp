@@ -148,9 +148,8 @@ void BuildGameScene(Scene& scene) {
     GameObject& spawn = scene.CreateObject("HeroSpawnPlace");
     spawn.GetTransform().SetPositionAndRotation(HeroSpawn, facing);
     Player& hero = Instantiate(HeroPrefab(links), HeroSpawn, facing);
-    // His attack module, and the club a fight level's weapon check would hand him: until the
-    // wardrobe and weapon handling exist he carries it from the start.
-    ArmHero(hero, ClubPrefab());
+    // Empty-handed at home: a fight level's weapon check hands him the club.
+    ArmHero(hero, {});
     LeadTheArmy(scene, managers.GetTransform(), hero, hud.minions);
 
     HeroFollowCamera(scene, hero.GetTransform(), {0.0f, 10.0f, -7.0f});

@@ -1,12 +1,16 @@
 #include "content/HeroPrefab.h"
 
+#include "content/Layers.h"
 #include "content/Parts.h"
 #include "content/ResourcePrefabs.h"
+#include "content/Weapons.h"
 #include "hero/Player.h"
 #include "hero/PlayerDamageIndication.h"
+#include "hero/PlayerEquipmentManager.h"
 #include "hero/PlayerMover.h"
 #include "hero/PlayerStats.h"
 #include "hero/UnitAnimator.h"
+#include "hero/WeaponBase.h"
 #include "necromancy/PlayerSummonedManager.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
@@ -343,6 +347,7 @@ void BuildBody(GameObject& root) {
     MeshRenderer& eyeR = MeshPart(head, "EyeR", Mesh::Sphere(0.035f, 6, 4), Glow, {0.07f, 0.23f, 0.19f});
     eyeL.SetUnlit(true);
     eyeR.SetUnlit(true);
+    ChildAt(head, "HelmPoint", {0.0f, 0.2f, 0.0f});
     GameObject& horns = ChildAt(head, "Horns", {});
     MeshPart(horns, "HornL", Mesh::Cone(0.065f, 0.34f, 8), Horn, {-0.2f, 0.36f, -0.02f}, {0, 0, 42});
     MeshPart(horns, "HornR", Mesh::Cone(0.065f, 0.34f, 8), Horn, {0.2f, 0.36f, -0.02f}, {0, 0, -42});
@@ -352,17 +357,28 @@ void BuildBody(GameObject& root) {
     MeshPart(armL, "CuffL", Mesh::Box({0.23f, 0.08f, 0.23f}), Gold, {0.0f, -0.56f, 0.0f});
     GameObject& handL = ChildAt(armL, "HandL", {0.0f, -0.66f, 0.0f});
     MeshPart(handL, "PalmL", Mesh::Sphere(0.085f, 8, 6), Bone, {});
+    // The bow stands upright in the fist, its string toward him.
+    ChildAt(handL, "BowPoint", {0.0f, -0.02f, 0.0f}, {90, 0, 0});
+    ChildAt(armL, "BracerPointL", {0.0f, -0.44f, 0.0f});
 
     GameObject& armR = ChildAt(torso, "ArmR", Rest.shoulderR);
     MeshPart(armR, "SleeveR", Mesh::Box({0.19f, 0.6f, 0.19f}), Robe, {0.0f, -0.28f, 0.0f});
     MeshPart(armR, "CuffR", Mesh::Box({0.23f, 0.08f, 0.23f}), Gold, {0.0f, -0.56f, 0.0f});
     GameObject& handR = ChildAt(armR, "HandR", {0.0f, -0.66f, 0.0f});
     MeshPart(handR, "PalmR", Mesh::Sphere(0.085f, 8, 6), Bone, {});
+    // Held forward and a little down, the blade out to the right.
+    ChildAt(handR, "WeaponPoint", {0.0f, -0.05f, 0.0f}, {100, 0, 0});
+    ChildAt(armR, "BracerPointR", {0.0f, -0.44f, 0.0f});
+    ChildAt(torso, "ArmorPoint", {0.0f, 0.36f, 0.0f});
+    ChildAt(torso, "CapePoint", {0.0f, 0.68f, -0.2f});
+    // Between the hands of the closed arm rig: the snath slants up to his left, the blade high.
+    ChildAt(torso, "ScytheTwoHandedPoint", {0.12f, 0.12f, 0.5f}, {-55, -35, 0});
 
     for (auto [name, hip] : {std::pair{"LegL", Rest.hipL}, std::pair{"LegR", Rest.hipR}}) {
         GameObject& leg = ChildAt(hips, name, hip);
         MeshPart(leg, "Shin", Mesh::Box({0.17f, 0.82f, 0.2f}), RobeDark, {0.0f, -0.45f, 0.0f});
         MeshPart(leg, "Foot", Mesh::Box({0.19f, 0.1f, 0.32f}), Boot, {0.0f, -0.86f, 0.06f});
+        ChildAt(leg, name == std::string("LegL") ? "BootPointL" : "BootPointR", {0.0f, -0.82f, 0.04f});
     }
 }
 
@@ -385,7 +401,8 @@ Template<Player> HeroPrefab(const HeroSceneLinks& links) {
         BuildBody(root);
 
         // The aim object: its forward follows the aim direction, at the height the bow shoots from.
-        ChildAt(root, "Aim", {0.0f, 1.3f, 0.0f});
+        GameObject& aimObject = ChildAt(root, "Aim", {0.0f, 1.3f, 0.0f});
+        ChildAt(aimObject, "ShotPoint", {0.0f, 0.0f, 0.6f});
 
         auto& controller = root.AddComponent<CharacterController>();
         controller.SetRadius(0.42f);
@@ -412,6 +429,7 @@ Template<Player> HeroPrefab(const HeroSceneLinks& links) {
         auto& mover = root.AddComponent<PlayerMover>();
         auto& flash = root.AddComponent<PlayerDamageIndication>();
         auto& roster = root.AddComponent<PlayerSummonedManager>();
+        auto& equipment = root.AddComponent<PlayerEquipmentManager>();
 
         GameObject* model = root.GetTransform().Find(b::Model) ? &root.GetTransform().Find(b::Model)->GetGameObject()
                                                                : nullptr;
@@ -428,11 +446,19 @@ Template<Player> HeroPrefab(const HeroSceneLinks& links) {
         modules.summonedManager = &roster;
         modules.harvestModule = digging.harvestModule;
         modules.backpack = digging.backpack;
+        modules.equipmentManager = &equipment;
         player.Configure(modules, links.moneyCountText, links.gemCountText, links.money, links.gems);
         unitAnimator.Configure(&player, HeroMeleeController(), HeroBowController(), &armsRig);
         stats.Configure(&player, links.healthBar);
         mover.Configure(HeroMoveSpeed, HeroRotationSpeed, links.joystick, &unitAnimator, nullptr, &controller);
         flash.Configure(&body);
+        const auto bone = [&root](const char* path) { return root.GetTransform().Find(path); };
+        equipment.Configure({.player = &player,
+                             .scytheTwoHandedPoint = bone(b::ScytheTwoHandedPoint),
+                             .weaponOneHandedPoint = bone(b::WeaponPoint),
+                             .horns = bone(b::Horns),
+                             .club = ClubPrefab(),
+                             .droppedWeaponLayer = layers::LooseGear});
     }));
 }
 

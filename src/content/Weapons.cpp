@@ -3,17 +3,21 @@
 #include "content/HeroPrefab.h"
 #include "content/Parts.h"
 #include "hero/AttackRadius.h"
+#include "hero/Bow.h"
+#include "hero/MissileBase.h"
 #include "hero/Player.h"
 #include "hero/PlayerAttackModule.h"
+#include "hero/PlayerEquipmentManager.h"
 #include "hero/PlayerMeleeAttack.h"
+#include "hero/PlayerRangeAttack.h"
 #include "hero/Scythe.h"
 #include "hero/SwordOneHanded.h"
 #include "hero/WeaponBase.h"
-#include "platform/anim/RigLayer.h"
 #include "platform/core/Scene.h"
 #include "platform/feedback/FeedbackPlayer.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/TrailRenderer.h"
 #include "platform/graphics/WorldCircle.h"
 #include "platform/physics/BoxCollider.h"
@@ -103,16 +107,77 @@ Template<AttackRadius> AttackRadiusDiscPrefab() {
     }));
 }
 
+Template<ParticleSystem> ArrowPuffPrefab() {
+    ParticleSettings puff;
+    puff.duration = 0.2f;
+    puff.startLifetime = {0.25f, 0.4f};
+    puff.startSpeed = {0.8f, 1.8f};
+    puff.startSize = {0.12f, 0.22f};
+    puff.startColor = Color::Hex(0xd8d2c4);
+    puff.colorOverLifetimeEnd = Color(1.0f, 1.0f, 1.0f, 0.0f);
+    puff.sizeOverLifetimeEnd = 0.3f;
+    puff.bursts = {{0.0f, 10}};
+    puff.shapeRadius = 0.05f;
+    return ParticleEffect("ArrowPuff", puff);
+}
+
+Template<MissileBase> ArrowPrefab() {
+    return Template<MissileBase>(Prefab("Arrow", [](GameObject& root) {
+        MeshPart(root, "ArrowShaft", Mesh::Cylinder(0.02f, 0.8f, 6), Shaft, {0, 0, 0}, {90, 0, 0});
+        MeshPart(root, "ArrowHead", Mesh::Cone(0.05f, 0.14f, 6), Blade, {0, 0, 0.45f}, {90, 0, 0});
+        MeshPart(root, "Fletching", Mesh::Box({0.1f, 0.01f, 0.16f}), Ghost, {0, 0, -0.34f}).SetUnlit(true);
+        auto& body = root.AddComponent<Rigidbody>();
+        body.SetMass(0.1f);
+        // Straight to the target: the bow shoots flat at the height of his chest.
+        body.SetUseGravity(false);
+        auto& volume = root.AddComponent<BoxCollider>();
+        volume.SetIsTrigger(true);
+        volume.SetSize({0.16f, 0.16f, 0.9f});
+        root.AddComponent<MissileBase>().Configure(
+            {.damage = 10.0f, .lifeTime = 2.5f, .startForce = 2.4f, .destroyEffect = ArrowPuffPrefab()});
+    }));
+}
+
+Template<WeaponBase> BowPrefab() {
+    return Template<WeaponBase>(Prefab("Bow", [](GameObject& root) {
+        // The bow's local +Z runs along its limbs; the string lies behind them, toward -Y.
+        MeshPart(root, "Riser", Mesh::Cylinder(0.04f, 0.3f, 8), Shaft, {0, 0, 0}, {90, 0, 0});
+        MeshPart(root, "LimbUpper", Mesh::Cylinder(0.025f, 0.6f, 6), Shaft, {0, -0.08f, 0.42f}, {70, 0, 0});
+        MeshPart(root, "LimbLower", Mesh::Cylinder(0.025f, 0.6f, 6), Shaft, {0, -0.08f, -0.42f}, {110, 0, 0});
+        MeshPart(root, "String", Mesh::Cylinder(0.006f, 1.5f, 4), Bone, {0, -0.2f, 0}, {90, 0, 0});
+        MeshPart(root, "Gem", Mesh::Sphere(0.05f, 6, 4), Ghost, {0, 0.04f, 0}).SetUnlit(true);
+        auto& body = root.AddComponent<Rigidbody>();
+        body.SetIsKinematic(true);
+        // Its volume touches nothing while held (the bow never swings); dropped, it is its body.
+        auto& volume = root.AddComponent<BoxCollider>();
+        volume.SetIsTrigger(true);
+        volume.SetSize({0.12f, 0.3f, 1.5f});
+        auto& rise = ChildAt(root, "RiseFeedback", {}).AddComponent<FeedbackPlayer>();
+        rise.SetBundleName("NecroficationRise");
+        rise.Add(FeedbackEntry::Flash(Color(0.5f, 1.0f, 0.55f, 0.35f), 0.4f)).Add(FeedbackEntry::Sound("rise"));
+        auto& shot = ChildAt(root, "ShotFeedback", {}).AddComponent<FeedbackPlayer>();
+        shot.SetBundleName("BowShot");
+        shot.Add(FeedbackEntry::Sound("swing", 0.5f)).Add(FeedbackEntry::Haptic(0.2f, 0.04f));
+        Bow& bow = root.AddComponent<Bow>();
+        bow.Configure(nullptr, nullptr, &rise);
+        bow.SetOnShootFeedbacks(&shot);
+    }));
+}
+
 PlayerAttackModule& ArmHero(Player& hero, const Template<WeaponBase>& weapon, float defaultDamage, float bowAttackRange) {
     GameObject& root = hero.GetGameObject();
     auto& attack = root.AddComponent<PlayerAttackModule>();
     auto& melee = root.AddComponent<PlayerMeleeAttack>();
+    auto& range = root.AddComponent<PlayerRangeAttack>();
+    // Melee until a bow is put on.
+    range.SetEnabled(false);
     AttackRadius& disc = Instantiate(AttackRadiusDiscPrefab(), &root.GetTransform());
     disc.GetTransform().SetLocalPosition({0.0f, 0.03f, 0.0f});
     disc.Configure(disc.GetGameObject().GetComponent<Image>(), &attack, bowAttackRange);
 
     PlayerAttackModule::Config config;
     config.meleeAttack = &melee;
+    config.rangeAttack = &range;
     config.player = &hero;
     config.attackRadius = &disc;
     Transform* aim = root.GetTransform().Find(hero_bones::Aim);
@@ -120,18 +185,26 @@ PlayerAttackModule& ArmHero(Player& hero, const Template<WeaponBase>& weapon, fl
     config.defaultDamage = defaultDamage;
     attack.Configure(config);
     melee.Configure(&attack, hero.GetPlayerMover(), 3.0f);
+    range.Configure({.attackModule = &attack,
+                     .playerMovement = hero.GetPlayerMover(),
+                     .missile = ArrowPrefab(),
+                     .shotPoint = root.GetTransform().Find(hero_bones::ShotPoint),
+                     .attackRange = bowAttackRange});
     hero.SetAttackModule(&attack);
-
-    // Until weapon handling switches the grip per swing, the arms swing free so that the blade
-    // sweeps through what stands in front of him.
-    if (RigLayer* arms = root.GetComponent<RigLayer>()) arms->SetWeight(0.0f);
-    if (Transform* hand = root.GetTransform().Find(hero_bones::HandR)) {
-        WeaponBase& held = Instantiate(weapon, hand);
-        // Held forward and a little down, the blade out to the right.
-        held.GetTransform().SetLocalPosition({0.0f, -0.05f, 0.0f});
-        held.GetTransform().SetLocalEulerAngles({100, 0, 0});
-    }
+    if (weapon) GiveWeapon(hero, weapon);
     return attack;
+}
+
+WeaponBase* GiveWeapon(Player& hero, const Template<WeaponBase>& weapon) {
+    Transform* hand = hero.GetGameObject().GetTransform().Find(hero_bones::WeaponPoint);
+    if (!hand || !weapon) return nullptr;
+    WeaponBase& held = Instantiate(weapon, hand);
+    if (PlayerEquipmentManager* equipment = hero.EquipmentManager()) {
+        equipment->SetCurrentWeapon(&held);
+        // A scythe rests across his body until the first swing.
+        equipment->SetScytheToTwoHanded();
+    }
+    return &held;
 }
 
 }  // namespace bc::content

@@ -1,5 +1,7 @@
 #include "hero/AttackRadius.h"
 
+#include "hero/PlayerAttackModule.h"
+#include "hero/PlayerRangeAttack.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 
@@ -16,6 +18,9 @@ void AttackRadius::Start() {
         _defaultColor = _attackRangeImage->Color();
         _defaultColor.a = 0.5f;
     }
+    // The bow's own reach, when the hero has a bow attack, is what the disc shows.
+    if (_playerAttackModule && _playerAttackModule->RangeAttack())
+        _bowAttackRange = _playerAttackModule->RangeAttack()->AttackRange();
     Transform& t = _attackRangeImage ? _attackRangeImage->GetTransform() : GetTransform();
     t.SetLocalScale(t.LocalScale() * _bowAttackRange);
 }

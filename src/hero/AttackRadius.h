@@ -12,8 +12,8 @@ class PlayerAttackModule;
 /// the bow or loses his target, and out when he gets one or switches to melee.
 class AttackRadius : public Component {
 public:
-    /// `bowAttackRange`: the bow's reach, which the disc's scale is multiplied by (a disc drawn
-    /// for a reach of 1 shows the bow's reach). The bow's own range takes this over once it exists.
+    /// `bowAttackRange`: the reach the disc's scale is multiplied by (a disc drawn for a reach of 1
+    /// shows it) when the attack module has no bow attack; with one, the bow's own reach is used.
     void Configure(Image* attackRangeImage, PlayerAttackModule* attackModule, float bowAttackRange);
 
     /// true fades to half-transparent in 2 s, false to invisible; the same fade again does nothing,

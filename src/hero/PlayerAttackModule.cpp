@@ -4,6 +4,7 @@
 #include "hero/AttackRadius.h"
 #include "hero/Player.h"
 #include "hero/PlayerMeleeAttack.h"
+#include "hero/PlayerRangeAttack.h"
 #include "hero/PlayerStats.h"
 #include "hero/UnitAnimator.h"
 #include "platform/core/Time.h"
@@ -42,9 +43,8 @@ void PlayerAttackModule::SetToMeleeAttack() {
     if (_attackRadius) _attackRadius->SetAttackRadiusVisibility(false);
 }
 
-void PlayerAttackModule::SetRangeAttackEnabled(bool /*enabled*/) {
-    // _playerRangeAttack->SetEnabled(enabled) once the bow attack exists; until then only melee
-    // selects targets.
+void PlayerAttackModule::SetRangeAttackEnabled(bool enabled) {
+    if (_playerRangeAttack) _playerRangeAttack->SetEnabled(enabled);
 }
 
 void PlayerAttackModule::Aim(Vector3 direction) {

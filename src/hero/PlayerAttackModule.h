@@ -18,7 +18,7 @@ class PlayerAttackModule : public Component {
 public:
     struct Config {
         PlayerMeleeAttack* meleeAttack = nullptr;
-        /// Null until the bow exists.
+        /// Optional: a hero without a bow attack fights in melee only.
         PlayerRangeAttack* rangeAttack = nullptr;
         Player* player = nullptr;
         AttackRadius* attackRadius = nullptr;

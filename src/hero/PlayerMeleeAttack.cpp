@@ -37,14 +37,22 @@ void PlayerMeleeAttack::Update() {
         _playerAttackModule->SetTargetEnemy(nullptr);
 
     EnemyBase* nearest = EnemySpawner::Instance().FindNearestEnemy(self, _attackRange);
-    if (nearest && nearest != _playerAttackModule->TargetEnemy()) {
-        _playerAttackModule->SetTargetEnemy(nearest);
-        // A running routine simply goes on with the new target.
+    if (nearest) {
+        if (nearest != _playerAttackModule->TargetEnemy()) _playerAttackModule->SetTargetEnemy(nearest);
+        // A running routine simply goes on with the new target; a target kept from bow mode, with
+        // no routine yet, is swung at as well.
         if (!_attackRoutine) _attackRoutine = StartRoutine(AttackRoutine());
-    } else if (!nearest) {
+    } else {
         StopAttackRoutine();
         if (UnitAnimator* animator = HeroAnimator()) animator->MeleeAttack(false);
     }
+}
+
+void PlayerMeleeAttack::OnDisable() {
+    // Switching to the bow: no swing series may go on under the bow's clip set.
+    if (!_attackRoutine) return;
+    StopAttackRoutine();
+    if (Player* hub = Player::InstanceIfAny(); hub && hub->UnitAnimator()) hub->UnitAnimator()->MeleeAttack(false);
 }
 
 void PlayerMeleeAttack::StopAttackRoutine() {

@@ -29,6 +29,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
     Routine AttackRoutine();

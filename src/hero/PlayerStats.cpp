@@ -4,6 +4,7 @@
 #include "hero/PauseManager.h"
 #include "hero/Player.h"
 #include "hero/PlayerDamageIndication.h"
+#include "hero/PlayerEquipmentManager.h"
 #include "hero/UnitAnimator.h"
 #include "necromancy/PlayerSummonedManager.h"
 #include "platform/ui/ProgressBar.h"
@@ -73,7 +74,7 @@ void PlayerStats::KillAllSummoned() {
 void PlayerStats::ShowLoseWindow() { CanvasesManager::Instance().SetLooseWindowState(true); }
 
 void PlayerStats::ThrowWeaponToGround() {
-    // _player->EquipmentManager()->ThrowWeaponToGround() once weapon handling exists.
+    if (_player && _player->EquipmentManager()) _player->EquipmentManager()->ThrowWeaponToGround();
 }
 
 Routine PlayerStats::HealthRegeneration() {

@@ -47,7 +47,6 @@ private:
     void PlayerIsDead();
     Routine HealthRegeneration();
 
-    // Calls into modules that are not built yet; each is the one place to wire them.
     void StartEnemiesDancing();
     void KillAllSummoned();
     void ShowLoseWindow();

@@ -3,7 +3,11 @@
 #include "hero/Player.h"
 #include "hero/PlayerAttackModule.h"
 #include "hero/PlayerHarvestModule.h"
+#include "hero/Bow.h"
+#include "hero/PlayerEquipmentManager.h"
 #include "hero/PlayerMeleeAttack.h"
+#include "hero/PlayerRangeAttack.h"
+#include "hero/SwordOneHanded.h"
 #include "platform/anim/RigLayer.h"
 #include "platform/core/Random.h"
 #include "resources/HarvestableUnitBase.h"
@@ -153,33 +157,38 @@ UnitAnimator::AttackModes UnitAnimator::CurrentAttackModes() const {
     if (PlayerAttackModule* module = _player ? _player->AttackModule() : nullptr) {
         AttackModes modes;
         modes.melee = module->MeleeAttack() && module->MeleeAttack()->Enabled();
-        // The bow's enabled flag joins here once the ranged attack exists.
+        modes.range = module->RangeAttack() && module->RangeAttack()->Enabled();
         return modes;
     }
     return _attackModesProvider ? _attackModesProvider() : AttackModes{};
 }
 
-void UnitAnimator::EnableWeaponTrail(bool /*state*/) {
-    // EquipmentManager()->CurrentWeapon()->EnableTrailForAttack(state) once weapons exist.
+PlayerEquipmentManager* UnitAnimator::Equipment() const { return _player ? _player->EquipmentManager() : nullptr; }
+
+void UnitAnimator::EnableWeaponTrail(bool state) {
+    if (PlayerEquipmentManager* equipment = Equipment())
+        if (WeaponBase* weapon = equipment->CurrentWeapon()) weapon->EnableTrailForAttack(state);
 }
 
 void UnitAnimator::SetScytheToOneHanded() {
-    // EquipmentManager()->SetScytheToOneHanded() once weapon handling exists.
+    if (PlayerEquipmentManager* equipment = Equipment()) equipment->SetScytheToOneHanded();
 }
 
 void UnitAnimator::SetScytheToTwoHanded() {
-    // EquipmentManager()->SetScytheToTwoHanded() once weapon handling exists.
+    if (PlayerEquipmentManager* equipment = Equipment()) equipment->SetScytheToTwoHanded();
 }
 
 bool UnitAnimator::IsHoldingOneHandedSword() const {
-    // True when EquipmentManager()->CurrentWeapon() is a SwordOneHanded; holding no weapon counts
-    // as not a sword, and no weapon can be held yet.
-    return false;
+    PlayerEquipmentManager* equipment = Equipment();
+    return equipment && dynamic_cast<SwordOneHanded*>(equipment->CurrentWeapon()) != nullptr;
 }
 
 void UnitAnimator::SpawnArrow() {
-    // AttackModule()->RangeAttack()->Attack(), then the current weapon's Bow PlayOnShootFeedback(),
-    // once the ranged attack exists.
+    PlayerAttackModule* module = _player ? _player->AttackModule() : nullptr;
+    if (!module || !module->RangeAttack()) return;
+    module->RangeAttack()->Attack();
+    if (PlayerEquipmentManager* equipment = Equipment())
+        if (Bow* bow = dynamic_cast<Bow*>(equipment->CurrentWeapon())) bow->PlayOnShootFeedback();
 }
 
 void UnitAnimator::StrikeNearDeposit() {

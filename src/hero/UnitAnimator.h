@@ -12,6 +12,7 @@
 namespace bc {
 
 class Player;
+class PlayerEquipmentManager;
 class PlayerHarvestModule;
 class RigLayer;
 
@@ -74,8 +75,8 @@ public:
     void ArrowAnimationShoted();
     void DigAnimationShoted();
 
-    /// Which attack components are enabled. Until the attack module exists this comes from the
-    /// provider below (tests set it); without one neither attack counts as enabled.
+    /// Which attack components are enabled. Without an attack module this comes from the provider
+    /// below (tests set it); without one neither attack counts as enabled.
     struct AttackModes {
         bool melee = false;
         bool range = false;
@@ -88,8 +89,8 @@ private:
     Routine RigEnableStateAfterDelay(bool isArmed, float delay);
     void SetRigWeight(float weight);
 
-    // Calls into modules that are not built yet; each is the one place to wire them.
     AttackModes CurrentAttackModes() const;
+    PlayerEquipmentManager* Equipment() const;
     void EnableWeaponTrail(bool state);
     void SetScytheToOneHanded();
     void SetScytheToTwoHanded();

@@ -12,7 +12,11 @@ list(APPEND BONECALL_GAME_SOURCES
 # Hero combat: targeting, melee and weapons.
 list(APPEND BONECALL_GAME_SOURCES
   src/hero/AttackRadius.cpp
+  src/hero/Bow.cpp
+  src/hero/MissileBase.cpp
   src/hero/PlayerAttackModule.cpp
+  src/hero/PlayerEquipmentManager.cpp
   src/hero/PlayerMeleeAttack.cpp
+  src/hero/PlayerRangeAttack.cpp
   src/hero/WeaponBase.cpp
 )

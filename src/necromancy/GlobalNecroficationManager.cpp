@@ -1,6 +1,7 @@
 #include "necromancy/GlobalNecroficationManager.h"
 
 #include "hero/Player.h"
+#include "hero/PlayerEquipmentManager.h"
 #include "hero/UnitAnimator.h"
 #include "hero/WeaponBase.h"
 #include "necromancy/EnemyNecroficationModule.h"
@@ -29,7 +30,9 @@ void GlobalNecroficationManager::StartRiseAll() { StartRoutine(RiseAll()); }
 
 Routine GlobalNecroficationManager::RiseAll() {
     Player& hero = Player::Instance();
-    if (UnitAnimator* animator = hero.UnitAnimator()) animator->HandsUpPlay();
+    // One gesture at a time: a rise while his hands are still up does not start another.
+    if (PlayerEquipmentManager* equipment = hero.EquipmentManager()) equipment->HandsUp();
+    else if (UnitAnimator* animator = hero.UnitAnimator()) animator->HandsUpPlay();
     // The weapon in the hero's hand plays its rise feedback, if it has one.
     if (WeaponBase* weapon = hero.GetGameObject().GetComponentInChildren<WeaponBase>()) weapon->PlayOnNecroficationRiseFeedback();
     if (_riseParticles) {

@@ -4,6 +4,7 @@
 #include "enemies/EnemySpawner.h"
 #include "hero/PauseManager.h"
 #include "hero/Player.h"
+#include "hero/PlayerEquipmentManager.h"
 #include "hero/PlayerMover.h"
 #include "hero/PlayerStats.h"
 #include "platform/graphics/ParticleSystem.h"
@@ -36,8 +37,7 @@ void LevelSwitcherManager::ChangeCurrentLevel(CorridorLevel& target) {
     player.SetInGameUIState(true);
     if (PlayerStats* stats = player.Stats()) stats->SetCurrentHealth(stats->MaxHealth());
     CanvasesManager::Instance().SetVignettaState(true);
-    // PlayerEquipmentManager::CheckForWeapon() (a club for an unarmed hero) belongs here once the
-    // hero carries weapons.
+    if (PlayerEquipmentManager* equipment = player.EquipmentManager()) equipment->CheckForWeapon();
     SpawnTeleportParticles();
 }
 

@@ -6,6 +6,7 @@
 #include "enemies/EnemyFixture.h"
 #include "hero/Player.h"
 #include "hero/PlayerAttackModule.h"
+#include "hero/PlayerEquipmentManager.h"
 #include "hero/PlayerMeleeAttack.h"
 #include "hero/UnitAnimator.h"
 #include "hero/WeaponBase.h"
@@ -50,6 +51,8 @@ TEST(Swing, EverySwingOfEveryWeaponHurtsAnEnemyInFrontOnce) {
                 world.Step(10);
 
                 Animator& animator = *hero.UnitAnimator()->Animator();
+                // As a swing series begins: a scythe slides from both hands into the right one.
+                hero.EquipmentManager()->SetScytheToOneHanded();
                 animator.SetBool(swing, true);
                 world.Step(6);
                 ASSERT_TRUE(animator.IsInState(swing));
