@@ -14,6 +14,7 @@ list(APPEND BONECALL_GAME_SOURCES
   src/hero/AttackRadius.cpp
   src/hero/Bow.cpp
   src/hero/MissileBase.cpp
+  src/hero/PermanentUpgrade.cpp
   src/hero/PlayerAttackModule.cpp
   src/hero/PlayerEquipmentManager.cpp
   src/hero/PlayerMeleeAttack.cpp
