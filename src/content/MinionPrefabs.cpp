@@ -12,6 +12,7 @@
 #include "necromancy/SummonedAnimator.h"
 #include "necromancy/SummonedAttack.h"
 #include "necromancy/SummonedBase.h"
+#include "necromancy/SummonedHarvestModule.h"
 #include "necromancy/SummonedBossMelee.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -24,6 +25,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/ui/ProgressBar.h"
 
 #include <cmath>
@@ -88,6 +90,21 @@ ParticleSettings StandUpParticles() {
                                                   .coneAngle = 25.0f};
 }
 
+// A minion notices deposits this far round it.
+constexpr float HarvestDetectorRadius = 6.0f;
+
+/// The digging and its detector: a trigger on its own layer, which meets deposit volumes only.
+void AddMinionDigging(GameObject& root, SummonedBase& base, SummonedAnimator& driver, SummonedAgentMover& mover) {
+    auto& digging = root.AddComponent<SummonedHarvestModule>();
+    GameObject& detector = ChildAt(root, "HarvestDetector", {0.0f, 1.0f, 0.0f});
+    detector.SetLayer(layers::MinionDetectors);
+    auto& volume = detector.AddComponent<SphereCollider>();
+    volume.SetIsTrigger(true);
+    volume.SetRadius(HarvestDetectorRadius);
+    detector.AddComponent<HarvestDetectorRelay>().Configure(&digging);
+    digging.Configure({.summonedBase = &base, .animator = &driver, .mover = &mover, .harvestDetectorTrigger = &volume});
+}
+
 void BuildMinion(GameObject& root, const MinionKind& kind) {
     root.SetTag("Summoned");
     root.SetLayer(layers::Units);
@@ -136,6 +153,7 @@ void BuildMinion(GameObject& root, const MinionKind& kind) {
                      .maxSpeed = minion::Speed,
                      .triggerRange = minion::NoticeRange,
                      .returnToPlayerRange = minion::ReturnRange});
+    AddMinionDigging(root, base, driver, mover);
     auto& flash = root.AddComponent<EnemyDamageIndication>();
     EnemyDamageIndication::Config flashConfig;
     flashConfig.meshRenderer = rig.body;

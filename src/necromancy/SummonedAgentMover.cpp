@@ -7,10 +7,12 @@
 #include "necromancy/PlayerSummonedManager.h"
 #include "necromancy/SummonedAnimator.h"
 #include "necromancy/SummonedAttack.h"
+#include "necromancy/SummonedHarvestModule.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "resources/HarvestableUnitBase.h"
 
 namespace bc {
 
@@ -47,6 +49,7 @@ void SummonedAgentMover::SetIsOnPatrol(bool value) {
 }
 
 void SummonedAgentMover::Start() {
+    _harvest.Reset(GetComponent<SummonedHarvestModule>());
     _currentMovementSpeed = _maxSpeed;
     if (_animator) _animator->SetSpeed(_maxSpeed);
 }
@@ -60,7 +63,9 @@ void SummonedAgentMover::Update() {
 
     Player& hero = Player::Instance();
     const float heroDistance = Vector3::Distance(GetTransform().Position(), hero.GetTransform().Position());
-    if (!_attackTarget) {
+    // A minion with a deposit to dig neither wanders nor returns: its digging steers it.
+    const SummonedHarvestModule* harvest = _harvest.Get();
+    if (!_attackTarget && !(harvest && harvest->HarvestableTarget())) {
         if (heroDistance >= _returnToPlayerRange) {
             SetTargetToPlayer();
         } else {
@@ -99,6 +104,14 @@ void SummonedAgentMover::ChaseAttackTarget() {
 
 void SummonedAgentMover::SetTargetToPlayer() {
     SetTarget(_playerFollowingPoint.Get());
+    if (NavMeshAgent* agent = _agent.Get()) agent->SetStoppingDistance(0.0f);
+}
+
+void SummonedAgentMover::SetTargetToHarvestableUnit(HarvestableUnitBase* deposit) {
+    SummonedHarvestModule* harvest = _harvest.Get();
+    Transform* spot = deposit && harvest ? deposit->GetReservedPointForMove(harvest) : nullptr;
+    if (!spot) return;
+    SetTarget(spot);
     if (NavMeshAgent* agent = _agent.Get()) agent->SetStoppingDistance(0.0f);
 }
 

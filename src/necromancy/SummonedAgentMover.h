@@ -5,10 +5,12 @@
 
 namespace bc {
 
+class HarvestableUnitBase;
 class NavMeshAgent;
 class SummonedAnimator;
 class SummonedAttack;
 class SummonedBase;
+class SummonedHarvestModule;
 
 /// Walks a minion over the nav mesh. Each frame, in this order of precedence: it chases the
 /// nearest enemy within its notice range (and keeps chasing the one it noticed until it dies),
@@ -45,6 +47,8 @@ public:
     void SetIsOnPatrol(bool value);
     /// Walk to the follow point, stopping on it.
     void SetTargetToPlayer();
+    /// Walk to the dig spot this minion holds at `deposit`, stopping on it; nothing without one.
+    void SetTargetToHarvestableUnit(HarvestableUnitBase* deposit);
     float TriggerRange() const { return _triggerRange; }
     float ReturnToPlayerRange() const { return _returnToPlayerRange; }
     float MaxSpeed() const { return _maxSpeed; }
@@ -61,6 +65,7 @@ private:
     SummonedAnimator* _animator = nullptr;
     SummonedBase* _summonedBase = nullptr;
     Ref<SummonedAttack> _attack;
+    Ref<SummonedHarvestModule> _harvest;
     Ref<NavMeshAgent> _agent;
     float _maxSpeed = 4.0f;
     float _triggerRange = 10.0f;

@@ -9,4 +9,5 @@ list(APPEND BONECALL_GAME_SOURCES
   src/necromancy/SummonedAttack.cpp
   src/necromancy/SummonedBase.cpp
   src/necromancy/SummonedBossMelee.cpp
+  src/necromancy/SummonedHarvestModule.cpp
 )

@@ -2,6 +2,7 @@
 
 #include "hero/Player.h"
 #include "hero/PlayerHarvestModule.h"
+#include "necromancy/SummonedBase.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -48,6 +49,8 @@ void HarvestableUnitBase::OnTriggerEnter(Collider& other) {
         if (PlayerHarvestModule* module = HeroHarvestModule()) module->SetHarvestableUnitNear(this);
         return;
     }
+    // The minion's own body, not its detector (a child of it that also reaches this volume).
+    if (SummonedBase* minion = other.GetGameObject().GetComponent<SummonedBase>()) _harvestHelpers.push_back(minion);
 }
 
 void HarvestableUnitBase::OnTriggerExit(Collider& other) {
@@ -56,6 +59,11 @@ void HarvestableUnitBase::OnTriggerExit(Collider& other) {
         PlayerHarvestModule* module = HeroHarvestModule();
         if (module && module->HarvestableUnitNear() == this) module->SetHarvestableUnitNear(nullptr);
         return;
+    }
+    if (SummonedBase* minion = other.GetGameObject().GetComponent<SummonedBase>()) {
+        auto it = std::find(_harvestHelpers.begin(), _harvestHelpers.end(), minion);
+        if (it != _harvestHelpers.end()) _harvestHelpers.erase(it);
+        std::erase(_helpersGoingToHelp, minion->AgentMover());
     }
 }
 

@@ -1,0 +1,103 @@
+#include "ResourceFixture.h"
+
+#include "content/MinionPrefabs.h"
+#include "necromancy/SummonedAnimator.h"
+#include "necromancy/SummonedBase.h"
+#include "necromancy/SummonedHarvestModule.h"
+#include "platform/anim/Animator.h"
+
+#include <gtest/gtest.h>
+
+namespace bc::test {
+namespace {
+
+using content::DepositKind;
+using content::DepositSize;
+
+SummonedHarvestModule* Key(int i) {
+    static char slots[4];
+    return reinterpret_cast<SummonedHarvestModule*>(&slots[i]);
+}
+
+struct MinionWorld : ResourceWorld {
+    explicit MinionWorld(Vector3 minionAt = {10.0f, 0.0f, 10.0f})
+        : minion(Instantiate(content::GruntMinionPrefab(), minionAt, Quaternion::Identity())) {
+        digging = minion.GetComponent<SummonedHarvestModule>();
+        driver = minion.GetComponent<SummonedAnimator>();
+    }
+    bool Swinging() const {
+        for (int hash : SummonedAnimator::Attacks)
+            if (driver->EnemyAnimator()->GetBool(hash)) return true;
+        return false;
+    }
+
+    SummonedBase& minion;
+    SummonedHarvestModule* digging = nullptr;
+    SummonedAnimator* driver = nullptr;
+};
+
+TEST(SummonedHarvestModule, AMinionDigsADepositInReachThenTakesTheNextOneWhenItIsHarvested) {
+    MinionWorld w;
+    HarvestableUnitBase& first =
+        content::PlaceDeposit(nullptr, DepositKind::GoldRock, DepositSize::Small, {10.0f, 0.0f, 14.5f});
+    HarvestableUnitBase& second =
+        content::PlaceDeposit(nullptr, DepositKind::GemRock, DepositSize::Small, {14.5f, 0.0f, 9.0f});
+    w.world.StepSeconds(0.5);
+    EXPECT_EQ(w.digging->HarvestableTarget(), nullptr) << "nothing in its first second";
+    ASSERT_TRUE(w.world.StepUntil([&] { return w.digging->HarvestableTarget() != nullptr; }, 1.0));
+    HarvestableUnitBase* dug = w.digging->HarvestableTarget();
+    HarvestableUnitBase* other = dug == &first ? &second : &first;
+    EXPECT_NE(dug->GetReservedPointForMove(w.digging), nullptr);
+
+    bool checkedAtHarvest = false;
+    dug->IsHarvested.Add(*dug, [&] {
+        checkedAtHarvest = true;
+        EXPECT_EQ(w.digging->HarvestableTarget(), nullptr);
+        EXPECT_FALSE(w.Swinging());
+    });
+    Ref<HarvestableUnitBase> alive(*dug);
+    ASSERT_TRUE(w.world.StepUntil([&] { return !alive; }, 30.0)) << "it walks to its spot and knocks every part off";
+    EXPECT_TRUE(checkedAtHarvest);
+    // Its detector, switched off and on, reports the deposit it already stood near.
+    ASSERT_TRUE(w.world.StepUntil([&] { return w.digging->HarvestableTarget() == other; }, 0.5));
+}
+
+TEST(SummonedHarvestModule, NoSpotLeftMeansNoTargetAndADeadMinionGivesItsSpotBack) {
+    MinionWorld w;
+    HarvestableUnitBase& full =
+        content::PlaceDeposit(nullptr, DepositKind::GoldRock, DepositSize::Medium, {-10.0f, 0.0f, -10.0f});
+    for (int i = 0; i < 4; ++i) full.ReservePointForSummon(Key(i));
+    full.RemovePointReservation(Key(0));  // a spot is free, but it comes before the last one taken
+    ASSERT_TRUE(full.IsFreePlacesForHelpers());
+    w.digging->SetHarvestableTarget(&full);
+    EXPECT_EQ(w.digging->HarvestableTarget(), nullptr) << "back to following and wandering";
+    EXPECT_FALSE(w.digging->IsCheckRunning());
+
+    HarvestableUnitBase& open =
+        content::PlaceDeposit(nullptr, DepositKind::GoldRock, DepositSize::Medium, {-10.0f, 0.0f, 10.0f});
+    w.digging->SetHarvestableTarget(&open);
+    ASSERT_NE(open.GetReservedPointForMove(w.digging), nullptr);
+    w.minion.TakeDamage(w.minion.MaxHp() * 2.0f);
+    EXPECT_EQ(open.GetReservedPointForMove(w.digging), nullptr);
+    EXPECT_TRUE(open.Reservations().empty());
+}
+
+TEST(SummonedHarvestModule, AHitDigsOnlyWithinReachOfItsSpot) {
+    MinionWorld w({-20.0f, 0.0f, 0.0f});
+    HarvestableUnitBase& deposit =
+        content::PlaceDeposit(nullptr, DepositKind::GoldRock, DepositSize::Medium, {0.0f, 0.0f, 20.0f});
+    w.digging->SetHarvestableTarget(&deposit);
+    Transform* spot = deposit.GetReservedPointForMove(w.digging);
+    ASSERT_NE(spot, nullptr);
+    const int parts = deposit.PartsLeft();
+    // A swing at an enemy far from the deposit.
+    w.driver->OnAttack.Invoke();
+    EXPECT_EQ(deposit.PartsLeft(), parts);
+    // Still in its first second its agent is off, so it can be put at its spot by hand.
+    w.minion.GetTransform().SetPosition(spot->Position() + Vector3{0.0f, 0.0f, -3.9f});
+    w.driver->OnAttack.Invoke();
+    EXPECT_EQ(deposit.PartsLeft(), parts - 1);
+}
+
+}  // namespace
+}  // namespace bc::test
