@@ -4,7 +4,9 @@
 #include "hero/Player.h"
 #include "hero/PlayerAttackModule.h"
 #include "hero/PlayerBackpack.h"
+#include "hero/PlayerEquipmentManager.h"
 #include "hero/PlayerMover.h"
+#include "hero/PlayerRangeAttack.h"
 #include "hero/UnitAnimator.h"
 #include "hero/WeaponBase.h"
 #include "platform/tween/Tween.h"
@@ -57,7 +59,11 @@ Routine PlayerHarvestModule::CheckForDigRequirements() {
 
 bool PlayerHarvestModule::IsPlayerAttacking() const {
     const EnemySpawner* spawner = EnemySpawner::InstanceIfAny();
-    return spawner && !spawner->ReturnEnemiesNearPoint(GetTransform().Position(), _enemyStopRadius).empty();
+    // The bow's reach, whatever he holds.
+    const PlayerAttackModule* attack = _player ? _player->AttackModule() : nullptr;
+    const PlayerRangeAttack* bow = attack ? attack->RangeAttack() : nullptr;
+    const float radius = bow ? bow->AttackRange() : _enemyStopRadius;
+    return spawner && !spawner->ReturnEnemiesNearPoint(GetTransform().Position(), radius).empty();
 }
 
 void PlayerHarvestModule::StartDigging() {
@@ -78,8 +84,8 @@ void PlayerHarvestModule::StopDigging() {
 }
 
 Transform* PlayerHarvestModule::CurrentWeapon() const {
-    // The equipment manager's current weapon takes this over once weapon handling exists.
-    WeaponBase* weapon = _player ? _player->GetGameObject().GetComponentInChildren<WeaponBase>(true) : nullptr;
+    PlayerEquipmentManager* equipment = _player ? _player->EquipmentManager() : nullptr;
+    WeaponBase* weapon = equipment ? equipment->CurrentWeapon() : nullptr;
     return weapon ? &weapon->GetTransform() : nullptr;
 }
 

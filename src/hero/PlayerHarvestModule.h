@@ -22,7 +22,7 @@ public:
         Player* player = nullptr;
         /// The pickaxe in his hand; active only while he digs.
         GameObject* pickaxe = nullptr;
-        /// An enemy this close stops the digging: the bow's reach, whatever he holds.
+        /// An enemy this close stops the digging when he has no bow attack to take its reach from.
         float enemyStopRadius = 12.0f;
     };
     void Configure(const Config& config);
