@@ -26,6 +26,13 @@ public:
         const float range = _max - _min;
         return range <= 0.0f ? 0.0f : std::clamp((_value - _min) / range, 0.0f, 1.0f);
     }
+    /// Prepares the bar for showing: a value outside the range is brought into it. Counted, like
+    /// a feedback player's initialisation.
+    void Initialization() {
+        if (_max >= _min) _value = std::clamp(_value, _min, _max);
+        ++_initCount;
+    }
+    int InitializationCount() const { return _initCount; }
     bc::Color FillColor() const { return _fillColor; }
     void SetFillColor(bc::Color c) { _fillColor = c; }
     bc::Color BackColor() const { return _backColor; }
@@ -35,6 +42,7 @@ private:
     float _min = 0.0f;
     float _max = 1.0f;
     float _value = 1.0f;
+    int _initCount = 0;
     bc::Color _fillColor = bc::Color::Hex(0xd83a3a);
     bc::Color _backColor = bc::Color(0.1f, 0.1f, 0.1f, 0.8f);
 };
