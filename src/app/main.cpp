@@ -5,6 +5,8 @@
 #include "platform/app/App.h"
 #include "platform/core/Debug.h"
 #include "platform/render/WindowedRunner.h"
+#include "services/GAInstance.h"
+#include "services/NtpDate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -51,6 +53,9 @@ int main(int argc, char** argv) {
     }
     app.SetStatsProvider(bc::content::CollectStats);
     app.Start();
+    // Network time only in a windowed game; headless runs and tests never leave the machine.
+    bc::NtpDate::Settings().networkEnabled = !options.headless && !options.offline;
+    if (!options.eventsFile.empty() && !bc::GAInstance::SetEventsFile(options.eventsFile)) return 1;
 
     engine.LoadNow(sceneIndex);
     // Until portals lead there, --level walks straight into a fight level at start.

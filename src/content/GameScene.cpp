@@ -9,6 +9,7 @@
 #include "content/Parts.h"
 #include "content/ResourcePrefabs.h"
 #include "content/SceneKit.h"
+#include "content/Services.h"
 #include "content/Weapons.h"
 #include "hero/ObjectsDestroyer.h"
 #include "hero/Player.h"
@@ -93,6 +94,7 @@ void BuildGround(Scene& scene) {
 }
 
 struct Hud {
+    Transform* root = nullptr;
     Joystick* joystick = nullptr;
     ProgressBar* healthBar = nullptr;
     Text* money = nullptr;
@@ -103,6 +105,7 @@ struct Hud {
 Hud BuildHud(Scene& scene) {
     Hud hud;
     Transform& root = ScreenCanvas(scene, "HUD").GetTransform();
+    hud.root = &root;
 
     // The floating stick takes a press anywhere on the screen; later elements lie above it.
     hud.joystick = &ScreenJoystick(scene, root);
@@ -137,6 +140,7 @@ void BuildGameScene(Scene& scene) {
     SetTheMood();
     BuildGround(scene);
     const Hud hud = BuildHud(scene);
+    BuildServices(scene, managers.GetTransform(), *hud.root);
 
     HeroSceneLinks links;
     links.joystick = hud.joystick;

@@ -18,3 +18,7 @@ list(APPEND BONECALL_GAME_SOURCES
   src/content/MinionPrefabs.cpp
   src/content/Weapons.cpp
 )
+# Network time, the time label and the start-up components.
+list(APPEND BONECALL_GAME_SOURCES
+  src/content/Services.cpp
+)

@@ -102,7 +102,8 @@ protected:
 };
 
 TEST_F(ScreenLayout, HudPiecesStayApartOnScreenAtEveryWindowShape) {
-    // In a fight level the HUD shows everything it has: the three counters and the health bar.
+    // In a fight level the HUD shows everything it has: the three counters, the health bar and
+    // the time label.
     ASSERT_TRUE(content::EnterLevel(content::FirstCorridorName));
     world.Step();
     ASSERT_TRUE(Find("HealthBar").ActiveInHierarchy());
@@ -110,7 +111,7 @@ TEST_F(ScreenLayout, HudPiecesStayApartOnScreenAtEveryWindowShape) {
     for (const WindowShape& shape : Shapes) {
         SCOPED_TRACE(shape.name);
         const std::vector<UiNode> pieces = CheckCanvas(hud, shape);
-        EXPECT_EQ(pieces.size(), 4u) << "money, gems, minions, health bar";
+        EXPECT_EQ(pieces.size(), 5u) << "money, gems, minions, health bar, time label";
         for (size_t i = 0; i < pieces.size(); ++i)
             for (size_t j = i + 1; j < pieces.size(); ++j)
                 EXPECT_FALSE(Overlap(pieces[i].screen, pieces[j].screen))

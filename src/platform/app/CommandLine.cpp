@@ -60,6 +60,8 @@ AppOptions ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--seed") o.seed = ParseSeed(NeedValue(args, i));
         else if (a == "--data-dir") o.dataDir = NeedValue(args, i);
         else if (a == "--stats") o.statsFile = NeedValue(args, i);
+        else if (a == "--events") o.eventsFile = NeedValue(args, i);
+        else if (a == "--offline") o.offline = true;
         else if (a == "--size") ParseSize(NeedValue(args, i), o.width, o.height);
         else if (a == "--gles") o.gles = true;
         else if (a == "--quality") {
@@ -88,6 +90,8 @@ std::string UsageText() {
            "  --seed N            seed of the random generator\n"
            "  --data-dir DIR      where saves, preferences and logs live\n"
            "  --stats FILE        write a JSON summary of the run when it ends\n"
+           "  --events FILE       write the play events (levels started, completed, failed) as JSON lines\n"
+           "  --offline           use no network: the game's clock is the device's (always so with --headless)\n"
            "  --size WxH          window size (default 1280x720)\n"
            "  --fullscreen        fullscreen window\n"
            "  --quality Q         rendering quality: auto (default: from the frame times), low, high\n"

@@ -23,6 +23,8 @@ struct AppOptions {
     std::optional<uint32_t> seed;
     std::string dataDir;            // empty: DefaultDataDir()
     std::string statsFile;
+    std::string eventsFile;         // play events as JSON lines
+    bool offline = false;           // no network (time from the device clock)
     int width = 1280;
     int height = 720;
     /// The renderer's quality: "low", "high", or "auto" (chosen from the frame times measured).
