@@ -37,7 +37,7 @@ struct NavMeshSettings {
     float SnapVertical = 10.0f;
     /// How far around itself an agent looks for neighbours to steer clear of, in its radii
     /// (the crowd keeps the nearest few it finds).
-    float NeighbourQueryRadii = 8.0f;
+    float NeighbourQueryRadii = 4.0f;
     /// Obstacle avoidance quality: 0 = off, 1 = low (cheap, for big crowds), 2 = medium, 3 = high.
     int AvoidanceQuality = 1;
 };
