@@ -21,7 +21,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -87,6 +89,21 @@ struct ArmyFight {
     Engine engine;
 };
 
+/// The memory the process holds now (resident set), in megabytes; 0 where it cannot be read.
+double ResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kb = 0.0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+        std::getline(status, key);
+    }
+    return 0.0;
+}
+
 /// Runs the benchmark's frames and reports the mean, the fastest and the median frame (the
 /// fastest is the least disturbed by other work on the machine).
 void MeasureFrames(benchmark::State& state, ArmyFight& fight) {
@@ -106,6 +123,8 @@ void MeasureFrames(benchmark::State& state, ArmyFight& fight) {
     state.counters["sim_ms_per_frame"] = total / double(frames.size());
     state.counters["frame_ms_min"] = frames.front();
     state.counters["frame_ms_median"] = frames[frames.size() / 2];
+    // Run the benchmark alone for the figure of one fight (freed memory of earlier ones may linger).
+    state.counters["rss_mb"] = ResidentMegabytes();
 }
 
 void BM_ArmyFrame(benchmark::State& state) {
