@@ -68,13 +68,15 @@ layout(location = 6) in vec4 iM3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iParams;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
 uniform int uMode;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
-out vec4 vLight;
 out float vUnlit;
+#ifdef SHADOWS
+uniform mat4 uLightViewProj;
+out vec4 vLight;
+#endif
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     // The cofactor matrix is the inverse transpose up to scale: right for non-uniform scales.
@@ -87,7 +89,9 @@ void main() {
     vNormal = n;
     vColor = (uMode == 1) ? iColor : aColor * iColor;
     vUnlit = (uMode == 1) ? 1.0 : iParams.x;
+#ifdef SHADOWS
     vLight = uLightViewProj * world;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -96,7 +100,6 @@ const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-in vec4 vLight;
 in float vUnlit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -104,10 +107,11 @@ uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
 uniform vec3 uCameraPos;
-uniform float uShadowOn;
+out vec4 fragColor;
+#ifdef SHADOWS
+in vec4 vLight;
 uniform float uShadowSoft;
 uniform sampler2DShadow uShadow;
-out vec4 fragColor;
 float ShadowAt(vec3 n) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -121,12 +125,15 @@ float ShadowAt(vec3 n) {
             sum += texture(uShadow, vec3(p.xy + vec2(float(x), float(y)) * texel, p.z - bias));
     return sum / 9.0;
 }
+#else
+float ShadowAt(vec3 n) { return 1.0; }
+#endif
 void main() {
     vec3 color = vColor.rgb;
     if (vUnlit < 0.5) {
         vec3 n = normalize(vNormal);
         float ndl = max(dot(n, -uLightDir), 0.0);
-        float shadow = uShadowOn > 0.5 ? ShadowAt(n) : 1.0;
+        float shadow = ShadowAt(n);
         // Sky-to-ground ambient keeps the undersides readable without a second light.
         vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
         color = vColor.rgb * (ambient + uLightColor * ndl * mix(0.35, 1.0, shadow));
@@ -296,7 +303,8 @@ Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a
 }  // namespace
 
 struct GlRenderer::Impl {
-    GlShader meshShader, shadowShader, particleShader;
+    // The mesh shader with the shadow map, and without it (fewer values to interpolate).
+    GlShader meshShader, meshShaderFlat, shadowShader, particleShader;
     SpriteBatch sprites;
     FontAtlas font;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -457,7 +465,10 @@ struct GlRenderer::Impl {
         if (reach <= 0.0f) return false;
         const float dx = model[12] - eye.x, dy = model[13] - eye.y, dz = model[14] - eye.z;
         const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-        return reach * pixelsPerUnit < kCoarsePixels * distance;
+        // The low quality takes the coarse copies up to twice as large: facets then show on
+        // round shapes in the middle distance, not on the near ones.
+        const float limit = quality == RenderQuality::Low ? 2.0f * kCoarsePixels : kCoarsePixels;
+        return reach * pixelsPerUnit < limit * distance;
     }
 
     void Collect(Scene& scene, const Frustum& camera, const Frustum& light) {
@@ -685,7 +696,9 @@ const char* RenderQualityName(RenderQuality q) { return q == RenderQuality::Low 
 
 bool GlRenderer::Init(std::string& error) {
     Impl& m = *_impl;
-    if (!m.meshShader.Build("mesh", kMeshVertex, kMeshFragment, error)) return false;
+    const std::string withShadows = "#define SHADOWS 1\n";
+    if (!m.meshShader.Build("mesh", withShadows + kMeshVertex, withShadows + kMeshFragment, error)) return false;
+    if (!m.meshShaderFlat.Build("mesh", kMeshVertex, kMeshFragment, error)) return false;
     if (!m.shadowShader.Build("shadow", kShadowVertex, kShadowFragment, error)) return false;
     if (!m.particleShader.Build("particle", kParticleVertex, kParticleFragment, error)) return false;
     if (!m.sprites.Init(error)) return false;
@@ -833,7 +846,7 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
-    GlShader& ms = m.meshShader;
+    GlShader& ms = shadows ? m.meshShader : m.meshShaderFlat;
     ms.Use();
     glUniformMatrix4fv(ms.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(ms.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
@@ -844,7 +857,6 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
     glUniform3f(ms.Uniform("uFogColor"), rs.skyColor.r, rs.skyColor.g, rs.skyColor.b);
     glUniform3f(ms.Uniform("uFog"), rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
     glUniform3f(ms.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
-    glUniform1f(ms.Uniform("uShadowOn"), shadows ? 1.0f : 0.0f);
     glUniform1f(ms.Uniform("uShadowSoft"), high ? 1.0f : 0.0f);
     glUniform1i(ms.Uniform("uShadow"), 1);
     glActiveTexture(GL_TEXTURE1);

@@ -63,6 +63,13 @@ SDL_Window* CreateWindow(const AppOptions& o) {
     return SDL_CreateWindow("Bonecall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
 }
 
+/// CPU time the calling thread has used: on a busy machine it tells the work from the waiting.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 }  // namespace
 
 int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
@@ -156,6 +163,7 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
     });
 
     int drawableW = 0, drawableH = 0;
+    double renderCpuMsSum = 0.0;
     double renderMsSum = 0.0, swapMsSum = 0.0, simMsSum = 0.0, renderMsThisFrame = 0.0;
     engine.SetRenderHook([&] {
         SDL_GL_GetDrawableSize(win.window, &drawableW, &drawableH);
@@ -163,10 +171,12 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
         // Placed after LateUpdate; labels turned towards it in OnPreRender match what is drawn.
         const CameraView& view = CameraBrain::Get().View();
         const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = ThreadCpuMs();
         renderer->Render(engine.GetScene(), view, drawableW, drawableH, windowW, windowH);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         renderMsSum += ms;
         renderMsThisFrame += ms;
+        renderCpuMsSum += ThreadCpuMs() - cpu0;
         app.AddRenderTime(ms, renderer->Stats().drawCalls, renderer->Stats().triangles);
     });
 
@@ -229,9 +239,10 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
         const double n = static_cast<double>(frames);
         std::snprintf(line, sizeof line,
                       "windowed run: %llu frames, %.1f fps, %.1f draw calls and %.0f triangles per frame (shadow %.0f, "
-                      "outline %.0f); per frame %.2f ms simulation, %.2f ms drawing, %.2f ms swap, %.2f ms in all; quality %s",
+                      "outline %.0f); per frame %.2f ms simulation, %.2f ms drawing (%.2f ms of it on this thread's CPU), %.2f ms swap, "
+                      "%.2f ms in all; quality %s",
                       static_cast<unsigned long long>(frames), n / wallSeconds, drawCalls / n, triangles / n,
-                      shadowTriangles / n, outlineTriangles / n, simMsSum / n, renderMsSum / n, swapMsSum / n,
+                      shadowTriangles / n, outlineTriangles / n, simMsSum / n, renderMsSum / n, renderCpuMsSum / n, swapMsSum / n,
                       wallSeconds * 1000.0 / n, RenderQualityName(renderer->Quality()));
         Debug::Log(line);
     }
