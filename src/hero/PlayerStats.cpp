@@ -9,6 +9,7 @@
 #include "necromancy/PlayerSummonedManager.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/tween/Tween.h"
+#include "services/GAInstance.h"
 #include "ui/CanvasesManager.h"
 
 namespace bc {
@@ -60,6 +61,8 @@ void PlayerStats::PlayerIsDead() {
     KillAllSummoned();
     ShowLoseWindow();
     ThrowWeaponToGround();
+    if (GAInstance* analytics = GAInstance::Instance())
+        analytics->LevelFailEvent(analytics->CurrentLevel(), analytics->SecondsInLevel(), "hero died");
     if (_hpSlider) tween::Scale(_hpSlider->GetTransform(), 0.0f, 0.3f);
 }
 

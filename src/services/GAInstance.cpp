@@ -92,7 +92,11 @@ void GAInstance::Awake() {
     GetGameObject().GetScene().DontDestroyOnLoad(GetGameObject());
 }
 
+float GAInstance::SecondsInLevel() const { return static_cast<float>(Time::TimeSinceStart() - _levelStartTime); }
+
 void GAInstance::LevelStartedEvent(int currentLevel, int totalLevel) {
+    _currentLevel = currentLevel;
+    _levelStartTime = Time::TimeSinceStart();
     WriteEvent("LevelStarted",
                ",\"currentLevel\":" + std::to_string(currentLevel) + ",\"totalLevel\":" + std::to_string(totalLevel));
 }

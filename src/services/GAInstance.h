@@ -19,15 +19,23 @@ public:
     /// error line) when the file cannot be created.
     static bool SetEventsFile(const std::string& path);
 
+    /// Also remembers the level and when it started, for `CurrentLevel` and `SecondsInLevel`.
     void LevelStartedEvent(int currentLevel, int totalLevel);
     void LevelCompleteEvent(int currentLevel, float sessionCountSec);
     void LevelFailEvent(int currentLevel, float sessionCountSec, const std::string& reason);
     /// Reads "Scores" and "TotalScores" from the preferences, when there, into one event.
     void ScoresCountEvent();
 
+    /// The level of the last `LevelStartedEvent`; 0 before any.
+    int CurrentLevel() const { return _currentLevel; }
+    /// Game seconds since the last `LevelStartedEvent`.
+    float SecondsInLevel() const;
+
     void Awake() override;
 
 private:
+    int _currentLevel = 0;
+    double _levelStartTime = 0.0;
     static inline Ref<GAInstance> s_instance;
 };
 

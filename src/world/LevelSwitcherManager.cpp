@@ -8,10 +8,13 @@
 #include "hero/PlayerMover.h"
 #include "hero/PlayerStats.h"
 #include "platform/graphics/ParticleSystem.h"
+#include "services/GAInstance.h"
 #include "ui/CanvasesManager.h"
 #include "world/CorridorLevel.h"
 #include "world/HomeLand.h"
 #include "world/SceneLoader.h"
+
+#include <algorithm>
 
 namespace bc {
 
@@ -39,6 +42,12 @@ void LevelSwitcherManager::ChangeCurrentLevel(CorridorLevel& target) {
     CanvasesManager::Instance().SetVignettaState(true);
     if (PlayerEquipmentManager* equipment = player.EquipmentManager()) equipment->CheckForWeapon();
     SpawnTeleportParticles();
+    if (GAInstance* analytics = GAInstance::Instance()) {
+        // Levels are numbered from 1 in the order the scene holds them.
+        const std::vector<CorridorLevel*> levels = GetGameObject().GetScene().FindObjectsOfType<CorridorLevel>(true);
+        const auto at = std::find(levels.begin(), levels.end(), &target);
+        analytics->LevelStartedEvent(static_cast<int>(at - levels.begin()) + 1, static_cast<int>(levels.size()));
+    }
 }
 
 void LevelSwitcherManager::SpawnTeleportParticles() {

@@ -8,6 +8,7 @@
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/tween/Tween.h"
+#include "services/GAInstance.h"
 #include "world/CorridorLevel.h"
 #include "world/ExitPortal.h"
 #include "world/LevelSwitcherManager.h"
@@ -131,6 +132,8 @@ Routine ExitPortal::TeleportAnimations() {
     co_await wait;
     PlayEffect();
     if (hero) tween::Kill(hero->GetTransform(), false);
+    if (GAInstance* analytics = GAInstance::Instance())
+        analytics->LevelCompleteEvent(analytics->CurrentLevel(), analytics->SecondsInLevel());
     LevelSwitcherManager::Instance().ChangeLevelToHome();
 }
 

@@ -1,6 +1,11 @@
 #include "support/TestWorld.h"
 
+#include "content/Levels.h"
+#include "content/Scenes.h"
+#include "hero/Player.h"
+#include "hero/PlayerStats.h"
 #include "platform/core/GameObject.h"
+#include "platform/storage/PersistentData.h"
 #include "platform/feedback/FeedbackPlayer.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/SaveStore.h"
@@ -69,6 +74,40 @@ TEST(GAInstance, EventsAreWrittenAsJsonLinesAndOnlyThere) {
     EXPECT_EQ(lines[3]["event"], "ScoresCount");
     EXPECT_EQ(lines[3]["Scores"], 12);
     EXPECT_EQ(lines[3]["TotalScores"], 340);
+}
+
+TEST(GAInstance, TheGameReportsAFightLevelStartedAndFailed) {
+    test::TempFolder folder;
+    SetPersistentDataPath(folder.Path());
+    SaveStore::SetStorageLocation(folder.Path());
+    const std::string path = folder / "events.jsonl";
+    ASSERT_TRUE(GAInstance::SetEventsFile(path));
+    {
+        test::TestWorld world;
+        content::RegisterScenes(world.GetEngine());
+        world.GetEngine().LoadNow(content::GameScene);
+        world.Step();
+        ASSERT_TRUE(content::EnterLevel(content::FirstCorridorName));
+        world.StepSeconds(2.0);
+        PlayerStats& stats = *Player::Instance().Stats();
+        stats.TakeDamage(stats.MaxHealth() * 2.0f);
+        ASSERT_TRUE(stats.IsDead());
+    }
+    GAInstance::SetEventsFile("");
+    SetPersistentDataPath("");
+    SaveStore::SetStorageLocation("");
+
+    std::ifstream in(path);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["event"], "LevelStarted");
+    EXPECT_EQ(lines[0]["currentLevel"], 1);
+    EXPECT_GE(lines[0]["totalLevel"], 1);
+    EXPECT_EQ(lines[1]["event"], "LevelFail");
+    EXPECT_EQ(lines[1]["currentLevel"], 1);
+    EXPECT_EQ(lines[1]["reason"], "hero died");
+    EXPECT_NEAR(lines[1]["sessionCountSec"].get<double>(), 2.0, 0.1);
 }
 
 TEST(StartupInitializers, RunOnEveryEnable) {
