@@ -16,7 +16,11 @@ bool QualityChooser::AddFrame(double ms) {
         return false;
     }
     _frames.push_back(ms);
-    if (_frames.size() < _window) return false;
+    _windowMs += ms;
+    constexpr size_t kFewestFrames = 5;
+    constexpr double kLongestWindowMs = 500.0;
+    if (_frames.size() < _window && (_frames.size() < kFewestFrames || _windowMs < kLongestWindowMs)) return false;
+    _windowMs = 0.0;
     // Windows follow each other without overlapping: a slow stretch anywhere in the run counts,
     // a single hitch does not.
     std::nth_element(_frames.begin(), _frames.begin() + static_cast<std::ptrdiff_t>(_frames.size() / 2), _frames.end());

@@ -6,11 +6,13 @@
 namespace bc {
 
 /// Chooses the renderer's quality from measured frame times: it starts high and goes low, once and
-/// for good, when the median of a window of frames is slower than the budget. The first frames
-/// after start-up (shader compiles, first uploads) do not count.
+/// for good, when the median of a window of frames is slower than the budget. A window closes
+/// after `windowFrames` frames or half a second, whichever comes first (but never under five
+/// frames), so a slow machine is found out quickly. The first frames after start-up (shader
+/// compiles, first uploads) do not count.
 class QualityChooser {
 public:
-    explicit QualityChooser(double budgetMs = 20.0, int skipFrames = 20, int windowFrames = 60);
+    explicit QualityChooser(double budgetMs = 20.0, int skipFrames = 10, int windowFrames = 60);
 
     /// Adds one frame's wall time; true for the frame on which the choice fell to low.
     bool AddFrame(double ms);
@@ -23,6 +25,7 @@ private:
     int _skip;
     size_t _window;
     std::vector<double> _frames;
+    double _windowMs = 0.0;
     bool _low = false;
     double _decidingMedian = 0.0;
 };

@@ -11,7 +11,7 @@ TEST(QualityChooser, GoesLowOnceWhenAWindowIsSlowerThanTheBudget) {
     for (int i = 0; i < 30; ++i) EXPECT_FALSE(c.AddFrame(16.7));
     EXPECT_FALSE(c.Low());
     // A hitch or two within a window do not move the median.
-    for (int i = 0; i < 10; ++i) EXPECT_FALSE(c.AddFrame(i < 3 ? 200.0 : 16.0));
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(c.AddFrame(i % 5 == 0 ? 200.0 : 16.0));
     EXPECT_FALSE(c.Low());
     int decided = 0;
     for (int i = 0; i < 30; ++i) decided += c.AddFrame(45.0) ? 1 : 0;
@@ -21,4 +21,15 @@ TEST(QualityChooser, GoesLowOnceWhenAWindowIsSlowerThanTheBudget) {
     // Once low it stays low, however fast the frames get.
     for (int i = 0; i < 30; ++i) EXPECT_FALSE(c.AddFrame(1.0));
     EXPECT_TRUE(c.Low());
+}
+
+TEST(QualityChooser, AVerySlowMachineIsFoundOutWithinAboutHalfASecond) {
+    QualityChooser c(20.0, 0, 60);
+    int frames = 0;
+    while (!c.Low() && frames < 60) {
+        c.AddFrame(150.0);
+        ++frames;
+    }
+    EXPECT_TRUE(c.Low());
+    EXPECT_EQ(frames, 5);  // the fewest a window holds, though 60 were asked for
 }
