@@ -142,6 +142,13 @@ void BM_ArmyScaling(benchmark::State& state) {
 }
 BENCHMARK(BM_ArmyScaling)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Arg(3200)->Unit(benchmark::kMillisecond)->Iterations(100);
 
+/// 500 against 500 the plain way alone (to set against BM_ArmyFrame/1000, say under callgrind).
+void BM_ArmyFramePlain(benchmark::State& state) {
+    ArmyFight fight(int(state.range(0)), Mode::Plain);
+    MeasureFrames(state, fight);
+}
+BENCHMARK(BM_ArmyFramePlain)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(300);
+
 /// 500 against 500 the plain way, and the game's way frame for frame in the same run: the ratio
 /// of their median frames.
 void BM_ArmyFramePlainVsGame(benchmark::State& state) {
