@@ -47,7 +47,7 @@ case_() {
   data=$tmp/$name/data
   mkdir -p "$data"
   printf '%s\n' "$seed" >"$data/Player.json"
-  set -- --data-dir "$data" --mute
+  set -- --data-dir "$data" --mute --offline
   [ "$sig" = end ] && set -- "$@" --seconds 1
   [ "$mode" = headless ] && set -- "$@" --headless
   # A background job of this shell would start with SIGINT ignored, which the game respects.

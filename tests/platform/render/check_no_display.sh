@@ -8,7 +8,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 bin=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$bin" --seconds 1 --mute --data-dir "$tmp/data" >"$tmp/out" 2>&1
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$bin" --seconds 1 --mute --offline --data-dir "$tmp/data" >"$tmp/out" 2>&1
 got=$?
 [ "$got" -eq 2 ] || { echo "FAIL: exited $got without a display, wanted 2"; cat "$tmp/out"; exit 1; }
 grep -q -e "--headless" "$tmp/out" || { echo "FAIL: no hint at --headless"; cat "$tmp/out"; exit 1; }
