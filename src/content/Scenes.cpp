@@ -4,6 +4,7 @@
 #include "content/Gallery.h"
 #include "content/GameScene.h"
 #include "content/Levels.h"
+#include "content/ShowcaseScene.h"
 #include "enemies/EnemySpawner.h"
 #include "hero/Player.h"
 #include "hero/PlayerStats.h"
@@ -16,6 +17,8 @@ namespace bc::content {
 
 void RegisterScenes(Engine& engine) {
     engine.RegisterScene(GameScene, "game", BuildGameScene);
+    // Scripted necromancy scenes: Space raises skeletons, Q sends one leaping to its end.
+    engine.RegisterScene(ShowcaseScene, "showcase", BuildShowcaseScene);
     engine.RegisterScene(10, "gallery", BuildGallery);
     engine.RegisterScene(11, "gallery-stress", BuildGalleryStress);
     // The development fight: every enemy kind against the armed hero.

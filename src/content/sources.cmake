@@ -9,6 +9,7 @@ list(APPEND BONECALL_GAME_SOURCES
   src/content/ResourcePrefabs.cpp
   src/content/SceneKit.cpp
   src/content/Scenes.cpp
+  src/content/ShowcaseScene.cpp
 )
 # Enemy kinds, the hero's weapons and the development fight.
 list(APPEND BONECALL_GAME_SOURCES

@@ -4,6 +4,7 @@ list(APPEND BONECALL_GAME_SOURCES
   src/necromancy/EnemySummonModule.cpp
   src/necromancy/GlobalNecroficationManager.cpp
   src/necromancy/PlayerSummonedManager.cpp
+  src/necromancy/Showcase.cpp
   src/necromancy/SummonedAgentMover.cpp
   src/necromancy/SummonedAnimator.cpp
   src/necromancy/SummonedAttack.cpp

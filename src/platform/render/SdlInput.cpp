@@ -30,6 +30,7 @@ std::optional<Key> KeyOf(SDL_Scancode code) {
         case SDL_SCANCODE_RETURN: return Key::Return;
         case SDL_SCANCODE_KP_ENTER: return Key::Return;
         case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_Q: return Key::Q;
         default: break;
     }
     if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
