@@ -10,6 +10,7 @@
 #include "content/ResourcePrefabs.h"
 #include "content/SceneKit.h"
 #include "content/Services.h"
+#include "content/Wardrobe.h"
 #include "content/Weapons.h"
 #include "hero/ObjectsDestroyer.h"
 #include "hero/Player.h"
@@ -159,6 +160,7 @@ void BuildGameScene(Scene& scene) {
     HeroFollowCamera(scene, hero.GetTransform(), {0.0f, 10.0f, -7.0f});
 
     BuildLevels(scene);
+    BuildWardrobe(scene, hero, *hud.root);
 }
 
 }  // namespace bc::content

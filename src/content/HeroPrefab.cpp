@@ -370,7 +370,7 @@ void BuildBody(GameObject& root) {
     ChildAt(handR, "WeaponPoint", {0.0f, -0.05f, 0.0f}, {100, 0, 0});
     ChildAt(armR, "BracerPointR", {0.0f, -0.44f, 0.0f});
     ChildAt(torso, "ArmorPoint", {0.0f, 0.36f, 0.0f});
-    ChildAt(torso, "CapePoint", {0.0f, 0.68f, -0.2f});
+    ChildAt(torso, "CapePoint", {0.0f, 0.25f, -0.24f});
     // Between the hands of the closed arm rig: the snath slants up to his left, the blade high.
     ChildAt(torso, "ScytheTwoHandedPoint", {0.12f, 0.12f, 0.5f}, {-55, -35, 0});
 

@@ -318,7 +318,8 @@ void BuildLevels(Scene& scene) {
     GameObject& cameraManager = scene.CreateObject("CameraManager", parent);
     FeedbackPlayer& fader = cameraManager.AddComponent<FeedbackPlayer>();
     fader.SetBundleName("RoundedFade");
-    fader.Add(FeedbackEntry::Fade(Color::Black(), 0.35f, 0.15f, true));
+    // Closed before the wardrobe trip cuts the camera (0.3 s in), and held past it.
+    fader.Add(FeedbackEntry::Fade(Color::Black(), 0.25f, 0.35f, true));
     cameraManager.AddComponent<CameraManager>().Configure(playCamera, wardrobeCamera.GetComponent<VirtualCamera>(), &fader);
 }
 

@@ -10,6 +10,7 @@ list(APPEND BONECALL_GAME_SOURCES
   src/content/SceneKit.cpp
   src/content/Scenes.cpp
   src/content/ShowcaseScene.cpp
+  src/content/Wardrobe.cpp
 )
 # Enemy kinds, the hero's weapons and the development fight.
 list(APPEND BONECALL_GAME_SOURCES

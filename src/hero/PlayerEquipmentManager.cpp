@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
+#include "ui/InventoryEquipmentManager.h"
 
 namespace bc {
 
@@ -88,7 +89,11 @@ void PlayerEquipmentManager::SetHornsVisibility(bool value) {
 
 void PlayerEquipmentManager::CheckForWeapon() {
     if (CurrentWeapon() || !_club) return;
-    Transform* point = _weaponOneHandedPoint ? _weaponOneHandedPoint : &GetTransform();
+    // The wardrobe's weapon point (the same grip), so that the wardrobe removes the club like any
+    // weapon; without a wardrobe in the scene, the hand grip itself, or the hero at worst.
+    Transform* point = nullptr;
+    if (InventoryEquipmentManager* wardrobe = InventoryEquipmentManager::InstanceIfAny()) point = wardrobe->WeaponPoint();
+    if (!point) point = _weaponOneHandedPoint ? _weaponOneHandedPoint : &GetTransform();
     WeaponBase& club = Instantiate(_club, point->Position(), Quaternion::Identity(), point);
     club.GetTransform().SetLocalRotation(Quaternion::Identity());
     SetCurrentWeapon(&club);

@@ -13,15 +13,20 @@ class CameraManager : public Singleton<CameraManager> {
 public:
     void Configure(VirtualCamera* defaultCamera, VirtualCamera* inventoryCamera, FeedbackPlayer* fader);
 
-    /// Play camera priority 20, wardrobe camera priority 0.
+    /// Play camera priority 20, wardrobe camera priority 0; a cut, not a blend.
     void ChangeCameraToDefault();
-    /// Play camera priority 0, wardrobe camera priority 20.
+    /// Play camera priority 0, wardrobe camera priority 20; a cut, not a blend.
     void ChangeCameraToInventory();
     void PlayRoundedFade();
 
     void Start() override;
 
 private:
+    void CutToNextCamera();
+    Routine RestoreBlend();
+
+    RoutineHandle _restoreBlendRoutine;
+    float _blendSeconds = 0.5f;
     Ref<VirtualCamera> _defaultCamera;
     Ref<VirtualCamera> _inventoryCamera;
     Ref<FeedbackPlayer> _fader;

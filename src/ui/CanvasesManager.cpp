@@ -1,6 +1,8 @@
 #include "ui/CanvasesManager.h"
 
 #include "platform/tween/Tween.h"
+#include "ui/InventoryEquipmentManager.h"
+#include "ui/InventoryTeleportationModule.h"
 
 namespace bc {
 
@@ -35,6 +37,22 @@ void CanvasesManager::SetLooseWindowState(bool state) {
 void CanvasesManager::SetInGameUIState(bool state) { SetObjectActive(_inGameUi, state); }
 
 void CanvasesManager::SetInventoryWindowState(bool state) { SetObjectActive(_inventoryWindow, state); }
+
+void CanvasesManager::OpenInventoryUI(bool state) {
+    InventoryTeleportationModule& trip = InventoryTeleportationModule::Instance();
+    // A second press during a trip would remember the wardrobe corner as his place in the world.
+    if (state == _isInventoryOpen || trip.IsTeleporting()) return;
+    _isInventoryOpen = state;
+    InventoryEquipmentManager::Instance().SetChestActiveState(state);
+    StartRoutine(state ? trip.TeleportPlayerToWardrobe() : trip.TeleportPlayerToPreviousPosition());
+    SetInGameUIState(!state);
+    if (state) {
+        _isNeedToEnableVIgnettaAfterEnablingInventory = IsVignettaActive();
+        SetVignettaState(false);
+    } else if (_isNeedToEnableVIgnettaAfterEnablingInventory) {
+        SetVignettaState(true);
+    }
+}
 
 bool CanvasesManager::IsVignettaActive() const { return _vignetta && _vignetta->GetGameObject().ActiveSelf(); }
 

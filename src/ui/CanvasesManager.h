@@ -25,6 +25,13 @@ public:
     /// it to 5 times that size over 3 s, then hide it. A switch replaces one still running.
     void SetVignettaState(bool state);
     void SetInventoryWindowState(bool state);
+    /// The wardrobe window, for a scene that builds it after the screens.
+    void SetInventoryWindow(GameObject* window) { _inventoryWindow = window; }
+    /// true opens the wardrobe: the chest shows, the hero is carried there behind a fade, the
+    /// in-game interface and the vignette hide. false closes it and brings back what it hid.
+    /// Ignored while a trip runs, and when the wardrobe already is as asked.
+    void OpenInventoryUI(bool state);
+    bool IsInventoryOpen() const { return _isInventoryOpen; }
     bool IsVignettaActive() const;
 
     void Start() override;
@@ -41,6 +48,8 @@ private:
     Transform* _vignetta = nullptr;
     Vector3 _defaultVignettaScale = Vector3::One();
     bool _isDefaultVignettaScaleRecorded = false;
+    bool _isNeedToEnableVIgnettaAfterEnablingInventory = false;
+    bool _isInventoryOpen = false;
 };
 
 }  // namespace bc

@@ -1,5 +1,9 @@
 list(APPEND BONECALL_GAME_SOURCES
   src/ui/CameraManager.cpp
   src/ui/CanvasesManager.cpp
+  src/ui/InventoryBlockSection.cpp
+  src/ui/InventoryChest.cpp
+  src/ui/InventoryEquipmentManager.cpp
+  src/ui/InventoryTeleportationModule.cpp
   src/ui/ToCameraRotator.cpp
 )

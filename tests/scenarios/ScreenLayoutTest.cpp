@@ -17,6 +17,8 @@
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 
+#include "ui/CanvasesManager.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -102,8 +104,8 @@ protected:
 };
 
 TEST_F(ScreenLayout, HudPiecesStayApartOnScreenAtEveryWindowShape) {
-    // In a fight level the HUD shows everything it has: the three counters, the health bar and
-    // the time label.
+    // In a fight level the HUD shows everything it has: the three counters, the health bar, the
+    // time label and the wardrobe button.
     ASSERT_TRUE(content::EnterLevel(content::FirstCorridorName));
     world.Step();
     ASSERT_TRUE(Find("HealthBar").ActiveInHierarchy());
@@ -111,12 +113,23 @@ TEST_F(ScreenLayout, HudPiecesStayApartOnScreenAtEveryWindowShape) {
     for (const WindowShape& shape : Shapes) {
         SCOPED_TRACE(shape.name);
         const std::vector<UiNode> pieces = CheckCanvas(hud, shape);
-        EXPECT_EQ(pieces.size(), 5u) << "money, gems, minions, health bar, time label";
+        EXPECT_EQ(pieces.size(), 6u) << "money, gems, minions, health bar, time label, wardrobe button";
         for (size_t i = 0; i < pieces.size(); ++i)
             for (size_t j = i + 1; j < pieces.size(); ++j)
                 EXPECT_FALSE(Overlap(pieces[i].screen, pieces[j].screen))
                     << pieces[i].rect->GetGameObject().Name() << " " << pieces[i].screen << " covers "
                     << pieces[j].rect->GetGameObject().Name() << " " << pieces[j].screen;
+    }
+}
+
+TEST_F(ScreenLayout, TheWardrobeWindowIsWhollyOnScreenAndReadableAtEveryWindowShape) {
+    CanvasesManager::Instance().SetInventoryWindowState(true);
+    world.Step();
+    const GameObject& window = Find("WardrobeWindow");
+    ASSERT_TRUE(window.ActiveInHierarchy());
+    for (const WindowShape& shape : Shapes) {
+        SCOPED_TRACE(shape.name);
+        EXPECT_EQ(CheckCanvas(window, shape).size(), 1u) << "the panel";
     }
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace bc {
+class Player;
+class Scene;
+class Transform;
+}  // namespace bc
+
+namespace bc::content {
+
+/// Where the wardrobe corner lies: off the home land, where nobody walks.
+inline constexpr float WardrobeCornerX = 50.0f;
+
+/// The wardrobe: its corner with the chest and a camera, the window of item cards (every slot in
+/// two or three tiers, the weapons and the bow) above the HUD and below the lose window, the
+/// equipment manager wired to `hero`'s attach points, the trip, and a HUD button that opens it.
+/// Build after the hero, the HUD `hud` and the screens and cameras of the levels.
+void BuildWardrobe(Scene& scene, Player& hero, Transform& hud);
+
+}  // namespace bc::content
