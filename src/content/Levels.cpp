@@ -4,6 +4,7 @@
 #include "content/Layers.h"
 #include "content/MinionPrefabs.h"
 #include "content/Parts.h"
+#include "content/Passage.h"
 #include "content/ResourcePrefabs.h"
 #include "content/SceneKit.h"
 #include "enemies/EnemySpawnPoint.h"
@@ -28,6 +29,7 @@
 #include "world/CorridorLevel.h"
 #include "world/HomeLand.h"
 #include "world/LevelSwitcherManager.h"
+#include "world/PortalToArena.h"
 #include "world/SceneLoader.h"
 
 #include <cmath>
@@ -72,7 +74,7 @@ struct StockEntry {
 
 /// A spawn point across the corridor at `z`: its trigger volume spans the walkway, so the hero
 /// cannot slip past it.
-EnemySpawnPoint& SpawnPoint(Scene& scene, Transform* parent, float z, std::initializer_list<StockEntry> plan) {
+EnemySpawnPoint& SpawnPoint(Scene& scene, Transform* parent, float z, const std::vector<StockEntry>& plan) {
     GameObject& go = ChildAt(scene, "EnemySpawnPoint", parent, {0.0f, 1.0f, z});
     go.SetLayer(layers::SpawnVolumes);
     BoxCollider& volume = go.AddComponent<BoxCollider>();
@@ -104,11 +106,69 @@ HomeLand& BuildHomeLandRecord(Scene& scene) {
     return home;
 }
 
-/// A long walled crypt walk along +z: the hero arrives at its south end, four spawn points with
-/// growing stocks lie along the way, and the exit portal will stand at its north end.
-CorridorLevel& BuildFirstCorridor(Scene& scene) {
-    GameObject& root = scene.CreateObject(FirstCorridorName);
-    root.GetTransform().SetPosition(CorridorOrigin);
+/// One spawn point of a corridor: where it lies along the walk and what it holds.
+struct PointPlan {
+    float z;
+    std::vector<StockEntry> stock;
+};
+
+/// What makes one corridor unlike the others: where it lies, its fights and its rocks.
+struct CorridorPlan {
+    const char* name;
+    Vector3 origin;
+    float difficulty;
+    std::vector<PointPlan> points;
+    /// Deposits to dig between the fights.
+    void (*depositsOnTheWay)(Transform* deposits);
+};
+
+void FirstCorridorDeposits(Transform* deposits) {
+    PlaceDeposit(deposits, DepositKind::GoldRock, DepositSize::Small, {-3.5f, 0.0f, -16.0f}, 15.0f);
+    PlaceDeposit(deposits, DepositKind::GemRock, DepositSize::Medium, {4.0f, 0.0f, -3.0f}, -20.0f);
+    PlaceDeposit(deposits, DepositKind::GoldRock, DepositSize::Large, {-3.2f, 0.0f, 16.0f}, 40.0f);
+}
+
+void SecondCorridorDeposits(Transform* deposits) {
+    PlaceDeposit(deposits, DepositKind::GoldRock, DepositSize::Medium, {3.5f, 0.0f, -15.0f}, -10.0f);
+    PlaceDeposit(deposits, DepositKind::GemRock, DepositSize::Medium, {-4.0f, 0.0f, 3.0f}, 25.0f);
+}
+
+void ThirdCorridorDeposits(Transform* deposits) {
+    PlaceDeposit(deposits, DepositKind::GemRock, DepositSize::Large, {-3.5f, 0.0f, -14.0f}, 30.0f);
+    PlaceDeposit(deposits, DepositKind::GoldRock, DepositSize::Large, {3.8f, 0.0f, 4.0f}, -35.0f);
+}
+
+// Each corridor lies far east of the last, so none is seen from another or from home; each
+// point deeper in holds more, and each corridor more than the one before, the last with a boss.
+std::vector<CorridorPlan> CorridorPlans() {
+    return {
+        {FirstCorridorName, CorridorOrigin, 1.0f,
+         {{-24.0f, {{GruntPrefab, 2}}},
+          {-6.0f, {{GruntPrefab, 2}, {SpearmanPrefab, 1}}},
+          {12.0f, {{SpearmanPrefab, 2}, {GruntPrefab, 2}}},
+          {30.0f, {{BrutePrefab, 2}, {SpearmanPrefab, 2}, {GruntPrefab, 2}}}},
+         FirstCorridorDeposits},
+        {SecondCorridorName, CorridorOrigin + Vector3{200.0f, 0.0f, 0.0f}, 1.5f,
+         {{-24.0f, {{GruntPrefab, 3}, {SpearmanPrefab, 1}}},
+          {-6.0f, {{SpearmanPrefab, 2}, {BrutePrefab, 1}, {GruntPrefab, 2}}},
+          {12.0f, {{BrutePrefab, 2}, {SpearmanPrefab, 2}, {GruntPrefab, 2}}},
+          {30.0f, {{BrutePrefab, 3}, {SpearmanPrefab, 3}, {GruntPrefab, 2}}}},
+         SecondCorridorDeposits},
+        {ThirdCorridorName, CorridorOrigin + Vector3{400.0f, 0.0f, 0.0f}, 2.0f,
+         {{-24.0f, {{SpearmanPrefab, 2}, {GruntPrefab, 3}}},
+          {-6.0f, {{BrutePrefab, 2}, {SpearmanPrefab, 3}}},
+          {12.0f, {{BrutePrefab, 3}, {SpearmanPrefab, 3}, {GruntPrefab, 2}}},
+          {30.0f, {{BossPrefab, 1}, {BrutePrefab, 2}, {SpearmanPrefab, 2}}}},
+         ThirdCorridorDeposits},
+    };
+}
+
+/// A long walled crypt walk along +z: the hero arrives at its south end, the spawn points lie
+/// along the way, and at its north end a barrier shuts off the last deposits and the exit portal
+/// until the corridor is won.
+CorridorLevel& BuildCorridor(Scene& scene, const CorridorPlan& plan) {
+    GameObject& root = scene.CreateObject(plan.name);
+    root.GetTransform().SetPosition(plan.origin);
     Transform* level = &root.GetTransform();
     const float halfW = CorridorWidth * 0.5f;
     const float halfL = CorridorLength * 0.5f;
@@ -146,9 +206,7 @@ CorridorLevel& BuildFirstCorridor(Scene& scene) {
 
     // Rocks to dig between the fights, clear of the pillars and fallen blocks.
     Transform* deposits = &ChildAt(scene, "Deposits", level, {}).GetTransform();
-    PlaceDeposit(deposits, DepositKind::GoldRock, DepositSize::Small, {-3.5f, 0.0f, -16.0f}, 15.0f);
-    PlaceDeposit(deposits, DepositKind::GemRock, DepositSize::Medium, {4.0f, 0.0f, -3.0f}, -20.0f);
-    PlaceDeposit(deposits, DepositKind::GoldRock, DepositSize::Large, {-3.2f, 0.0f, 16.0f}, 40.0f);
+    plan.depositsOnTheWay(deposits);
 
     // Far enough from the south wall that the camera behind him clears it.
     GameObject& spawnPlace = ChildAt(scene, "PlayerSpawnPlace", level, {0.0f, 0.0f, -halfL + 9.0f});
@@ -170,25 +228,26 @@ CorridorLevel& BuildFirstCorridor(Scene& scene) {
     // The level arms its circle from the start.
     summoning.SetCanSpawn(true);
 
-    // Each point deeper in holds more: the corridor gets harder as he goes.
     Transform* points = &ChildAt(scene, "EnemySpawnPoints", level, {}).GetTransform();
     std::vector<EnemySpawnPoint*> spawnPoints;
-    spawnPoints.push_back(&SpawnPoint(scene, points, -24.0f, {{GruntPrefab, 2}}));
-    spawnPoints.push_back(&SpawnPoint(scene, points, -6.0f, {{GruntPrefab, 2}, {SpearmanPrefab, 1}}));
-    spawnPoints.push_back(&SpawnPoint(scene, points, 12.0f, {{SpearmanPrefab, 2}, {GruntPrefab, 2}}));
-    spawnPoints.push_back(&SpawnPoint(scene, points, 30.0f, {{BrutePrefab, 2}, {SpearmanPrefab, 2}, {GruntPrefab, 2}}));
+    for (const PointPlan& point : plan.points) spawnPoints.push_back(&SpawnPoint(scene, points, point.z, point.stock));
 
-    // The exit portal (it takes him and his minions home) goes here once portals exist; the
-    // circle on the floor marks the place.
-    GameObject& exitPlace = ChildAt(scene, "ExitPortalPlace", level, {0.0f, 0.0f, halfL - 5.0f});
+    // The best rocks lie behind the barrier, by the exit portal that takes him and his
+    // minions home.
+    std::vector<HarvestableUnitBase*> behind;
+    behind.push_back(&PlaceDeposit(deposits, DepositKind::GoldRock, DepositSize::Medium, {-3.8f, 0.0f, halfL - 6.0f}, 20.0f));
+    behind.push_back(&PlaceDeposit(deposits, DepositKind::GemRock, DepositSize::Small, {3.8f, 0.0f, halfL - 6.0f}, -15.0f));
+    BuildBarrier(scene, level, {0.0f, 0.0f, halfL - 11.5f}, CorridorWidth - 2.0f, spawnPoints, std::move(behind));
+    GameObject& exitPlace = ChildAt(scene, "ExitPortalPlace", level, {0.0f, 0.0f, halfL - 4.0f});
     MeshPart(exitPlace, "Mark", Mesh::Disc(2.2f, 40), PortalMark, {0.0f, 0.012f, 0.0f}).SetCastShadows(false);
+    BuildExitPortal(scene, level, {0.0f, 0.0f, halfL - 4.0f});
 
     CorridorLevel& corridor = root.AddComponent<CorridorLevel>();
     LevelBase::Setup setup;
     setup.playerSpawnPlace = &spawnPlace.GetTransform();
     setup.resourceDropChance = &AddLevelLootTable(root, CorridorMoneyDropChance, CorridorMagnetDropChance,
                                                   CorridorMoneyMultiply);
-    setup.difficultyModifier = 1.0f;
+    setup.difficultyModifier = plan.difficulty;
     setup.enemySpawnPoints = std::move(spawnPoints);
     corridor.Configure(std::move(setup));
     return corridor;
@@ -286,7 +345,12 @@ void BuildLevels(Scene& scene) {
     Transform* parent = &managers.GetTransform();
 
     HomeLand& home = BuildHomeLandRecord(scene);
-    BuildFirstCorridor(scene);
+    std::vector<CorridorLevel*> corridors;
+    for (const CorridorPlan& plan : CorridorPlans()) corridors.push_back(&BuildCorridor(scene, plan));
+    BuildHomeSites(scene, corridors);
+    std::vector<PortalBase*> portals;
+    for (PortalToArena* portal : scene.FindObjectsOfType<PortalToArena>(true)) portals.push_back(portal);
+    home.SetPortals(std::move(portals));
 
     LevelSwitcherManager& switcher = scene.CreateObject("LevelSwitcherManager", parent).AddComponent<LevelSwitcherManager>();
     switcher.Configure(&home, TeleportParticlesTemplate());

@@ -8,6 +8,8 @@ namespace bc::content {
 
 /// Name of the first corridor level's object (also what `--level` takes).
 inline constexpr const char* FirstCorridorName = "corridor-1";
+inline constexpr const char* SecondCorridorName = "corridor-2";
+inline constexpr const char* ThirdCorridorName = "corridor-3";
 
 /// The levels and screens of the game scene, built after its home land, hero, HUD and follow
 /// camera: the home land's level record, the first corridor far to the east, the level switcher,

@@ -33,7 +33,7 @@ void RegisterScenes(Engine& engine) {
 }
 
 std::vector<std::string> SceneLevelNames(const std::string& sceneName) {
-    if (sceneName == "game") return {FirstCorridorName};
+    if (sceneName == "game") return {FirstCorridorName, SecondCorridorName, ThirdCorridorName};
     return {};
 }
 

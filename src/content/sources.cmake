@@ -5,6 +5,7 @@ list(APPEND BONECALL_GAME_SOURCES
   src/content/HeroPrefab.cpp
   src/content/Layers.cpp
   src/content/Levels.cpp
+  src/content/Passage.cpp
   src/content/Parts.cpp
   src/content/ResourcePrefabs.cpp
   src/content/SceneKit.cpp
