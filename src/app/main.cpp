@@ -1,6 +1,7 @@
 // The `bonecall` executable: parses the command line, then runs the game headless or in a window.
 
 #include "content/Levels.h"
+#include "content/PassPilot.h"
 #include "content/Scenes.h"
 #include "platform/app/App.h"
 #include "platform/core/Debug.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
             return UsageFailure("unknown level '" + options.level + "'");
     }
     app.SetStatsProvider(bc::content::CollectStats);
+    app.SetAutopilotDriver(bc::content::DriveAutopilot);
     app.Start();
     // Network time only in a windowed game; headless runs and tests never leave the machine.
     bc::NtpDate::Settings().networkEnabled = !options.headless && !options.offline;

@@ -142,6 +142,7 @@ void ConstructionManager::CheckForConstruct() {
     Player* hero = Player::InstanceIfAny();
     if (!hero || hero->MoneyCount() < static_cast<float>(_price)) return;
     hero->SetMoneyCount(hero->MoneyCount() - static_cast<float>(_price));
+    ++s_paidConstructions;
     Construct();
 }
 

@@ -37,6 +37,9 @@ public:
     /// alert or save.
     void RestoreBuilt();
 
+    /// Sites built by paying for them since the program started (the run summary counts them).
+    static int PaidConstructions() { return s_paidConstructions; }
+
     void Awake() override;
 
 private:
@@ -53,6 +56,7 @@ private:
     int _price = 0;
     Template<ParticleSystem> _buildParticles;
     IConstructable* _constructable = nullptr;
+    static inline int s_paidConstructions = 0;
 };
 
 }  // namespace bc

@@ -235,8 +235,8 @@ CorridorLevel& BuildCorridor(Scene& scene, const CorridorPlan& plan) {
     // The best rocks lie behind the barrier, by the exit portal that takes him and his
     // minions home.
     std::vector<HarvestableUnitBase*> behind;
-    behind.push_back(&PlaceDeposit(deposits, DepositKind::GoldRock, DepositSize::Medium, {-3.8f, 0.0f, halfL - 6.0f}, 20.0f));
-    behind.push_back(&PlaceDeposit(deposits, DepositKind::GemRock, DepositSize::Small, {3.8f, 0.0f, halfL - 6.0f}, -15.0f));
+    behind.push_back(&PlaceDeposit(deposits, DepositKind::GoldRock, DepositSize::Medium, {-2.8f, 0.0f, halfL - 9.0f}, 20.0f));
+    behind.push_back(&PlaceDeposit(deposits, DepositKind::GemRock, DepositSize::Small, {2.8f, 0.0f, halfL - 9.0f}, -15.0f));
     BuildBarrier(scene, level, {0.0f, 0.0f, halfL - 11.5f}, CorridorWidth - 2.0f, spawnPoints, std::move(behind));
     GameObject& exitPlace = ChildAt(scene, "ExitPortalPlace", level, {0.0f, 0.0f, halfL - 4.0f});
     MeshPart(exitPlace, "Mark", Mesh::Disc(2.2f, 40), PortalMark, {0.0f, 0.012f, 0.0f}).SetCastShadows(false);

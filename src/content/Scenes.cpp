@@ -4,6 +4,7 @@
 #include "content/Gallery.h"
 #include "content/GameScene.h"
 #include "content/Levels.h"
+#include "content/PassPilot.h"
 #include "content/ShowcaseScene.h"
 #include "enemies/EnemySpawner.h"
 #include "hero/Player.h"
@@ -71,6 +72,7 @@ std::vector<StatValue> CollectStats() {
     const LevelSwitcherManager* levels = LevelSwitcherManager::InstanceIfAny();
     const LevelBase* level = levels ? levels->CurrentLevel() : nullptr;
     out.push_back({"currentLevel", 0.0, level ? level->GetGameObject().Name() : "home"});
+    AppendPassStats(out);
     return out;
 }
 

@@ -6,6 +6,7 @@ list(APPEND BONECALL_GAME_SOURCES
   src/content/Layers.cpp
   src/content/Levels.cpp
   src/content/Passage.cpp
+  src/content/PassPilot.cpp
   src/content/Parts.cpp
   src/content/ResourcePrefabs.cpp
   src/content/SceneKit.cpp

@@ -17,6 +17,7 @@ public:
     void CheckForWaitAreaRequirements() override {}
     /// The exit is under way (it runs once per visit).
     bool IsTeleporting() const { return static_cast<bool>(_teleportRoutine); }
+    PlayerWaitArea* WaitArea() const { return _playerWaitArea; }
 
     void Start() override;
 

@@ -94,7 +94,8 @@ App::~App() {
 }
 
 void App::Frame(float deltaSeconds) {
-    if (_options.autopilot) _autopilot.Drive(_engine.TimeSinceStart());
+    if (_options.autopilot && !(_autopilotDriver && _autopilotDriver(_engine.TimeSinceStart())))
+        _autopilot.Drive(_engine.TimeSinceStart());
     _renderMsThisFrame = -1.0;
     const auto start = std::chrono::steady_clock::now();
     _engine.Frame(deltaSeconds);

@@ -41,6 +41,10 @@ public:
     /// Registers what the game reports in `--stats` (called once by the game at start-up).
     void SetStatsProvider(std::function<std::vector<StatValue>()> provider) { _statsProvider = std::move(provider); }
 
+    /// Lets the game steer `--autopilot` runs: called before every frame with the game time; when
+    /// it returns false (nothing of the game to play) the built-in figure of eight walks instead.
+    void SetAutopilotDriver(std::function<bool(double)> driver) { _autopilotDriver = std::move(driver); }
+
     /// One frame (steered by the autopilot when asked), timed for the summary.
     void Frame(float deltaSeconds);
     /// For a front end that draws: the render hook's time inside the current `Frame` (the summary's
@@ -69,6 +73,7 @@ private:
     Engine _engine;
     std::function<std::vector<StatValue>()> _statsProvider;
     Autopilot _autopilot;
+    std::function<bool(double)> _autopilotDriver;
     FrameTimeStats _simTimes;     // the engine's frame without the render hook
     FrameTimeStats _renderTimes;  // the render hook (windowed only)
     FrameTimeStats _wholeFrames;
