@@ -193,6 +193,7 @@ struct NavWorld::Impl {
     // Everything any tile ever covered since the mesh was made: caps how wide a search may grow.
     Bounds meshBounds;
     std::vector<dtPolyRef> searchResult;
+    std::vector<dtPolyRef> searchRoom;
 
     ~Impl() { DestroyMesh(); }
 
@@ -838,15 +839,18 @@ struct NavWorld::Impl {
             if (dtStatusInProgress(st)) return;
             AgentRecord& r = agents[static_cast<size_t>(searchSlot)];
             searchSlot = -1;
-            std::vector<dtPolyRef>& path = searchResult;
-            path.resize(static_cast<size_t>(kPlannerNodes));
+            // The room for the longest path is made once: filling it anew for every path cost
+            // more than the paths.
+            std::vector<dtPolyRef>& room = searchRoom;
+            room.resize(static_cast<size_t>(kPlannerNodes));
             int n = 0;
-            const dtStatus fin = planner->finalizeSlicedFindPath(path.data(), &n, static_cast<int>(path.size()));
+            const dtStatus fin = planner->finalizeSlicedFindPath(room.data(), &n, static_cast<int>(room.size()));
             if (dtStatusFailed(st) || dtStatusFailed(fin) || n == 0) {
                 FailPlan(r);
                 continue;
             }
-            path.resize(static_cast<size_t>(n));
+            std::vector<dtPolyRef>& path = searchResult;
+            path.assign(room.begin(), room.begin() + n);
             ApplyPath(r, *CrowdAgent(r), path, !dtStatusDetail(fin, DT_PARTIAL_RESULT));
         }
     }
