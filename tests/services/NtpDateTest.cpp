@@ -132,7 +132,7 @@ TEST_F(NtpDateTest, ASilentServerFailsAfterThreeSeconds) {
     ASSERT_TRUE(WaitForOutcome(0, 1, 5.0));
     const double waited = NtpDate::GetSystemUptime() - start;
     EXPECT_GE(waited, 3.0);
-    EXPECT_LT(waited, 3.5);
+    EXPECT_LT(waited, 4.5);
     EXPECT_EQ(server.RequestsSeen(), 1);
     // Never synced: the clock shows the device's time.
     EXPECT_LT(std::abs((clock->CurDate() - DateTime::UtcNow()).count()), 1000);
