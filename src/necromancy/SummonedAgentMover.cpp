@@ -8,6 +8,7 @@
 #include "necromancy/SummonedAnimator.h"
 #include "necromancy/SummonedAttack.h"
 #include "necromancy/SummonedHarvestModule.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavMesh.h"
@@ -27,6 +28,7 @@ void SummonedAgentMover::Configure(const Config& config) {
 }
 
 void SummonedAgentMover::SetTarget(Transform* value) {
+    if (value != _noPathReported.Get()) _noPathReported.Reset();
     _target.Reset(value);
     if (value) SetIsOnPatrol(false);
 }
@@ -112,7 +114,17 @@ void SummonedAgentMover::SetTargetToHarvestableUnit(HarvestableUnitBase* deposit
     Transform* spot = deposit && harvest ? deposit->GetReservedPointForMove(harvest) : nullptr;
     if (!spot) return;
     SetTarget(spot);
-    if (NavMeshAgent* agent = _agent.Get()) agent->SetStoppingDistance(0.0f);
+    NavMeshAgent* agent = _agent.Get();
+    if (!agent) return;
+    agent->SetStoppingDistance(0.0f);
+    // Asked again every half second while it walks there: say it once per spot, not each time.
+    if (!agent->HasPath() && _noPathReported.Get() != spot) {
+        _noPathReported.Reset(spot);
+        const Transform* parent = spot->Parent();
+        const Transform* holder = parent ? parent->Parent() : nullptr;
+        Debug::Log("no path from " + GetGameObject().Name() + " to " + (holder ? holder->GetGameObject().Name() : "?") + " " +
+                   spot->GetGameObject().Name());
+    }
 }
 
 void SummonedAgentMover::Move() {

@@ -48,6 +48,8 @@ public:
     /// Walk to the follow point, stopping on it.
     void SetTargetToPlayer();
     /// Walk to the dig spot this minion holds at `deposit`, stopping on it; nothing without one.
+    /// Without a path at the moment it logs "no path from ..." once for that spot, until the
+    /// target changes.
     void SetTargetToHarvestableUnit(HarvestableUnitBase* deposit);
     float TriggerRange() const { return _triggerRange; }
     float ReturnToPlayerRange() const { return _returnToPlayerRange; }
@@ -74,6 +76,8 @@ private:
     Ref<Transform> _target;
     Ref<Transform> _attackTarget;
     Ref<Transform> _playerFollowingPoint;
+    /// The spot whose missing path was last reported; any other target forgets it.
+    Ref<Transform> _noPathReported;
     bool _isOnPatrol = false;
     RoutineHandle _patrolRoutine;
     float _timeAway = 0.0f;

@@ -1,5 +1,12 @@
 #include "NecromancyFixture.h"
+#include "content/Layers.h"
+#include "content/MinionPrefabs.h"
+#include "content/ResourcePrefabs.h"
 #include "necromancy/EnemySummonModule.h"
+#include "necromancy/SummonedHarvestModule.h"
+#include "platform/core/Debug.h"
+#include "platform/nav/NavWorld.h"
+#include "resources/HarvestableUnitBase.h"
 
 #include <gtest/gtest.h>
 
@@ -157,11 +164,73 @@ TEST(SummonedAgentMover, WalksBackFromExactlyTheReturnRangeAndWandersCloser) {
     }
 }
 
+// The follow point moves every frame and the mover hands it on every frame: the agent plans
+// again only once the point has moved far from where it planned for, not each frame.
+TEST(SummonedAgentMover, FollowingAPointThatMovesEveryFramePlansAFewTimesNotEveryFrame) {
+    ArmyWorld w;
+    Transform& point = w.world.Create("FollowPoint", {30, 0, -20}).GetTransform();
+    w.roster->SetFollowPoints({&point});
+    w.hero.player->GetTransform().SetPosition({-30, 0, 0});
+    SummonedBase& minion = w.Raise({30, 0, -21});
+    w.world.StepSeconds(1.1);
+    const NavWorld& nav = w.world.GetEngine().GetService<NavWorld>();
+    const uint64_t before = nav.PathSearches();
+    int frames = 0;
+    for (; frames < 180; ++frames) {  // 3 s at 5 m/s, slower than the minion
+        point.SetPosition(point.Position() + Vector3{0, 0, 5.0f / 60.0f});
+        w.world.Step();
+    }
+    EXPECT_EQ(minion.AgentMover()->Target(), &point);
+    EXPECT_LT(Vector3::Distance(minion.GetTransform().Position(), point.Position()), 2.0f) << "it kept up";
+    const uint64_t searches = nav.PathSearches() - before;
+    EXPECT_GE(searches, 1u);
+    EXPECT_LE(searches, uint64_t(frames / 4)) << "a plan every frame would make " << frames;
+}
+
 }  // namespace
 }  // namespace bc::test
 
 namespace bc::test {
 namespace {
+
+// Asked every half second to walk to a spot it has no path to, the mover says so once; another
+// target in between and the spot again says it again.
+TEST(SummonedAgentMover, NoPathToADigSpotIsLoggedOncePerSpot) {
+    ArmyWorld w(false);  // no ground: no nav mesh, no path anywhere
+    content::ApplyLayerMatrix();
+    SummonedBase& minion = Instantiate(content::GruntMinionPrefab(), Vector3{}, Quaternion::Identity());
+    HarvestableUnitBase& deposit =
+        content::PlaceDeposit(nullptr, content::DepositKind::GoldRock, content::DepositSize::Small, {0, 0, 5});
+    std::vector<std::string> log;
+    Debug::SetCapture(&log);
+    Debug::SetQuiet(true);
+    // Awake, its digging notices the deposit and sends it there every half second too.
+    w.world.StepSeconds(1.1);
+    auto* digging = minion.GetComponent<SummonedHarvestModule>();
+    SummonedAgentMover& mover = *minion.AgentMover();
+    deposit.ReservePointForSummon(digging);
+    Transform* spot = deposit.GetReservedPointForMove(digging);
+    ASSERT_NE(spot, nullptr);
+    for (int i = 0; i < 5; ++i) {
+        mover.SetTargetToHarvestableUnit(&deposit);
+        w.world.StepSeconds(0.5);
+    }
+    const size_t once = log.size();
+    Transform& elsewhere = w.world.Create("Elsewhere").GetTransform();
+    mover.SetTarget(&elsewhere);
+    mover.SetTargetToHarvestableUnit(&deposit);
+    Debug::SetCapture(nullptr);
+    Debug::SetQuiet(false);
+
+    // The spot's parent's parent names where it is, "?" when there is none.
+    const Transform* holder = spot->Parent() ? spot->Parent()->Parent() : nullptr;
+    const std::string line = "no path from " + minion.GetGameObject().Name() + " to " +
+                             (holder ? holder->GetGameObject().Name() : "?") + " " + spot->GetGameObject().Name();
+    ASSERT_EQ(once, 1u);
+    EXPECT_EQ(log[0], line);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1], line);
+}
 
 TEST(EnemySummonModule, TheHeroStandingInItForTheWholeDelaySummonsOnce) {
     for (bool armed : {false, true}) {

@@ -166,6 +166,7 @@ struct NavWorld::Impl {
     dtCrowd* crowd = nullptr;
     int crowdCapacity = 0;
     int tilesBuilt = 0;
+    uint64_t pathSearches = 0;
     rcContext ctx{false};
 
     std::vector<AgentRecord> agents;
@@ -832,6 +833,7 @@ struct NavWorld::Impl {
                 }
                 searchSlot = e.slot;
                 searchGeneration = e.generation;
+                ++pathSearches;
             }
             int done = 0;
             const dtStatus st = planner->updateSlicedFindPath(budget, &done);
@@ -1049,6 +1051,8 @@ void NavWorld::BuildAll() { _impl->BuildAll(); }
 void NavWorld::RebuildDirtyTiles() { _impl->RebuildDirty(0); }
 int NavWorld::TileCount() const { return _impl->TileCount(); }
 int NavWorld::TilesBuilt() const { return _impl->tilesBuilt; }
+
+uint64_t NavWorld::PathSearches() const { return _impl->pathSearches; }
 
 int NavWorld::CrowdAgentCount() const {
     int n = 0;

@@ -35,6 +35,8 @@ public:
     int TileCount() const;
     /// Tiles built since the service was created (whole builds included).
     int TilesBuilt() const;
+    /// Path searches begun for agents since the service was created.
+    uint64_t PathSearches() const;
     /// Agents in the crowd now (enabled agents on the mesh).
     int CrowdAgentCount() const;
 
