@@ -1,6 +1,7 @@
 #include "content/Wardrobe.h"
 
 #include "content/HeroPrefab.h"
+#include "content/Icons.h"
 #include "content/Parts.h"
 #include "content/SceneKit.h"
 #include "content/Weapons.h"
@@ -38,6 +39,10 @@ namespace b = hero_bones;
 // Above the HUD (0), below the lose window (10): dying at the wardrobe shows the lose window.
 constexpr int WardrobeSortOrder = 5;
 constexpr Vector3 Corner{WardrobeCornerX, 0.0f, 0.0f};
+// The camera looks at a point below his feet, so that he stands in the upper half of the
+// picture, clear of the window.
+constexpr Vector3 WardrobeCameraOffset{0.9f, 3.0f, 10.5f};
+constexpr Vector3 WardrobeCameraLook{0.3f, -1.5f, 0.0f};
 
 const Color BoneTier = Color::Hex(0xd9d1bb);
 const Color IronTier = Color::Hex(0x8a939e);
@@ -261,6 +266,7 @@ Transform& BuildCorner(Scene& scene) {
 }  // namespace
 
 void BuildWardrobe(Scene& scene, Player& hero, Transform& hud) {
+    RegisterIcons();
     Transform& corner = BuildCorner(scene);
     InventoryChest& chest = BuildChest(scene, corner);
     GameObject& stand = ChildAt(scene, "WardrobeStand", &corner, {}, {0, 0, 0});
@@ -268,8 +274,8 @@ void BuildWardrobe(Scene& scene, Player& hero, Transform& hud) {
 
     // The wardrobe camera frames him from the front, high in the picture above the window.
     if (GameObject* camera = scene.Find("WardrobeCamera"))
-        camera->GetTransform().SetPositionAndRotation(Corner + Vector3{0.4f, 2.0f, 5.2f},
-                                                      Quaternion::LookRotation(Vector3{-0.4f, -1.3f, -5.2f}));
+        camera->GetTransform().SetPositionAndRotation(Corner + WardrobeCameraOffset,
+                                                      Quaternion::LookRotation(WardrobeCameraLook - WardrobeCameraOffset));
     else
         Debug::LogError("Wardrobe: the game scene has no WardrobeCamera");
 

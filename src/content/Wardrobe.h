@@ -9,7 +9,7 @@ class Transform;
 namespace bc::content {
 
 /// Where the wardrobe corner lies: off the home land, where nobody walks.
-inline constexpr float WardrobeCornerX = 50.0f;
+inline constexpr float WardrobeCornerX = 90.0f;
 
 /// The wardrobe: its corner with the chest and a camera, the window of item cards (every slot in
 /// two or three tiers, the weapons and the bow) above the HUD and below the lose window, the

@@ -3,6 +3,7 @@ list(APPEND BONECALL_GAME_SOURCES
   src/content/Gallery.cpp
   src/content/GameScene.cpp
   src/content/HeroPrefab.cpp
+  src/content/Icons.cpp
   src/content/Layers.cpp
   src/content/Levels.cpp
   src/content/Passage.cpp

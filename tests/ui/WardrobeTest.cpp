@@ -25,6 +25,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SpriteLibrary.h"
 #include "support/TestWorld.h"
 #include "ui/CanvasesManager.h"
 #include "ui/InventoryBlockSection.h"
@@ -217,6 +218,24 @@ TEST_F(Wardrobe, TheTripGoesBehindAFadeAndReturnsToTheSameSpotOnce) {
     EXPECT_FALSE(window->ActiveSelf());
     EXPECT_EQ(CameraBrain::Get().LiveCamera()->GetGameObject().Name(), "HeroCamera");
     EXPECT_FALSE(CameraBrain::Get().IsBlending());
+}
+
+TEST_F(Wardrobe, EveryCardAndSlotShowsAnIconTheGameDrew) {
+    std::vector<const Image*> icons;
+    for (const InventoryBlockSection* card : manager->Sections()) icons.push_back(card->SectionImage());
+    for (const char* slot : {"HelmSlot", "ArmorSlot", "BootsSlot", "CapeSlot", "BracersSlot", "WeaponSlot"})
+        icons.push_back(world.GetScene().Find(slot)->GetTransform().Find("Placeholder")->GetGameObject().GetComponent<Image>());
+    for (const Image* icon : icons) {
+        ASSERT_NE(icon, nullptr);
+        const SpriteMask* mask = SpriteLibrary::Find(icon->Sprite());
+        ASSERT_NE(mask, nullptr) << icon->Sprite();
+        int covered = 0;
+        for (uint8_t c : mask->coverage) covered += c > 128 ? 1 : 0;
+        // A silhouette: neither blank nor a filled square.
+        EXPECT_GT(covered, mask->size * mask->size / 10) << icon->Sprite();
+        EXPECT_LT(covered, mask->size * mask->size * 8 / 10) << icon->Sprite();
+    }
+    for (const char* sound : {"icon-sound-on", "icon-sound-off", "icon-club"}) EXPECT_NE(SpriteLibrary::Find(sound), nullptr);
 }
 
 TEST_F(Wardrobe, TheWindowLiesAboveTheHudAndBelowTheLoseWindow) {

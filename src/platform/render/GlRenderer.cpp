@@ -17,6 +17,7 @@
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GlShader.h"
 #include "platform/render/SpriteBatch.h"
+#include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -307,6 +308,28 @@ struct GlRenderer::Impl {
     GlShader meshShader, meshShaderFlat, shadowShader, particleShader;
     SpriteBatch sprites;
     FontAtlas font;
+    // Picture sprites of the sprite library, uploaded on first use and again when re-registered.
+    struct PictureTexture {
+        GLuint texture = 0;
+        uint32_t version = 0;
+    };
+    std::unordered_map<std::string, PictureTexture> pictures;
+    GLuint PictureFor(const std::string& name) {
+        const SpriteMask* mask = SpriteLibrary::Find(name);
+        if (!mask) return 0;
+        PictureTexture& p = pictures[name];
+        if (p.texture && p.version == mask->version) return p.texture;
+        if (!p.texture) glGenTextures(1, &p.texture);
+        glBindTexture(GL_TEXTURE_2D, p.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, mask->size, mask->size, 0, GL_RED, GL_UNSIGNED_BYTE, mask->coverage.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        p.version = mask->version;
+        return p.texture;
+    }
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<std::type_index, Kind> kinds;
     GLuint instanceVbo = 0;
@@ -349,6 +372,8 @@ struct GlRenderer::Impl {
         if (streamIbo) glDeleteBuffers(1, &streamIbo);
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTex) glDeleteTextures(1, &shadowTex);
+        for (auto& [name, p] : pictures)
+            if (p.texture) glDeleteTextures(1, &p.texture);
         if (particleVao) glDeleteVertexArrays(1, &particleVao);
         if (particleQuad) glDeleteBuffers(1, &particleQuad);
         if (particleInstances) glDeleteBuffers(1, &particleInstances);
@@ -1116,7 +1141,16 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
             st.fillAmount = img->FillAmount();
             Color c = img->Color();
             c.r = std::min(1.0f, c.r * tint); c.g = std::min(1.0f, c.g * tint); c.b = std::min(1.0f, c.b * tint);
-            rect(r.x, r.y, r.width, r.height, c, st);
+            if (const GLuint picture = m.PictureFor(sprite)) {
+                // A picture keeps its square shape, centred in the rectangle.
+                const float side = std::min(r.width, r.height);
+                const float x = r.x + (r.width - side) * 0.5f, y = r.y + (r.height - side) * 0.5f;
+                const Vector3 q[4] = {{x, y + side, 0}, {x + side, y + side, 0}, {x + side, y, 0}, {x, y, 0}};
+                const float uv[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+                sb.TexturedQuad(q, uv, c, picture);
+            } else {
+                rect(r.x, r.y, r.width, r.height, c, st);
+            }
         } else if (button) {
             SpriteStyle st;
             st.shape = SpriteShape::RoundedRect;

@@ -3,5 +3,6 @@ list(APPEND BONECALL_PLATFORM_SOURCES
   src/platform/ui/Joystick.cpp
   src/platform/ui/RectTransform.cpp
   src/platform/ui/ScreenPlacement.cpp
+  src/platform/ui/SpriteLibrary.cpp
   src/platform/ui/UiInput.cpp
 )
