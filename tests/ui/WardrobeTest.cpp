@@ -128,6 +128,9 @@ TEST_F(Wardrobe, TwoCardsOfOneSlotWithinHalfASecondLeaveOnlyTheSecondItem) {
     world.StepSeconds(0.6);
     ASSERT_EQ(ChildrenOf(b::ArmorPoint), 1u);
     EXPECT_EQ(hero->GetTransform().Find(b::ArmorPoint)->Children()[0]->GetGameObject().Name(), "IronArmor");
+    // The slot's icon, popped in twice, ends at its own size, not where the first pop-in was cut.
+    const Transform& worn = *world.GetScene().Find("ArmorSlot")->GetTransform().Find("Worn");
+    EXPECT_EQ(worn.LocalScale(), Vector3::One());
 }
 
 TEST_F(Wardrobe, BootsAreTwoPiecesAndBothFlashWhenHeIsHit) {
@@ -236,6 +239,19 @@ TEST_F(Wardrobe, EveryCardAndSlotShowsAnIconTheGameDrew) {
         EXPECT_LT(covered, mask->size * mask->size * 8 / 10) << icon->Sprite();
     }
     for (const char* sound : {"icon-sound-on", "icon-sound-off", "icon-club"}) EXPECT_NE(SpriteLibrary::Find(sound), nullptr);
+}
+
+TEST_F(Wardrobe, AFightsVignetteClosesForTheWardrobeAndComesBackAfter) {
+    ASSERT_TRUE(content::EnterLevel(content::FirstCorridorName));
+    world.StepSeconds(3.5);
+    CanvasesManager& canvases = CanvasesManager::Instance();
+    ASSERT_TRUE(canvases.IsVignettaActive());
+    canvases.OpenInventoryUI(true);
+    world.StepSeconds(3.5);
+    EXPECT_FALSE(canvases.IsVignettaActive());
+    canvases.OpenInventoryUI(false);
+    world.Step();
+    EXPECT_TRUE(canvases.IsVignettaActive());
 }
 
 TEST_F(Wardrobe, TheWindowLiesAboveTheHudAndBelowTheLoseWindow) {
