@@ -10,6 +10,7 @@
 #include "content/ResourcePrefabs.h"
 #include "content/SceneKit.h"
 #include "content/Services.h"
+#include "content/SettingsHud.h"
 #include "content/Wardrobe.h"
 #include "content/Weapons.h"
 #include "hero/ObjectsDestroyer.h"
@@ -161,6 +162,8 @@ void BuildGameScene(Scene& scene) {
 
     BuildLevels(scene);
     BuildWardrobe(scene, hero, *hud.root);
+    // Last on the HUD: open, the menu lies above every other piece of it.
+    HudSettingsMenu(scene, *hud.root);
 }
 
 }  // namespace bc::content

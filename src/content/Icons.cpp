@@ -129,6 +129,40 @@ void RegisterIcons() {
     off.add.push_back(Capsule({0.62f, 0.36f}, {0.88f, 0.64f}, 0.04f));
     off.add.push_back(Capsule({0.62f, 0.64f}, {0.88f, 0.36f}, 0.04f));
     Register("icon-sound-off", off);
+
+    // The settings menu's button: a wheel with eight teeth around a hole.
+    Icon gear{{Disc({0.5f, 0.5f}, 0.31f)}, {Disc({0.5f, 0.5f}, 0.13f)}};
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 3.14159265f / 4.0f;
+        const float s = std::sin(a), k = std::cos(a);
+        auto at = [&](float along, float across) { return P{0.5f + k * along - s * across, 0.5f + s * along + k * across}; };
+        gear.add.push_back(Poly({at(0.25f, -0.07f), at(0.44f, -0.055f), at(0.44f, 0.055f), at(0.25f, 0.07f)}));
+    }
+    Register("icon-gear", gear);
+    // A phone with a screen and a button; shaking marks at its sides when on, a slash when off.
+    const Icon phone{{Box({0.33f, 0.14f}, {0.67f, 0.86f})}, {Box({0.39f, 0.28f}, {0.61f, 0.78f}), Disc({0.5f, 0.21f}, 0.03f)}};
+    Icon shaking = phone;
+    for (const float side : {-1.0f, 1.0f}) {
+        const float x = 0.5f + side * 0.27f, out = x + side * 0.06f;
+        const P zigzag[] = {{x, 0.3f}, {out, 0.4f}, {x, 0.5f}, {out, 0.6f}, {x, 0.7f}};
+        for (int i = 1; i < 5; ++i) shaking.add.push_back(Capsule(zigzag[i - 1], zigzag[i], 0.025f));
+    }
+    Register("icon-vibration-on", shaking);
+    Icon still = phone;
+    still.add.push_back(Capsule({0.16f, 0.88f}, {0.84f, 0.12f}, 0.04f));
+    // A clear line each side of the slash, so it reads over the phone.
+    for (const float side : {-1.0f, 1.0f}) {
+        const P d{side * 0.056f, side * 0.05f};
+        still.cut.push_back(Capsule({0.16f + d.x, 0.88f + d.y}, {0.84f + d.x, 0.12f + d.y}, 0.03f));
+    }
+    Register("icon-vibration-off", still);
+    // Restart: a circling arrow with its head at the open end.
+    Register("icon-restart", {{Arc({0.5f, 0.48f}, 0.23f, 0.33f, 95.0f, 405.0f),
+                               Poly({{0.606f, 0.77f}, {0.783f, 0.763f}, {0.613f, 0.593f}})},
+                              {}});
+    // Privacy: a shield with a keyhole.
+    Register("icon-privacy", {{Poly({{0.5f, 0.92f}, {0.84f, 0.8f}, {0.8f, 0.45f}, {0.5f, 0.08f}, {0.2f, 0.45f}, {0.16f, 0.8f}})},
+                              {Disc({0.5f, 0.58f}, 0.08f), Poly({{0.46f, 0.55f}, {0.54f, 0.55f}, {0.57f, 0.32f}, {0.43f, 0.32f}})}});
 }
 
 }  // namespace bc::content

@@ -11,6 +11,7 @@ list(APPEND BONECALL_GAME_SOURCES
   src/content/Parts.cpp
   src/content/ResourcePrefabs.cpp
   src/content/SceneKit.cpp
+  src/content/SettingsHud.cpp
   src/content/Scenes.cpp
   src/content/ShowcaseScene.cpp
   src/content/Wardrobe.cpp

@@ -5,5 +5,6 @@ list(APPEND BONECALL_GAME_SOURCES
   src/ui/InventoryChest.cpp
   src/ui/InventoryEquipmentManager.cpp
   src/ui/InventoryTeleportationModule.cpp
+  src/ui/SettingsMenu.cpp
   src/ui/ToCameraRotator.cpp
 )

@@ -16,12 +16,15 @@
 #include "platform/ui/ScreenPlacement.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
+#include "ui/SettingsMenu.h"
 
 #include "ui/CanvasesManager.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <span>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -166,6 +169,36 @@ TEST_F(ScreenLayout, LoseWindowButtonsAreWhollyOnScreenAndApartAtEveryWindowShap
         EXPECT_TRUE(Inside(a, shape)) << "Home at " << a;
         EXPECT_TRUE(Inside(b, shape)) << "Restart at " << b;
         EXPECT_FALSE(Overlap(a, b)) << a << " and " << b;
+    }
+}
+
+TEST_F(ScreenLayout, SettingsMenuOpenOrFoldedStaysApartFromTheHudAtEveryWindowShape) {
+    ASSERT_TRUE(content::EnterLevel(content::FirstCorridorName));
+    world.Step();
+    const char* hudPieces[] = {"MoneyCounter", "GemCounter", "MinionCounter", "HealthBar"};
+    const char* menuPieces[] = {"MenuButton", "MenuRestartButton", "MenuPrivacyButton", "SettingsRows"};
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "open" : "folded");
+        if (open) {
+            Find("SettingsMenu").GetComponent<SettingsMenu>()->SwitchSettingsMenu();
+            world.StepSeconds(1.0);
+        }
+        for (const WindowShape& shape : Shapes) {
+            SCOPED_TRACE(shape.name);
+            CheckCanvas(Find("HUD"), shape);
+            std::vector<std::pair<const char*, Rect>> rects;
+            for (const char* name : hudPieces)
+                rects.emplace_back(name, Find(name).GetComponent<RectTransform>()->ScreenRect(shape.width, shape.height));
+            // Folded, the restart and privacy buttons hide behind the gear and the panel is off.
+            for (const char* name : open ? std::span(menuPieces) : std::span(menuPieces).first(1))
+                rects.emplace_back(name, Find(name).GetComponent<RectTransform>()->ScreenRect(shape.width, shape.height));
+            for (size_t i = 0; i < rects.size(); ++i) {
+                EXPECT_TRUE(Inside(rects[i].second, shape)) << rects[i].first << " at " << rects[i].second;
+                for (size_t j = i + 1; j < rects.size(); ++j)
+                    EXPECT_FALSE(Overlap(rects[i].second, rects[j].second))
+                        << rects[i].first << " " << rects[i].second << " covers " << rects[j].first << " " << rects[j].second;
+            }
+        }
     }
 }
 

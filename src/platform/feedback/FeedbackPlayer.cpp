@@ -7,6 +7,13 @@
 
 namespace bc {
 
+namespace {
+bool g_shakeEnabled = true;
+}
+
+bool FeedbackPlayer::ShakeEnabled() { return g_shakeEnabled; }
+void FeedbackPlayer::SetShakeEnabled(bool enabled) { g_shakeEnabled = enabled; }
+
 FeedbackEntry FeedbackEntry::Shake(float amplitude, float seconds) {
     FeedbackEntry e;
     e.kind = Kind::Shake;
@@ -87,7 +94,7 @@ void FeedbackPlayer::PlayFeedbacks() {
 void FeedbackPlayer::PlayEntry(const FeedbackEntry& e) {
     switch (e.kind) {
         case FeedbackEntry::Kind::Shake:
-            CameraBrain::Get().Shake(e.amplitude, e.duration);
+            if (ShakeEnabled()) CameraBrain::Get().Shake(e.amplitude, e.duration);
             break;
         case FeedbackEntry::Kind::Flash:
             CameraBrain::Get().Flash(e.color, 0.0f, 0.0f, e.duration);

@@ -53,6 +53,11 @@ public:
         return *this;
     }
 
+    /// The global screen-shake switch (a setting of the player's; process-wide, on by default):
+    /// while off, shake entries play nothing.
+    static bool ShakeEnabled();
+    static void SetShakeEnabled(bool enabled);
+
     /// Prepares the bundle (services, clip lookups); may run again (re-enabled initialisers).
     void Initialization();
     bool Initialized() const { return _initialized; }

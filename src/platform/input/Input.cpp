@@ -23,6 +23,10 @@ void SetKey(Key key, bool down) {
     (down ? g_down : g_up)[i] = true;
 }
 
+void ConsumeKeyDown(Key key) {
+    if (Index(key) < kKeys) g_down[Index(key)] = false;
+}
+
 void EndFrame() {
     g_down.fill(false);
     g_up.fill(false);

@@ -19,6 +19,10 @@ bool GetKey(Key key);
 bool GetKeyDown(Key key);
 bool GetKeyUp(Key key);
 
+/// Takes this frame's "down" edge of `key` away, so readers later in the frame do not see it
+/// (a menu that handled the press). The key stays held.
+void ConsumeKeyDown(Key key);
+
 /// Driver side: the key's state from now on.
 void SetKey(Key key, bool down);
 /// Driver side: call once after each frame; clears the frame's "down" and "up" edges.

@@ -2,6 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/UiNavigator.h"
 
 #include <utility>
 
@@ -22,14 +23,18 @@ Vector2 InputDriver::KeyboardStick() {
 }
 
 void InputDriver::Apply() {
+    // An open menu takes the keys first; meanwhile they do not walk the hero.
+    UiNavigator& navigator = UiNavigator::Get();
+    navigator.HandleKeys();
+    const bool keysForMenu = navigator.HasOpenScreen();
     Joystick* stick = Joystick::Main();
     if (!stick) {
         _wasActive = false;
         return;
     }
     // Longest deflection wins; the strict comparisons give ties to the earlier source.
-    Vector2 best = KeyboardStick();
-    if (_gamepad.SqrMagnitude() > best.SqrMagnitude()) best = _gamepad;
+    Vector2 best = keysForMenu ? Vector2{} : KeyboardStick();
+    if (!keysForMenu && _gamepad.SqrMagnitude() > best.SqrMagnitude()) best = _gamepad;
     const Vector2 drag = stick->Dragging() ? stick->DragInput() : Vector2{};
     if (drag.SqrMagnitude() > best.SqrMagnitude()) best = drag;
 

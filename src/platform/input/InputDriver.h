@@ -7,12 +7,12 @@
 
 namespace bc {
 
-/// Feeds the player's joystick (`Joystick::Main()`) from the keyboard (WASD and arrows), a
+/// First hands the frame's key presses to `UiNavigator` (an open menu), then feeds the player's joystick (`Joystick::Main()`) from the keyboard (WASD and arrows), a
 /// gamepad's left stick and the on-screen drag (UiInput). Once per frame, in the input phase:
 /// - keys give W/Up = (0, 1), S/Down = (0, -1), A/Left = (-1, 0), D/Right = (1, 0); held keys
 ///   add up and the sum is normalised (opposite keys cancel);
 /// - of the three sources the one with the largest deflection wins; on equal length the keys
-///   win over the gamepad, and the gamepad over the drag;
+///   win over the gamepad, and the gamepad over the drag; while a menu is open the keys and the pad count as released;
 /// - the stick is written only while a source is deflected, and once more (to zero) when the
 ///   last one is released, so code that sets the joystick itself (autopilot, tests) is left alone.
 /// Reach it with `InputDriver::Get()`.

@@ -1123,7 +1123,16 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
         }
         const Button* button = enabled(go.GetComponent<Button>());
         float tint = 1.0f;
-        if (button) tint = !button->Interactable() ? 0.55f : button->Pressed() ? 0.72f : button->Hovered() ? 1.15f : 1.0f;
+        if (button) tint = !button->Interactable() ? 0.55f : button->Pressed() ? 0.72f : button->Hovered() || button->Focused() ? 1.15f : 1.0f;
+        if (button && button->Focused()) {
+            // The keyboard or pad focus: a light frame around the element, under it.
+            SpriteStyle st;
+            st.shape = SpriteShape::RoundedRect;
+            st.shapeParam = 0.35f;
+            const float pad = 3.0f * s;
+            st.aspect = (r.width + 2 * pad) / std::max(1.0f, r.height + 2 * pad);
+            rect(r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad, Color(1.0f, 0.93f, 0.6f, 0.95f), st);
+        }
         if (const Image* img = enabled(go.GetComponent<Image>())) {
             SpriteStyle st;
             const std::string& sprite = img->Sprite();

@@ -39,7 +39,7 @@ struct RenderStats {
 /// - `Image` sprites are shapes: "" a rectangle, "circle" (or "disc"), "ring", "rounded" (also
 ///   "panel", "button") a rounded rectangle, "vignette" dark edges fading into a clear middle
 ///   (scale its rect up to open it). Fill methods cut the shape; radial fill runs clockwise
-///   from 12 o'clock. A `Button` tints the image on its object (hover, press, not interactable).
+///   from 12 o'clock. A `Button` tints the image on its object (hover, press, not interactable) and is framed while it has the keyboard focus.
 /// - `Text` with a `RectTransform` is centred in its rect; without one it is a world label at its
 ///   object, facing the camera, one line `FontSize() / 100` world units high (times the scale).
 /// - `WorldCircle`/`WorldBar` show a sibling `Image`/`ProgressBar` when there is one.

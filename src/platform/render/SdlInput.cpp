@@ -160,13 +160,17 @@ void SdlInput::HandleEvent(const SDL_Event& e, int windowW, int windowH) {
             if (e.cbutton.which != _controllerId) break;
             const int d = e.type == SDL_CONTROLLERBUTTONDOWN ? 1 : 0;
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: _dpadY = d ? 1 : (_dpadY == 1 ? 0 : _dpadY); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: _dpadY = d ? -1 : (_dpadY == -1 ? 0 : _dpadY); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: _dpadX = d ? -1 : (_dpadX == -1 ? 0 : _dpadX); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: _dpadX = d ? 1 : (_dpadX == 1 ? 0 : _dpadX); break;
-                case SDL_CONTROLLER_BUTTON_START: Input::SetKey(Key::Escape, d != 0); break;
-                // The south face button stands for the space bar (the raise-all gesture).
+                // The d-pad walks like the stick and, as the arrow keys, moves through an open menu.
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: _dpadY = d ? 1 : (_dpadY == 1 ? 0 : _dpadY); Input::SetKey(Key::Up, d != 0); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: _dpadY = d ? -1 : (_dpadY == -1 ? 0 : _dpadY); Input::SetKey(Key::Down, d != 0); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: _dpadX = d ? -1 : (_dpadX == -1 ? 0 : _dpadX); Input::SetKey(Key::Left, d != 0); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: _dpadX = d ? 1 : (_dpadX == 1 ? 0 : _dpadX); Input::SetKey(Key::Right, d != 0); break;
+                // Start opens and closes the settings menu, as Tab does.
+                case SDL_CONTROLLER_BUTTON_START: Input::SetKey(Key::Tab, d != 0); break;
+                // The south face button stands for the space bar (the raise-all gesture; in a menu, a
+                // press), the east one for Escape (back out of a menu).
                 case SDL_CONTROLLER_BUTTON_A: Input::SetKey(Key::Space, d != 0); break;
+                case SDL_CONTROLLER_BUTTON_B: Input::SetKey(Key::Escape, d != 0); break;
                 default: break;
             }
             UpdateGamepadStick();

@@ -1,6 +1,8 @@
 #include "platform/render/WindowedRunner.h"
 
+#include "platform/app/FramePacing.h"
 #include "platform/app/QualityChooser.h"
+#include "platform/app/UrlOpener.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/core/Debug.h"
@@ -11,6 +13,7 @@
 #include "platform/render/Screenshot.h"
 #include "platform/render/SdlInput.h"
 #include "platform/ui/ScreenPlacement.h"
+#include "platform/ui/UiNavigator.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -24,6 +27,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace bc {
 
@@ -104,7 +108,9 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
         return 1;
     }
     SDL_GL_MakeCurrent(win.window, win.context);
-    SDL_GL_SetSwapInterval(1);
+    // "No frame cap" also stops waiting for the display's refresh; a cap keeps that wait.
+    int swapInterval = FramePacing::FrameCap() > 0 ? 1 : 0;
+    SDL_GL_SetSwapInterval(swapInterval);
     Debug::Log(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
@@ -125,6 +131,13 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
     AudioDevice audio;
     if (!options.mute) audio.Open(AudioSystem::Get());
     SdlInput input;
+    // The privacy-policy page and the like open in the system's browser, straight through SDL.
+    UrlOpener::SetOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        Debug::LogWarning("cannot open " + url + ": " + SDL_GetError());
+        return false;
+    });
+    bool focused = true;
 
     bool wantScreenshot = false;
     int windowW = options.width, windowH = options.height;
@@ -142,8 +155,14 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
             case SDL_APP_DIDENTERFOREGROUND: engine.SendApplicationPause(false); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SendApplicationFocus(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: engine.SendApplicationFocus(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused = true;
+                    engine.SendApplicationFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused = false;
+                    engine.SendApplicationFocus(false);
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED: engine.SendApplicationPause(true); break;
                 case SDL_WINDOWEVENT_RESTORED: engine.SendApplicationPause(false); break;
                 default: break;
@@ -151,7 +170,8 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE) app.RequestQuit();
+                // Esc backs out of an open menu first (the navigator takes it); otherwise it quits.
+                if (e.key.keysym.sym == SDLK_ESCAPE && !UiNavigator::Get().HasOpenScreen()) app.RequestQuit();
                 if (e.key.keysym.sym == SDLK_F1) overlay.Toggle();
                 if (e.key.keysym.sym == SDLK_F12) wantScreenshot = true;
                 break;
@@ -190,7 +210,10 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
     while (!app.QuitRequested()) {
         renderMsThisFrame = 0.0;
         const auto frameStart = Clock::now();
-        app.Frame(dt);
+        // In the background, when the player asked for it, the game stands still: frames of no
+        // time keep the window drawn and its events read.
+        const bool standStill = !focused && FramePacing::PauseOnFocusLoss();
+        app.Frame(standStill ? 0.0f : dt);
         const double simMs = std::max(0.0, std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count() - renderMsThisFrame);
         simMsSum += simMs;
         ++frames;
@@ -231,8 +254,18 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
         }
         dt = real > 0.0f ? real : 1.0f / 60.0f;
         if (lastFrame) break;
-        // A minimised window shows nothing and its swap may not wait for a display refresh.
-        if (SDL_GetWindowFlags(win.window) & SDL_WINDOW_MINIMIZED) SDL_Delay(50);
+        // A minimised window shows nothing and its swap may not wait for a display refresh; a
+        // paused one needs few frames.
+        if ((SDL_GetWindowFlags(win.window) & SDL_WINDOW_MINIMIZED) || standStill) SDL_Delay(50);
+        const int cap = FramePacing::FrameCap();
+        if (const int wanted = cap > 0 ? 1 : 0; wanted != swapInterval) {
+            swapInterval = wanted;
+            SDL_GL_SetSwapInterval(swapInterval);
+        }
+        if (cap > 0) {
+            const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / cap));
+            if (Clock::now() < due) std::this_thread::sleep_until(due);
+        }
     }
     if (frames > 0 && wallSeconds > 0.0) {
         char line[400];
@@ -249,6 +282,7 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
     if (!app.Quit()) exitCode = 1;
     engine.SetRenderHook({});
     engine.SetInputHook({});
+    UrlOpener::SetOpener({});
     audio.Close();
     return exitCode;
 }

@@ -26,6 +26,14 @@ int32_t Preferences::GetInt(std::string_view key, int32_t fallback) { return Roo
 
 void Preferences::SetInt(std::string_view key, int32_t value) { Root().SetInt(key, value); }
 
+bool Preferences::GetBool(std::string_view key, bool fallback) { return Root().GetBool(key, fallback); }
+
+void Preferences::SetBool(std::string_view key, bool value) { Root().SetBool(key, value); }
+
+float Preferences::GetFloat(std::string_view key, float fallback) { return Root().GetFloat(key, fallback); }
+
+void Preferences::SetFloat(std::string_view key, float value) { Root().SetFloat(key, value); }
+
 void Preferences::DeleteKey(std::string_view key) { Root().Remove(key); }
 
 bool Preferences::Save() { return Root().Commit(); }

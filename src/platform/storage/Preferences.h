@@ -18,6 +18,12 @@ public:
     /// Range-checked like `SaveRoot::GetInt`: fractions round, out-of-range values clamp, others give `fallback`.
     static int32_t GetInt(std::string_view key, int32_t fallback = 0);
     static void SetInt(std::string_view key, int32_t value);
+    /// Only a stored bool reads as a bool; anything else gives `fallback`.
+    static bool GetBool(std::string_view key, bool fallback = false);
+    static void SetBool(std::string_view key, bool value);
+    /// As `GetInt`, without rounding; a value that is no number gives `fallback`.
+    static float GetFloat(std::string_view key, float fallback = 0.0f);
+    static void SetFloat(std::string_view key, float value);
     static void DeleteKey(std::string_view key);
     /// Writes `prefs.json`; false (after one warning line) when it could not be written.
     static bool Save();

@@ -20,6 +20,9 @@ public:
     }
     bool Hovered() const { return _hovered; }
     bool Pressed() const { return _pressed; }
+    /// Whether the keyboard or gamepad focus is on it (`UiNavigator` sets it; drawn like a hover).
+    bool Focused() const { return _focused; }
+    void SetFocused(bool focused) { _focused = focused; }
     void SetPointerState(bool hovered, bool pressed) {
         _hovered = hovered;
         _pressed = pressed;
@@ -29,6 +32,7 @@ private:
     bool _interactable = true;
     bool _hovered = false;
     bool _pressed = false;
+    bool _focused = false;
 };
 
 }  // namespace bc

@@ -5,4 +5,5 @@ list(APPEND BONECALL_PLATFORM_SOURCES
   src/platform/ui/ScreenPlacement.cpp
   src/platform/ui/SpriteLibrary.cpp
   src/platform/ui/UiInput.cpp
+  src/platform/ui/UiNavigator.cpp
 )

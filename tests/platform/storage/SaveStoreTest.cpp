@@ -378,6 +378,8 @@ TEST_F(SaveStoreTest, WithoutALocationNothingIsReadAndCommitFailsWithOneLine) {
 TEST_F(SaveStoreTest, PreferencesLiveInPrefsJson) {
     Preferences::SetString("language", "en");
     Preferences::SetInt("volume", 7);
+    Preferences::SetBool("sound", false);
+    Preferences::SetFloat("gain", 0.3f);
     ASSERT_TRUE(Preferences::Save());
     EXPECT_TRUE(Exists(folder / "prefs.json"));
 
@@ -390,6 +392,11 @@ TEST_F(SaveStoreTest, PreferencesLiveInPrefsJson) {
     EXPECT_EQ(Preferences::GetInt("volume"), 7);
     EXPECT_EQ(Preferences::GetString("language"), "en");
     EXPECT_EQ(Preferences::GetInt("language", -1), -1);
+    EXPECT_FALSE(Preferences::GetBool("sound", true));
+    EXPECT_EQ(Preferences::GetFloat("gain"), 0.3f);
+    // A number is no bool, and a string no number.
+    EXPECT_TRUE(Preferences::GetBool("volume", true));
+    EXPECT_EQ(Preferences::GetFloat("language", 2.5f), 2.5f);
     Preferences::DeleteKey("volume");
     EXPECT_FALSE(Preferences::HasKey("volume"));
 

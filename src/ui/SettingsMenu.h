@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+
+#include <string>
+#include <vector>
+
+namespace bc {
+
+class Button;
+class GameObject;
+class Image;
+class ProgressBar;
+class Text;
+class Transform;
+
+/// The fold-out settings menu on the HUD: its button slides the restart and privacy-policy buttons
+/// out and shows the panel of switches (sound and its volume, vibration, screen shake, the frame
+/// cap, pausing in the background). Every switch takes effect at once, is written to the
+/// preferences, and is read back when the menu starts, so what it shows is what the game does,
+/// also after a reload or a restart. Tab or the gamepad's Start opens and closes it; while open
+/// the keys move through its entries (`UiNavigator`).
+class SettingsMenu : public Component {
+public:
+    /// Volume steps of the slider's keys and buttons.
+    static constexpr float VolumeStep = 0.1f;
+    /// The frame caps the menu offers, in order; 0 is none.
+    static constexpr int FrameCaps[] = {30, 60, 0};
+
+    /// What the HUD builder wires; every pointer is an object of the menu's own hierarchy and may be
+    /// null (that piece is then left out).
+    struct Config {
+        GameObject* closePanel = nullptr;
+        /// Where the folded buttons rest.
+        Transform* defaultButtonsPosition = nullptr;
+        float openTime = 0.5f;
+        Button* menuButton = nullptr;
+        Button* soundButton = nullptr;
+        Image* soundImage = nullptr;
+        std::string enabledSoundSprite, disabledSoundSprite;
+        Button* vibroButton = nullptr;
+        Image* vibroImage = nullptr;
+        std::string enabledVibroSprite, disabledVibroSprite;
+        Button* restartButton = nullptr;
+        Button* ppButton = nullptr;
+        /// 0: the restart button's open place; 1: the privacy-policy button's.
+        std::vector<Transform*> pointsForButtons;
+        Button* volumeSlider = nullptr;
+        ProgressBar* volumeBar = nullptr;
+        Button* volumeDown = nullptr;
+        Button* volumeUp = nullptr;
+        Button* shakeButton = nullptr;
+        Button* frameCapButton = nullptr;
+        Button* focusPauseButton = nullptr;
+        /// Labels showing the state ("Sound: on", "Frame cap: 60", ...), each on its own button.
+        Text* soundLabel = nullptr;
+        Text* vibroLabel = nullptr;
+        Text* shakeLabel = nullptr;
+        Text* frameCapLabel = nullptr;
+        Text* focusPauseLabel = nullptr;
+        /// The privacy-policy page.
+        std::string privacyUrl;
+    };
+    /// Called once by the builder, before the object wakes.
+    void Configure(const Config& config);
+
+    /// Opens or closes the menu: the buttons slide to their places over `openTime`; a press while
+    /// they slide turns them back from where they are.
+    void SwitchSettingsMenu();
+    void SwitchSound();
+    void SwitchVibro();
+    /// Opens the privacy-policy page (only logged in headless runs and tests).
+    void ShowPolicy();
+    /// In [0, 1]; switching sound off keeps the volume for when it comes back on.
+    void SetVolume(float volume);
+    void SwitchScreenShake();
+    /// Steps through `FrameCaps` by `step` (wrapping).
+    void StepFrameCap(int step);
+    void SwitchPauseInBackground();
+
+    bool IsOpen() const { return _isOpen; }
+    bool VolumeEnable() const { return _volumeEnable; }
+    bool VibroEnable() const { return _vibroEnable; }
+    float Volume() const { return _volume; }
+    bool ShakeEnable() const { return _shakeEnable; }
+    int FrameCap() const { return _frameCap; }
+    bool PauseInBackground() const { return _pauseInBackground; }
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Load();
+    void Apply();
+    void Save();
+    void Show();
+
+    Config _config;
+    bool _isOpen = false;
+    bool _volumeEnable = true;
+    bool _vibroEnable = true;
+    float _volume = 1.0f;
+    bool _shakeEnable = true;
+    int _frameCap = 60;
+    bool _pauseInBackground = true;
+    int _screen = 0;  // the keyboard screen while open
+};
+
+/// A one-button component that opens the privacy-policy page.
+class PPShower : public Component {
+public:
+    void SetUrl(std::string url) { _url = std::move(url); }
+    void ShowPolicy();
+
+private:
+    std::string _url;
+};
+
+}  // namespace bc
