@@ -44,8 +44,10 @@ bool UiNavigator::IsOpen(int id) const {
 bool UiNavigator::HasOpenScreen() const { return Top() != nullptr; }
 
 UiNavigator::OpenScreen* UiNavigator::Top() {
+    // A screen whose owner is hidden (its HUD put away for the lose window, say) keeps its place
+    // but lets the keys go until it shows again.
     for (auto it = _screens.rbegin(); it != _screens.rend(); ++it)
-        if (it->owner.Get()) return &*it;
+        if (const Component* owner = it->owner.Get(); owner && owner->IsActiveAndEnabled()) return &*it;
     return nullptr;
 }
 

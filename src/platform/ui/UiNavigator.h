@@ -35,12 +35,13 @@ public:
     static UiNavigator& Get() { return Engine::Current().GetService<UiNavigator>(); }
 
     /// Opens `screen` above the open ones, focused on its first reachable entry, and returns its
-    /// id (never 0). The screen closes by itself when `owner` is destroyed.
+    /// id (never 0). The screen closes by itself when `owner` is destroyed, and is passed over
+    /// while `owner` is inactive or disabled.
     int Open(const Component& owner, Screen screen);
     /// Closes the screen `id`; an unknown or closed id does nothing.
     void Close(int id);
     bool IsOpen(int id) const;
-    /// Whether some screen (with a living owner) is open: the keys belong to it.
+    /// Whether some screen with a living, active owner is open: the keys belong to it.
     bool HasOpenScreen() const;
     /// The focused button of the top screen, or null.
     Button* Focused() const;

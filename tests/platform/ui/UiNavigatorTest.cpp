@@ -61,7 +61,7 @@ TEST(UiNavigator, FocusSkipsUnreachableEntriesAndWraps) {
     EXPECT_EQ(nav.Focused(), m.buttons[0]);
 }
 
-// The top screen has the keys; closing it, or destroying its owner, hands them back.
+// The top screen has the keys; hiding it, closing it or destroying its owner hands them back.
 TEST(UiNavigator, TopScreenTakesTheKeysUntilItsOwnerGoes) {
     Menu m;
     int clicks = 0, backs = 0;
@@ -84,16 +84,24 @@ TEST(UiNavigator, TopScreenTakesTheKeysUntilItsOwnerGoes) {
     m.Press(Key::Escape);
     EXPECT_EQ(backs, 0);
 
+    // Hidden, the popup lets the screen below have the keys; shown again, it takes them back.
+    popup->SetActive(false);
+    m.Press(Key::Return);
+    EXPECT_EQ(clicks, 1);
+    popup->SetActive(true);
+    m.Press(Key::Return);
+    EXPECT_EQ(oks, 2);
+
     m.world.GetScene().Destroy(*popup);
     m.world.Step();
     m.Press(Key::Space);
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 2);
     m.Press(Key::Escape);
     EXPECT_EQ(backs, 1);
     nav.Close(first);
     EXPECT_FALSE(nav.HasOpenScreen());
     m.Press(Key::Return);
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace
