@@ -26,12 +26,14 @@ void ApplyLayerMatrix() {
     OnlyMeets(BodyPieces, {Ground, Obstacles, Chunks});
     // Dropped gear lands on the ground and scenery and on other gear, never on a standing unit
     // or the hero (a spear let go in front of him would rest across his shoulders).
-    OnlyMeets(LooseGear, {LooseGear, Ground, Obstacles, Chunks});
+    OnlyMeets(LooseGear, {LooseGear, Ground, Obstacles, Chunks, FarBehind});
     OnlyMeets(Deposits, {Hero, Units, MinionDetectors});
     OnlyMeets(SpawnVolumes, {Hero});
     // Money lands on the ground, bounces off scenery and other money; the taker collects it.
-    OnlyMeets(Pickups, {Pickups, Ground, Obstacles, Chunks, PickupTrigger});
+    OnlyMeets(Pickups, {Pickups, Ground, Obstacles, Chunks, PickupTrigger, FarBehind});
     OnlyMeets(Collectables, {Hero});
+    OnlyMeets(ChunkTriggers, {Hero});
+    OnlyMeets(FarBehind, {Units, Pickups, LooseGear, Chunks});
 }
 
 }  // namespace bc::content

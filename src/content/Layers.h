@@ -32,6 +32,11 @@ inline constexpr int BodyPieces = 15;
 inline constexpr int SpawnVolumes = 16;
 /// Pickups that act when the hero touches them (magnets): they meet the hero only.
 inline constexpr int Collectables = 17;
+/// Arena chunks' edge and corner volumes: they wait for the hero alone.
+inline constexpr int ChunkTriggers = 18;
+/// The hero's large arena volume: what leaves it is far behind him. It meets chunks, units,
+/// pickups and loose gear.
+inline constexpr int FarBehind = 19;
 }  // namespace layers
 
 /// Sets the game's collision matrix on the current engine's physics (idempotent).

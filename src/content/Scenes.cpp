@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/ArenaScene.h"
 #include "content/FightScene.h"
 #include "content/Gallery.h"
 #include "content/GameScene.h"
@@ -31,6 +32,8 @@ void RegisterScenes(Engine& engine) {
         Player& hero = Player::Instance();
         hero.Stats()->Configure(&hero, nullptr, 250.0f, true);
     });
+    // The endless arena on its own: ground that grows around the hero and goes far behind him.
+    engine.RegisterScene(14, "arena", BuildArenaScene);
 }
 
 std::vector<std::string> SceneLevelNames(const std::string& sceneName) {

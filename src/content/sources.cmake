@@ -1,4 +1,5 @@
 list(APPEND BONECALL_GAME_SOURCES
+  src/content/ArenaScene.cpp
   src/content/DeveloperKeys.cpp
   src/content/Gallery.cpp
   src/content/GameScene.cpp

@@ -1,4 +1,5 @@
 list(APPEND BONECALL_GAME_SOURCES
+  src/world/ArenaChunk.cpp
   src/world/LevelBase.cpp
   src/world/Barrier.cpp
   src/world/LevelSwitcherManager.cpp

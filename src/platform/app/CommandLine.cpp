@@ -84,7 +84,7 @@ std::string UsageText() {
            "  --seconds N         end the run after N seconds of game time\n"
            "  --screenshot FILE   write the last frame as PNG (windowed, or under xvfb-run)\n"
            "  --scene NAME        scene to start: game (default), gallery, gallery-stress, fight,\n"
-           "                      fight-horde (200 enemies around an immune hero), showcase\n"
+           "                      fight-horde (200 enemies around an immune hero), showcase, arena\n"
            "  --level NAME        developer option: enter a fight level at start (corridor-1)\n"
            "  --autopilot         steer the hero with a scripted walk (headless or windowed)\n"
            "  --seed N            seed of the random generator\n"

@@ -24,7 +24,7 @@ for scene in game gallery gallery-stress fight; do
   grep -q "^  --scene NAME .*[ ,]$scene[ ,]" "$tmp/out" || grep -q "^  --scene NAME .*[ ,]$scene\$" "$tmp/out" ||
     { echo "FAIL: --help does not list the scene $scene"; fail=1; }
 done
-for scene in game gallery gallery-stress fight showcase; do expect 0 --headless --seconds 0 --scene "$scene" --data-dir "$tmp/data"; done
+for scene in game gallery gallery-stress fight showcase arena; do expect 0 --headless --seconds 0 --scene "$scene" --data-dir "$tmp/data"; done
 expect 0 --version
 grep -q "^bonecall " "$tmp/out" || { echo "FAIL: --version prints no version"; fail=1; }
 expect 0 --headless --seconds 1 --seed 3 --data-dir "$tmp/data" --stats "$tmp/stats.json"
