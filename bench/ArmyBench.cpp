@@ -109,6 +109,8 @@ double ResidentMegabytes() {
 void MeasureFrames(benchmark::State& state, ArmyFight& fight) {
     std::vector<double> frames;
     frames.reserve(size_t(state.max_iterations));
+    const NavWorld& nav = fight.engine.GetService<NavWorld>();
+    const uint64_t searchesBefore = nav.PathSearches();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         fight.engine.Frame(Frame);
@@ -123,6 +125,8 @@ void MeasureFrames(benchmark::State& state, ArmyFight& fight) {
     state.counters["sim_ms_per_frame"] = total / double(frames.size());
     state.counters["frame_ms_min"] = frames.front();
     state.counters["frame_ms_median"] = frames[frames.size() / 2];
+    // How often the agents plan anew: a plan per unit and frame would be `enemies + minions`.
+    state.counters["path_searches_per_frame"] = double(nav.PathSearches() - searchesBefore) / double(frames.size());
     // Run the benchmark alone for the figure of one fight (freed memory of earlier ones may linger).
     state.counters["rss_mb"] = ResidentMegabytes();
 }
