@@ -155,9 +155,8 @@ Barrier& BuildBarrier(Scene& scene, Transform* level, Vector3 localPosition, flo
     for (float x = -width * 0.5f + 0.5f; x < width * 0.5f; x += 1.0f)
         MeshPart(fence, "Spike", Mesh::Box({0.18f, 0.7f, 0.18f}), FenceBone, {x, 1.3f, 0.0f}, {0.0f, 0.0f, 8.0f});
     Barrier& barrier = fence.AddComponent<Barrier>();
-    barrier.Configure(nullptr, fence.GetComponent<BoxCollider>(), fence.GetComponent<NavMeshSource>(), std::move(points));
-    // The minions learn to dig from the deposits' side; until then the list only marks them.
-    (void)deposits;
+    barrier.Configure(nullptr, fence.GetComponent<BoxCollider>(), fence.GetComponent<NavMeshSource>(), std::move(points),
+                      std::move(deposits));
     return barrier;
 }
 

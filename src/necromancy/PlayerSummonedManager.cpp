@@ -4,6 +4,8 @@
 #include "enemies/EnemyBase.h"
 #include "enemies/EnemySpawner.h"
 #include "necromancy/SummonedBase.h"
+#include "necromancy/SummonedHarvestModule.h"
+#include "platform/core/Random.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/ui/Text.h"
@@ -52,6 +54,18 @@ void PlayerSummonedManager::RemoveSummoned(SummonedBase& summoned) {
         }
     }
     RewriteCount();
+}
+
+void PlayerSummonedManager::SendAllSkeletonsToPoint(const std::vector<HarvestableUnitBase*>& deposits) {
+    if (deposits.empty()) return;
+    const int count = static_cast<int>(deposits.size());
+    for (const Ref<SummonedBase>& ref : _summonedList) {
+        SummonedBase* minion = ref.Get();
+        if (!minion || minion->HasDied()) continue;
+        auto* digging = minion->GetComponent<SummonedHarvestModule>();
+        if (!digging) continue;
+        digging->SetHarvestableTarget(deposits[Random::Range(0, count)]);
+    }
 }
 
 void PlayerSummonedManager::ClearRoster() {

@@ -9,6 +9,7 @@
 
 namespace bc {
 
+class HarvestableUnitBase;
 class SummonedBase;
 class Text;
 
@@ -43,6 +44,9 @@ public:
     /// The follow point at index (roster size) modulo the number of points: past the last point
     /// the points are handed out again from the first. Null when there are none.
     Transform* ReturnFreePoint() const;
+    /// Gives every listed living minion one of `deposits` to dig, drawn at random for each (a
+    /// barrier that opened sends them to what lay behind it). An empty list changes nothing.
+    void SendAllSkeletonsToPoint(const std::vector<HarvestableUnitBase*>& deposits);
     /// The hero died: every listed minion dies where it stands; the entries stay listed.
     void KillAllSummoned();
     /// Call after moving minions by hand outside the agents' step, so the next query sees it.

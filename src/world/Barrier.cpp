@@ -3,6 +3,9 @@
 #include "enemies/EnemyBase.h"
 #include "enemies/EnemySpawnPoint.h"
 #include "enemies/EnemySpawner.h"
+#include "hero/Player.h"
+#include "necromancy/PlayerSummonedManager.h"
+#include "resources/HarvestableUnitBase.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
@@ -26,12 +29,15 @@ bool AnyEnemyAlive() {
 }  // namespace
 
 void Barrier::Configure(ParticleSystem* barrierParticles, Collider* collider, NavMeshSource* navObstacle,
-                        std::vector<EnemySpawnPoint*> spawnPointsToOpen) {
+                        std::vector<EnemySpawnPoint*> spawnPointsToOpen,
+                        std::vector<HarvestableUnitBase*> harvestableUnitBases) {
     _barrierParticles = barrierParticles;
     _collider = collider;
     _navObstacle = navObstacle;
     _spawnPointsToOpen.clear();
     for (EnemySpawnPoint* p : spawnPointsToOpen) _spawnPointsToOpen.emplace_back(p);
+    _harvestableUnitBases.clear();
+    for (HarvestableUnitBase* d : harvestableUnitBases) _harvestableUnitBases.emplace_back(d);
 }
 
 void Barrier::Start() {
@@ -78,6 +84,13 @@ void Barrier::Open() {
     tween::Move(t, t.Position() - Vector3{0.0f, kSinkDepth, 0.0f}, kSinkSeconds);
     tween::Scale(t, 0.0f, kSinkSeconds);
     _isOpened = true;
+    // Deposits dug out meanwhile are gone from the list.
+    std::vector<HarvestableUnitBase*> deposits;
+    for (const Ref<HarvestableUnitBase>& ref : _harvestableUnitBases)
+        if (HarvestableUnitBase* d = ref.Get()) deposits.push_back(d);
+    Player* hero = Player::InstanceIfAny();
+    if (PlayerSummonedManager* roster = hero ? hero->PlayerSummonedManager() : nullptr)
+        roster->SendAllSkeletonsToPoint(deposits);
     Opened.Invoke(*this);
 }
 

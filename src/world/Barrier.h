@@ -9,6 +9,7 @@ namespace bc {
 
 class Collider;
 class EnemySpawnPoint;
+class HarvestableUnitBase;
 class NavMeshSource;
 class ParticleSystem;
 
@@ -17,11 +18,14 @@ class ParticleSystem;
 /// ground and frees the way (its collider and its nav-mesh obstacle go).
 class Barrier : public Component {
 public:
-    /// Raised when the barrier opens; the level sends the hero's minions to the deposits behind it.
+    /// Raised when the barrier opens.
     Action<Barrier&> Opened;
 
+    /// Called once by the level builder, before the barrier wakes. `harvestableUnitBases` are the
+    /// deposits behind it, where the hero's minions are sent to dig when it opens.
     void Configure(ParticleSystem* barrierParticles, Collider* collider, NavMeshSource* navObstacle,
-                   std::vector<EnemySpawnPoint*> spawnPointsToOpen);
+                   std::vector<EnemySpawnPoint*> spawnPointsToOpen,
+                   std::vector<HarvestableUnitBase*> harvestableUnitBases = {});
 
     bool IsOpened() const { return _isOpened; }
     size_t PointsLeft() const { return _spawnPointsToOpen.size(); }
@@ -38,6 +42,7 @@ private:
     Collider* _collider = nullptr;
     NavMeshSource* _navObstacle = nullptr;
     std::vector<Ref<EnemySpawnPoint>> _spawnPointsToOpen;
+    std::vector<Ref<HarvestableUnitBase>> _harvestableUnitBases;
     bool _isOpened = false;
     bool _hadPoints = false;
     RoutineHandle _checkRoutine;

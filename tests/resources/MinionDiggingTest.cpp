@@ -1,10 +1,14 @@
 #include "ResourceFixture.h"
 
 #include "content/MinionPrefabs.h"
+#include "necromancy/PlayerSummonedManager.h"
 #include "necromancy/SummonedAnimator.h"
 #include "necromancy/SummonedBase.h"
 #include "necromancy/SummonedHarvestModule.h"
+#include "enemies/EnemySpawnPoint.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/BoxCollider.h"
+#include "world/Barrier.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +101,54 @@ TEST(SummonedHarvestModule, AHitDigsOnlyWithinReachOfItsSpot) {
     w.minion.GetTransform().SetPosition(spot->Position() + Vector3{0.0f, 0.0f, -3.9f});
     w.driver->OnAttack.Invoke();
     EXPECT_EQ(deposit.PartsLeft(), parts - 1);
+}
+
+TEST(PlayerSummonedManager, SendAllSkeletonsToPointGivesEveryLivingMinionADepositFromTheList) {
+    ResourceWorld w;
+    PlayerSummonedManager& roster = *w.hero->PlayerSummonedManager();
+    std::vector<SummonedBase*> minions;
+    for (int i = 0; i < 6; ++i) {
+        minions.push_back(&Instantiate(content::GruntMinionPrefab(), Vector3{-20.0f + 2.0f * i, 0.0f, -20.0f},
+                                       Quaternion::Identity()));
+        roster.AddSummoned(*minions.back());
+    }
+    HarvestableUnitBase& a = content::PlaceDeposit(nullptr, DepositKind::GoldRock, DepositSize::Large, {20.0f, 0.0f, 20.0f});
+    HarvestableUnitBase& b = content::PlaceDeposit(nullptr, DepositKind::GemRock, DepositSize::Large, {-20.0f, 0.0f, 20.0f});
+    auto target = [](SummonedBase* m) { return m->GetComponent<SummonedHarvestModule>()->HarvestableTarget(); };
+
+    roster.SendAllSkeletonsToPoint({});
+    for (SummonedBase* m : minions) EXPECT_EQ(target(m), nullptr) << "an empty list sends nobody";
+
+    minions[2]->TakeDamage(minions[2]->MaxHp() * 2.0f);
+    roster.SendAllSkeletonsToPoint({&a, &b});
+    int atA = 0, atB = 0;
+    for (SummonedBase* m : minions) {
+        if (m == minions[2]) continue;
+        HarvestableUnitBase* t = target(m);
+        ASSERT_TRUE(t == &a || t == &b);
+        (t == &a ? atA : atB) += 1;
+    }
+    EXPECT_EQ(atA + atB, 5);
+    EXPECT_EQ(target(minions[2]), nullptr) << "the slain minion is off the roster";
+}
+
+TEST(Barrier, OpeningSendsTheMinionsToDigTheDepositsBehindIt) {
+    ResourceWorld w;
+    SummonedBase& minion = Instantiate(content::GruntMinionPrefab(), Vector3{0.0f, 0.0f, -10.0f}, Quaternion::Identity());
+    w.hero->PlayerSummonedManager()->AddSummoned(minion);
+    HarvestableUnitBase& behind =
+        content::PlaceDeposit(nullptr, DepositKind::GoldRock, DepositSize::Large, {0.0f, 0.0f, 30.0f});
+    // A point with nothing to hand out has run out already: the barrier opens once the level is clear.
+    EnemySpawnPoint& point = w.world.Create("Point", {0.0f, 0.0f, 20.0f}).AddComponent<EnemySpawnPoint>();
+    point.Configure(nullptr, 1.0f, {});
+    GameObject& fence = w.world.Create("Barrier", {0.0f, 1.0f, 25.0f});
+    BoxCollider& wall = fence.AddComponent<BoxCollider>();
+    wall.SetSize({10.0f, 2.0f, 1.0f});
+    Barrier& barrier = fence.AddComponent<Barrier>();
+    barrier.Configure(nullptr, &wall, nullptr, {&point}, {&behind});
+    auto* digging = minion.GetComponent<SummonedHarvestModule>();
+    ASSERT_TRUE(w.world.StepUntil([&] { return barrier.IsOpened(); }, 3.0));
+    EXPECT_EQ(digging->HarvestableTarget(), &behind);
 }
 
 }  // namespace
