@@ -4,6 +4,8 @@
 #include "content/PassPilot.h"
 #include "content/Scenes.h"
 #include "platform/app/App.h"
+#include "platform/app/CrashLog.h"
+#include "platform/app/Replay.h"
 #include "platform/core/Debug.h"
 #include "platform/render/WindowedRunner.h"
 #include "services/GAInstance.h"
@@ -40,8 +42,23 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    bc::Replay replay;
+    if (!options.replayFile.empty()) {
+        std::string error;
+        if (!bc::Replay::Load(options.replayFile, replay, error)) {
+            std::cerr << "bonecall: " << error << "\n";
+            return 1;
+        }
+        options.seed = replay.header.seed;
+        options.scene = replay.header.scene;
+        options.level = replay.header.level;
+        options.autopilot = replay.header.autopilot;
+    }
+
     // Every check of the command line comes before Start: a usage error leaves no files behind.
     bc::App app(options);
+    app.SetGameVersion(BONECALL_VERSION);
+    if (!options.replayFile.empty()) app.SetReplay(std::move(replay));
     bc::Engine& engine = app.GetEngine();
     bc::content::RegisterScenes(engine);
     const int sceneIndex = engine.SceneIndexByName(options.scene);
@@ -54,9 +71,13 @@ int main(int argc, char** argv) {
     }
     app.SetStatsProvider(bc::content::CollectStats);
     app.SetAutopilotDriver(bc::content::DriveAutopilot);
+    app.SetStateHashExtra(bc::content::HashUnits);
+    bc::CrashLog::SetSaveHook(bc::content::SaveNow);
     app.Start();
     // Network time only in a windowed game; headless runs and tests never leave the machine.
-    bc::NtpDate::Settings().networkEnabled = !options.headless && !options.offline;
+    // Recorded and replayed runs keep to the device clock: nothing from outside may steer them.
+    bc::NtpDate::Settings().networkEnabled =
+        !options.headless && !options.offline && options.recordFile.empty() && options.replayFile.empty();
     if (!options.eventsFile.empty() && !bc::GAInstance::SetEventsFile(options.eventsFile)) return 1;
 
     engine.LoadNow(sceneIndex);

@@ -7,10 +7,13 @@
 #include "content/Levels.h"
 #include "content/PassPilot.h"
 #include "content/ShowcaseScene.h"
+#include "enemies/EnemyBase.h"
 #include "enemies/EnemySpawner.h"
 #include "hero/Player.h"
 #include "hero/PlayerStats.h"
 #include "necromancy/PlayerSummonedManager.h"
+#include "necromancy/SummonedBase.h"
+#include "persistence/SaveManager.h"
 #include "resources/ResourceTally.h"
 #include "world/LevelBase.h"
 #include "world/LevelSwitcherManager.h"
@@ -77,6 +80,16 @@ std::vector<StatValue> CollectStats() {
     out.push_back({"currentLevel", 0.0, level ? level->GetGameObject().Name() : "home"});
     AppendPassStats(out);
     return out;
+}
+
+void HashUnits(StateHasher& hash) {
+    Scene& scene = Engine::Current().GetScene();
+    for (const EnemyBase* e : scene.FindObjectsOfType<EnemyBase>()) hash.F32(e->CurrentHp());
+    for (const SummonedBase* m : scene.FindObjectsOfType<SummonedBase>()) hash.F32(m->CurrentHp());
+}
+
+void SaveNow() {
+    if (SaveManager* saves = SaveManager::InstanceIfAny()) saves->SaveAll();
 }
 
 }  // namespace bc::content

@@ -18,5 +18,9 @@ void RegisterScenes(Engine& engine);
 std::vector<std::string> SceneLevelNames(const std::string& sceneName);
 /// What the game reports in a run summary.
 std::vector<StatValue> CollectStats();
+/// The game's part of a run's state hash: every enemy's and minion's health, in scene order.
+void HashUnits(StateHasher& hash);
+/// Saves the money and gems now (after an uncaught error, before the crash log is written).
+void SaveNow();
 
 }  // namespace bc::content

@@ -3,10 +3,12 @@
 #include "platform/app/Autopilot.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/FrameTimeStats.h"
+#include "platform/app/Replay.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/DataFolder.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +42,27 @@ public:
 
     /// Registers what the game reports in `--stats` (called once by the game at start-up).
     void SetStatsProvider(std::function<std::vector<StatValue>()> provider) { _statsProvider = std::move(provider); }
+    /// The game's own part of the state hash (units' health, say), added after the engine's.
+    void SetStateHashExtra(std::function<void(StateHasher&)> extra) { _stateHashExtra = std::move(extra); }
+    /// The version the crash log and recordings name.
+    void SetGameVersion(std::string version) { _version = std::move(version); }
+
+    /// Plays `replay` back instead of live input (before `Start`; its header already applied to
+    /// the options): frames take its frame times and input, and the state hash is checked
+    /// wherever one was recorded. The run gets a data folder of its own, made from the recorded
+    /// saves and removed at the end; the player's folder is never touched.
+    void SetReplay(Replay replay);
+    bool Replaying() const { return _replay != nullptr; }
+    /// A hash of the game state: frame count, scene, the random generator, every active
+    /// object's name and position in hierarchy order, the `--stats` figures and the game's extra.
+    uint64_t StateHash();
+
+    /// Makes the engine's input phase run `poll` (the window's events; may be empty), then record
+    /// or replay this frame's input, then the input driver.
+    void InstallInputHook(std::function<void()> poll);
+    /// The window's focus and pause changes go through here: recorded, ignored while replaying.
+    void SendApplicationFocus(bool focused);
+    void SendApplicationPause(bool paused);
 
     /// Lets the game steer `--autopilot` runs: called before every frame with the game time; when
     /// it returns false (nothing of the game to play) the built-in figure of eight walks instead.
@@ -66,6 +89,14 @@ public:
 
 private:
     bool WriteStats(std::string& error) const;
+    void OpenDataFolder();
+    void StartRecording();
+    bool MakeReplayFolder(std::string& error);
+    void CaptureInput();
+    void ApplyReplayInput();
+    void AfterFrame();
+    void UpdateCrashContext();
+    void NoteScreenSize();
 
     AppOptions _options;
     std::string _dataDir;
@@ -80,6 +111,19 @@ private:
     double _renderMsThisFrame = 0.0;
     double _lastFrameMs = 0.0;
     double _drawCalls = 0.0, _triangles = 0.0;  // sums over the drawn frames
+    std::function<void(StateHasher&)> _stateHashExtra;
+    std::string _version = "unknown";
+    uint32_t _seed = 0;
+    std::unique_ptr<Replay> _replay;
+    size_t _replayAt = 0;
+    int _replayChecks = 0;
+    bool _replayFailed = false;
+    std::string _replayFolder;  // the replay's own data folder, removed at the end
+    ReplayWriter _recorder;
+    ReplayFrame _frameInput;  // this frame's input, as recorded
+    float _recordedScreenW = -1.0f, _recordedScreenH = -1.0f;
+    bool _crashLog = false;
+    double _lastCrashContext = -1.0;
     bool _quitRequested = false;
     bool _quitDone = false;
     bool _quitOk = true;

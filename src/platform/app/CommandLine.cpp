@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace bc {
 
@@ -62,6 +63,8 @@ AppOptions ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--stats") o.statsFile = NeedValue(args, i);
         else if (a == "--events") o.eventsFile = NeedValue(args, i);
         else if (a == "--offline") o.offline = true;
+        else if (a == "--record") o.recordFile = NeedValue(args, i);
+        else if (a == "--replay") o.replayFile = NeedValue(args, i);
         else if (a == "--size") ParseSize(NeedValue(args, i), o.width, o.height);
         else if (a == "--gles") o.gles = true;
         else if (a == "--quality") {
@@ -75,6 +78,13 @@ AppOptions ParseCommandLine(const std::vector<std::string>& args) {
         throw UsageError("--screenshot needs a window; run without --headless (under xvfb-run if there is no display)");
     // Without an end the run would only stop when the player quits, and the picture would be of that.
     if (!o.screenshot.empty() && !o.seconds) throw UsageError("--screenshot needs --seconds N: the last frame is shot");
+    if (!o.replayFile.empty()) {
+        if (!o.recordFile.empty()) throw UsageError("--replay and --record do not go together");
+        // The recording says how its run started; a different start could not match it.
+        for (const auto& [given, name] : {std::pair{o.seed.has_value(), "--seed"}, {o.scene != "game", "--scene"},
+                                          {!o.level.empty(), "--level"}, {o.autopilot, "--autopilot"}})
+            if (given) throw UsageError(std::string("--replay takes ") + name + " from the recording; leave it out");
+    }
     return o;
 }
 
@@ -91,6 +101,9 @@ std::string UsageText() {
            "  --data-dir DIR      where saves, preferences and logs live\n"
            "  --stats FILE        write a JSON summary of the run when it ends\n"
            "  --events FILE       write the play events (levels started, completed, failed) as JSON lines\n"
+           "  --record FILE       write a replay of this run (seed, settings, input of every frame, state checks)\n"
+           "  --replay FILE       play a recorded run back (headless or windowed) and check it matches; exit 1\n"
+           "                      at the first frame whose state differs\n"
            "  --offline           use no network: the game's clock is the device's (always so with --headless)\n"
            "  --size WxH          window size (default 1280x720)\n"
            "  --fullscreen        fullscreen window\n"

@@ -25,6 +25,8 @@ struct AppOptions {
     std::string statsFile;
     std::string eventsFile;         // play events as JSON lines
     bool offline = false;           // no network (time from the device clock)
+    std::string recordFile;         // write a replay of this run
+    std::string replayFile;         // play a recorded run back and check it
     int width = 1280;
     int height = 720;
     /// The renderer's quality: "low", "high", or "auto" (chosen from the frame times measured).

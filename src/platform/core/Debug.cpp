@@ -1,8 +1,10 @@
 #include "platform/core/Debug.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <iostream>
 #include <mutex>
 
@@ -17,8 +19,11 @@ std::mutex g_mutex;
 std::FILE* g_file = nullptr;
 bool g_quiet = false;
 std::vector<std::string>* g_capture = nullptr;
+std::deque<std::string> g_recent;
+constexpr size_t kRecentLines = 20;
+std::atomic<void (*)()> g_listener{nullptr};
 
-void Write(std::string_view prefix, std::string_view line) {
+void WriteLocked(std::string_view prefix, std::string_view line) {
     std::lock_guard lock(g_mutex);
     std::string text;
     text.reserve(prefix.size() + line.size() + 1);
@@ -30,6 +35,13 @@ void Write(std::string_view prefix, std::string_view line) {
         std::fflush(g_file);
     }
     if (g_capture) g_capture->push_back(text);
+    if (g_recent.size() == kRecentLines) g_recent.pop_front();
+    g_recent.push_back(std::move(text));
+}
+
+void Write(std::string_view prefix, std::string_view line) {
+    WriteLocked(prefix, line);
+    if (void (*listener)() = g_listener.load()) listener();
 }
 }  // namespace
 
@@ -72,6 +84,13 @@ void CloseLogFile() {
     if (g_file) std::fclose(g_file);
     g_file = nullptr;
 }
+
+std::vector<std::string> RecentLines() {
+    std::lock_guard lock(g_mutex);
+    return {g_recent.begin(), g_recent.end()};
+}
+
+void SetLineListener(void (*listener)()) { g_listener.store(listener); }
 
 void SetQuiet(bool quiet) { g_quiet = quiet; }
 void SetCapture(std::vector<std::string>* capture) {

@@ -21,5 +21,9 @@ void CloseLogFile();
 void SetQuiet(bool quiet);
 /// While set, every line is also appended here (tests read what was logged).
 void SetCapture(std::vector<std::string>* capture);
+/// The last lines written (at most 20), oldest first; the crash log quotes them.
+std::vector<std::string> RecentLines();
+/// Called after each line is written, from the thread that wrote it (null: none).
+void SetLineListener(void (*listener)());
 
 }  // namespace bc::Debug

@@ -145,26 +145,28 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
 
     // The engine pumps the window's events first in every frame, then the input driver turns
     // keys, pad and drag into the joystick.
-    InputDriver::InstallHook(engine, [&] {
+    // While a replay plays, the recorded input stands in for the player's: the window's events
+    // still quit, resize and toggle the overlay.
+    app.InstallInputHook([&] {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (overlay.HandleEvent(e)) continue;
             switch (e.type) {
             case SDL_QUIT: app.RequestQuit(); break;
-            case SDL_APP_WILLENTERBACKGROUND: engine.SendApplicationPause(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: engine.SendApplicationPause(false); break;
+            case SDL_APP_WILLENTERBACKGROUND: app.SendApplicationPause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: app.SendApplicationPause(false); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     focused = true;
-                    engine.SendApplicationFocus(true);
+                    app.SendApplicationFocus(true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused = false;
-                    engine.SendApplicationFocus(false);
+                    app.SendApplicationFocus(false);
                     break;
-                case SDL_WINDOWEVENT_MINIMIZED: engine.SendApplicationPause(true); break;
-                case SDL_WINDOWEVENT_RESTORED: engine.SendApplicationPause(false); break;
+                case SDL_WINDOWEVENT_MINIMIZED: app.SendApplicationPause(true); break;
+                case SDL_WINDOWEVENT_RESTORED: app.SendApplicationPause(false); break;
                 default: break;
                 }
                 break;
@@ -178,7 +180,7 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
             default: break;
             }
             SDL_GetWindowSize(win.window, &windowW, &windowH);
-            input.HandleEvent(e, windowW, windowH);
+            if (!app.Replaying()) input.HandleEvent(e, windowW, windowH);
         }
     });
 

@@ -56,6 +56,7 @@ UiInput::Hit UiInput::HitTest(float x, float y) const {
 }
 
 void UiInput::PointerDown(float x, float y, int pointerId) {
+    Observe(PointerCall::Down, x, y, pointerId);
     if (IsPointerDown(pointerId)) {
         // A lost release (focus change mid-press): drop the old press without a click.
         Press& old = _pointers[pointerId];
@@ -79,6 +80,7 @@ void UiInput::PointerDown(float x, float y, int pointerId) {
 }
 
 void UiInput::PointerMove(float x, float y, int pointerId) {
+    Observe(PointerCall::Move, x, y, pointerId);
     auto it = _pointers.find(pointerId);
     if (it == _pointers.end()) {
         if (pointerId == kMousePointer) SetHover(HitTest(x, y).button);
@@ -93,6 +95,7 @@ void UiInput::PointerMove(float x, float y, int pointerId) {
 }
 
 void UiInput::PointerUp(float x, float y, int pointerId) {
+    Observe(PointerCall::Up, x, y, pointerId);
     auto it = _pointers.find(pointerId);
     if (it == _pointers.end()) return;
     const Press press = it->second;
@@ -108,6 +111,11 @@ void UiInput::PointerUp(float x, float y, int pointerId) {
 }
 
 void UiInput::CancelAll() {
+    Observe(PointerCall::CancelAll, 0.0f, 0.0f, kMousePointer);
+    CancelPresses();
+}
+
+void UiInput::CancelPresses() {
     for (auto& [id, press] : _pointers) {
         if (Button* b = press.button.Get()) b->SetPointerState(false, false);
         if (Joystick* j = press.joystick.Get()) j->EndDrag();

@@ -4,6 +4,7 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
 
+#include <functional>
 #include <map>
 
 namespace bc {
@@ -45,8 +46,16 @@ public:
     /// True while some pointer drags a joystick.
     bool AnyDrag() const;
 
+    /// What arrived from a pointer source, for recording a run: the screen size, then the call.
+    enum class PointerCall : uint8_t { Down, Move, Up, CancelAll };
+    /// Called at the start of every `PointerDown`, `PointerMove`, `PointerUp` and `CancelAll` made
+    /// from outside (a scene load's own cancel is not reported); empty: none.
+    void SetObserver(std::function<void(PointerCall, float x, float y, int pointerId)> observer) {
+        _observer = std::move(observer);
+    }
+
     /// Presses do not carry over into the next scene.
-    void OnSceneUnloaded() override { CancelAll(); }
+    void OnSceneUnloaded() override { CancelPresses(); }
 
 private:
     struct Press {
@@ -60,12 +69,17 @@ private:
     };
 
     Hit HitTest(float x, float y) const;
+    void CancelPresses();
+    void Observe(PointerCall call, float x, float y, int pointerId) {
+        if (_observer) _observer(call, x, y, pointerId);
+    }
     void SetHover(Button* button);
 
     float _screenW = 1280.0f;
     float _screenH = 720.0f;
     std::map<int, Press> _pointers;
     Ref<Button> _hovered;
+    std::function<void(PointerCall, float, float, int)> _observer;
 };
 
 }  // namespace bc

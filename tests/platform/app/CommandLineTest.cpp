@@ -30,6 +30,10 @@ TEST(CommandLine, BadInputIsAUsageErrorWithAReason) {
         {"--size", "10x10"},  {"--size", "800x600x"}, {"--data-dir", ""},  {"--headless", "--screenshot", "a.png"},
         {"--screenshot", "a.png"},
         {"--quality", "medium"}, {"--quality"},
+        // A replay brings its own start; recording it again in the same run is refused too.
+        {"--replay", "r.rep", "--seed", "1"}, {"--replay", "r.rep", "--scene", "fight"},
+        {"--replay", "r.rep", "--level", "corridor-1"}, {"--replay", "r.rep", "--autopilot"},
+        {"--replay", "r.rep", "--record", "s.rep"}, {"--record"},
     };
     for (const auto& args : cases) {
         try {

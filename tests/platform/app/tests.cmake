@@ -2,6 +2,7 @@ bonecall_add_test_executable(platform_app_tests SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CommandLineTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrameTimeStatsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QualityChooserTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReplayTest.cpp
 )
 
 # The executable itself: exit codes of the command line and a short headless run.
@@ -25,5 +26,9 @@ endif()
 add_test(NAME bonecall_quit_saves
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_quit_save.sh $<TARGET_FILE:bonecall> ${_bc_x_close_window})
 set_tests_properties(bonecall_quit_saves PROPERTIES TIMEOUT 240)
+# Recording and replaying runs, and the crash log.
+add_test(NAME bonecall_replay COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_replay.sh $<TARGET_FILE:bonecall>)
+set_tests_properties(bonecall_replay PROPERTIES TIMEOUT 240)
+add_test(NAME bonecall_crash_log COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_crash_log.sh $<TARGET_FILE:bonecall>)
 add_test(NAME bonecall_soak COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_soak.sh $<TARGET_FILE:bonecall>)
 set_tests_properties(bonecall_soak PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
