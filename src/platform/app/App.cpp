@@ -464,6 +464,9 @@ bool App::Quit() {
         }
     }
     if (_replayFailed) _quitOk = false;
+    else if (_replay && _replayAt < _replay->frames.size())
+        Debug::Log("replay: stopped after " + std::to_string(_replayAt) + " of " + std::to_string(_replay->frames.size()) +
+                   " frames; " + std::to_string(_replayChecks) + " state checks, all as recorded");
     if (!_options.statsFile.empty() && !WriteStats(error)) {
         Debug::LogError("cannot write the stats file " + _options.statsFile + ": " + error);
         _quitOk = false;
