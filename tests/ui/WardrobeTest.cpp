@@ -200,10 +200,12 @@ TEST_F(Wardrobe, TheTripGoesBehindAFadeAndReturnsToTheSameSpotOnce) {
     canvases.OpenInventoryUI(true);
     canvases.OpenInventoryUI(true);  // a second press during the trip does nothing
     EXPECT_FALSE(hud->ActiveSelf());
-    world.StepSeconds(0.2);
-    EXPECT_GT(CameraBrain::Get().ScreenFlash().a, 0.6f);
+    world.StepSeconds(0.27);
+    // Fully closed while the play camera is still on: the cut comes after.
+    EXPECT_FLOAT_EQ(CameraBrain::Get().ScreenFlash().a, 1.0f);
+    EXPECT_EQ(CameraBrain::Get().LiveCamera()->GetGameObject().Name(), "HeroCamera");
     canvases.OpenInventoryUI(true);
-    world.StepSeconds(0.2);
+    world.StepSeconds(0.13);
     EXPECT_TRUE(window->ActiveSelf());
     EXPECT_FALSE(hero->GetPlayerMover()->MyController()->Enabled());
     EXPECT_NEAR(t.Position().x, content::WardrobeCornerX, 0.01f);
