@@ -26,8 +26,9 @@ namespace bc::content {
 namespace {
 
 constexpr float Half = ChunkSize * 0.5f;
-/// Depth of the edge volumes: the hero meets one 9 m before the edge.
-constexpr float EdgeDepth = 6.0f;
+/// Depth of the edge volumes: the hero meets one 10 m before the edge, so that the ground ahead
+/// is there before the camera shows its end.
+constexpr float EdgeDepth = 10.0f;
 
 ChunkTrigger& Volume(GameObject& root, const char* name, Vector3 at, Vector3 size) {
     GameObject& go = ChildAt(root, name, at);

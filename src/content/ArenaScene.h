@@ -15,7 +15,7 @@ inline constexpr float ChunkSize = 30.0f;
 /// (200 plus a chunk's half diagonal, and a margin).
 inline constexpr float FarBehindRadius = 225.0f;
 
-/// The arena chunk templates: ground 30 x 30 with its own scenery, edge volumes 6 m deep inside
+/// The arena chunk templates: ground 30 x 30 with its own scenery, edge volumes 10 m deep inside
 /// each side, corner volumes and the four places of the neighbours.
 std::vector<Template<ArenaChunk>> ArenaChunkTemplates();
 
