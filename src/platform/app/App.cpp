@@ -357,17 +357,20 @@ void App::AfterFrame() {
         if (f.hasHash) {
             const uint64_t hash = StateHash();
             if (hash != f.stateHash) {
-                char line[256];
+                char line[320];
+                const std::string since = _replayChecks == 0 ? std::string("the first check")
+                                                             : "frame " + std::to_string(_lastMatchedFrame) + " still matched";
                 std::snprintf(line, sizeof line,
-                              "replay differs from the recording at frame %zu (game time %.3f s): state hash %016llx, "
+                              "replay differs from the recording at frame %zu (game time %.3f s; %s): state hash %016llx, "
                               "recorded %016llx",
-                              _replayAt, now, static_cast<unsigned long long>(hash),
+                              _replayAt, now, since.c_str(), static_cast<unsigned long long>(hash),
                               static_cast<unsigned long long>(f.stateHash));
                 Debug::LogError(line);
                 _replayFailed = true;
                 RequestQuit();
             }
             ++_replayChecks;
+            _lastMatchedFrame = _replayAt;
         }
         if (!_replayFailed && _replayAt >= _replay->frames.size()) {
             Debug::Log("replay: " + std::to_string(_replayAt) + " frames, " + std::to_string(_replayChecks) +

@@ -117,6 +117,7 @@ private:
     std::unique_ptr<Replay> _replay;
     size_t _replayAt = 0;
     int _replayChecks = 0;
+    size_t _lastMatchedFrame = 0;
     bool _replayFailed = false;
     std::string _replayFolder;  // the replay's own data folder, removed at the end
     ReplayWriter _recorder;

@@ -31,7 +31,7 @@ $tool stick "$tmp/a1.rep" "$tmp/t.rep" 150 1 0
 "$bin" --headless --replay "$tmp/t.rep" >"$tmp/out" 2>&1
 got=$?
 [ $got -eq 1 ] || { echo "FAIL: the changed replay exited $got"; fail=1; }
-grep -q 'replay differs from the recording at frame 180 ' "$tmp/out" || { echo "FAIL: the changed replay said:"; cat "$tmp/out"; fail=1; }
+grep -q 'replay differs from the recording at frame 180 (game time 3.000 s; frame 120 still matched)' "$tmp/out" || { echo "FAIL: the changed replay said:"; cat "$tmp/out"; fail=1; }
 
 # Files that are no replay, or no longer a whole one: exit 1 with the reason.
 size=$(wc -c <"$tmp/a1.rep")
