@@ -24,7 +24,8 @@ constexpr float RowHeight = 48.0f;
 constexpr float RowGap = 6.0f;
 constexpr float RowWidth = 330.0f;
 constexpr float PanelPadding = 8.0f;
-constexpr int Rows = 6;
+constexpr int Rows = 7;
+constexpr int KeyRows = 8;
 
 const Color Backing = Color(0.08f, 0.06f, 0.1f, 0.75f);
 const Color RowColor = Color::Hex(0x3b4a6b);
@@ -147,6 +148,38 @@ SettingsMenu& HudSettingsMenu(Scene& scene, Transform& hud) {
     const SwitchRow pause = SwitchButtonRow(scene, "PauseSwitch", r, 5, false);
     c.focusPauseButton = pause.button;
     c.focusPauseLabel = pause.label;
+
+    const SwitchRow keys = SwitchButtonRow(scene, "KeysButton", r, 6, false);
+    keys.label->SetText("Keys...");
+    c.keysButton = keys.button;
+
+    // The key rows take the switches' place while shown.
+    c.rowsPanel = &rows.GetGameObject();
+    const float keysHeight = 2 * PanelPadding + KeyRows * RowHeight + (KeyRows - 1) * RowGap;
+    RectTransform& keyPanel = UiElement(scene, "KeyRows", panel.GetTransform(), {1.0f, 1.0f}, {1.0f, 1.0f},
+                                        {GearAt.x, GearAt.y - GearSize - 10.0f}, {RowWidth, keysHeight});
+    keyPanel.GetGameObject().AddComponent<Image>().SetSprite("panel");
+    keyPanel.GetGameObject().GetComponent<Image>()->SetColor(Backing);
+    keyPanel.GetGameObject().GetComponent<Image>()->SetRaycastTarget(true);
+    c.keysPanel = &keyPanel.GetGameObject();
+    const struct {
+        Key key;
+        const char* name;
+        const char* label;
+    } remappable[] = {{Key::W, "KeyMoveUp", "Move up"},   {Key::S, "KeyMoveDown", "Move down"},
+                      {Key::A, "KeyMoveLeft", "Move left"}, {Key::D, "KeyMoveRight", "Move right"},
+                      {Key::Space, "KeyRaise", "Raise"},  {Key::Tab, "KeyMenu", "Menu"}};
+    int at = 0;
+    for (const auto& k : remappable) {
+        const SwitchRow row = SwitchButtonRow(scene, k.name, keyPanel.GetTransform(), at++, false);
+        c.keyRows.push_back({k.key, k.label, row.button, row.label});
+    }
+    const SwitchRow reset = SwitchButtonRow(scene, "KeysReset", keyPanel.GetTransform(), at++, false);
+    reset.label->SetText("Reset keys");
+    c.keysReset = reset.button;
+    const SwitchRow back = SwitchButtonRow(scene, "KeysBack", keyPanel.GetTransform(), at++, false);
+    back.label->SetText("Back");
+    c.keysBack = back.button;
 
     // The fold: the restart and privacy buttons rest behind the gear and slide out to its left.
     RectTransform& fold = UiElement(scene, "SettingsMenu", hud, {1.0f, 1.0f}, {1.0f, 1.0f}, GearAt, {GearSize, GearSize});

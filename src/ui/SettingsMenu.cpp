@@ -7,6 +7,7 @@
 #include "platform/feedback/FeedbackPlayer.h"
 #include "platform/feedback/Haptics.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyMap.h"
 #include "platform/math/Mathf.h"
 #include "platform/storage/PersistentData.h"
 #include "platform/storage/Preferences.h"
@@ -56,6 +57,14 @@ void SettingsMenu::Awake() {
     OnClick(_config.focusPauseButton, *this, [this] { SwitchPauseInBackground(); });
     OnClick(_config.volumeDown, *this, [this] { SetVolume(_volume - VolumeStep); });
     OnClick(_config.volumeUp, *this, [this] { SetVolume(_volume + VolumeStep); });
+    OnClick(_config.keysButton, *this, [this] { ShowKeys(true); });
+    OnClick(_config.keysBack, *this, [this] { ShowKeys(false); });
+    OnClick(_config.keysReset, *this, [this] { ResetKeys(); });
+    for (const Config::KeyRow& row : _config.keyRows) {
+        const Key key = row.key;
+        OnClick(row.button, *this, [this, key] { CaptureKey(key); });
+    }
+    if (_config.keysPanel) _config.keysPanel->SetActive(false);
     // The panel's own buttons take no presses while the menu is folded.
     if (_config.closePanel) _config.closePanel->SetActive(false);
     for (Button* b : {_config.restartButton, _config.ppButton})
@@ -73,7 +82,11 @@ void SettingsMenu::Update() {
 }
 
 void SettingsMenu::OnDestroy() {
-    if (_screen && Engine::HasCurrent()) UiNavigator::Get().Close(_screen);
+    _destroyed = true;
+    KeyMap::CancelCapture();
+    if (!Engine::HasCurrent()) return;
+    if (_keysScreen) UiNavigator::Get().Close(_keysScreen);
+    if (_screen) UiNavigator::Get().Close(_screen);
 }
 
 void SettingsMenu::Load() {
@@ -89,6 +102,7 @@ void SettingsMenu::Load() {
     const int cap = Preferences::GetInt(FrameCapKey, FramePacing::FrameCap());
     _frameCap = std::find(std::begin(FrameCaps), std::end(FrameCaps), cap) != std::end(FrameCaps) ? cap : 60;
     _pauseInBackground = Preferences::GetBool(PauseKey, FramePacing::PauseOnFocusLoss());
+    KeyMap::Load();
 }
 
 void SettingsMenu::Apply() {
@@ -106,6 +120,7 @@ void SettingsMenu::Save() {
     Preferences::SetBool(ScreenShakeKey, _shakeEnable);
     Preferences::SetInt(FrameCapKey, _frameCap);
     Preferences::SetBool(PauseKey, _pauseInBackground);
+    KeyMap::Store();
     // Without a data folder the settings hold for this run only; a failed write has logged its line.
     if (SaveStore::StorageLocationExists()) Preferences::Save();
 }
@@ -121,6 +136,8 @@ void SettingsMenu::Show() {
     SetLabel(_config.frameCapLabel, "Frame cap: " + (_frameCap > 0 ? std::to_string(_frameCap) : std::string("none")));
     SetLabel(_config.focusPauseLabel, std::string("Pause in background: ") + OnOff(_pauseInBackground));
     if (_config.volumeBar) _config.volumeBar->Set(0.0f, 1.0f, _volumeEnable ? _volume : 0.0f);
+    for (const Config::KeyRow& row : _config.keyRows)
+        SetLabel(row.text, row.label + ": " + (KeyMap::Capturing() && _capturing == row.key ? std::string("press a key") : KeyMap::Binding(row.key)));
 }
 
 void SettingsMenu::SwitchSettingsMenu() {
@@ -139,6 +156,7 @@ void SettingsMenu::SwitchSettingsMenu() {
         buttons[i]->SetInteractable(!_isOpen);
     }
     if (_config.closePanel) _config.closePanel->SetActive(!_isOpen);
+    if (_isOpen && _keysShown) ShowKeys(false);
     _isOpen = !_isOpen;
 
     UiNavigator& navigator = UiNavigator::Get();
@@ -153,6 +171,7 @@ void SettingsMenu::SwitchSettingsMenu() {
         entry(_config.shakeButton);
         entry(_config.frameCapButton, [this](int step) { StepFrameCap(step); });
         entry(_config.focusPauseButton);
+        entry(_config.keysButton);
         entry(_config.restartButton);
         entry(_config.ppButton);
         screen.back = [this] {
@@ -209,6 +228,45 @@ void SettingsMenu::StepFrameCap(int step) {
 void SettingsMenu::SwitchPauseInBackground() {
     _pauseInBackground = !_pauseInBackground;
     Apply();
+    Save();
+    Show();
+}
+
+void SettingsMenu::ShowKeys(bool show) {
+    if (show == _keysShown || (show && !_isOpen)) return;
+    KeyMap::CancelCapture();
+    _keysShown = show;
+    if (_config.rowsPanel) _config.rowsPanel->SetActive(!show);
+    if (_config.keysPanel) _config.keysPanel->SetActive(show);
+    UiNavigator& navigator = UiNavigator::Get();
+    if (show) {
+        UiNavigator::Screen screen;
+        for (const Config::KeyRow& row : _config.keyRows)
+            if (row.button) screen.entries.push_back({row.button, {}});
+        for (Button* b : {_config.keysReset, _config.keysBack})
+            if (b) screen.entries.push_back({b, {}});
+        screen.back = [this] { ShowKeys(false); };
+        _keysScreen = navigator.Open(*this, std::move(screen));
+    } else if (_keysScreen) {
+        navigator.Close(_keysScreen);
+        _keysScreen = 0;
+    }
+    Show();
+}
+
+void SettingsMenu::CaptureKey(Key key) {
+    _capturing = key;
+    KeyMap::BeginCapture(key, [this] {
+        if (_destroyed) return;
+        Save();
+        Show();
+    });
+    Show();
+}
+
+void SettingsMenu::ResetKeys() {
+    KeyMap::CancelCapture();
+    KeyMap::ResetDefaults();
     Save();
     Show();
 }

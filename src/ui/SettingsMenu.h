@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "platform/input/Input.h"
 
 #include <string>
 #include <vector>
@@ -59,6 +60,20 @@ public:
         Text* shakeLabel = nullptr;
         Text* frameCapLabel = nullptr;
         Text* focusPauseLabel = nullptr;
+        /// The key rows: a button that opens them, the panel they sit on (shown in place of
+        /// `rowsPanel`), one capture row per remappable key, a reset and a back button.
+        Button* keysButton = nullptr;
+        GameObject* rowsPanel = nullptr;
+        GameObject* keysPanel = nullptr;
+        struct KeyRow {
+            Key key;
+            std::string label;
+            Button* button = nullptr;
+            Text* text = nullptr;
+        };
+        std::vector<KeyRow> keyRows;
+        Button* keysReset = nullptr;
+        Button* keysBack = nullptr;
         /// The privacy-policy page.
         std::string privacyUrl;
     };
@@ -78,6 +93,12 @@ public:
     /// Steps through `FrameCaps` by `step` (wrapping).
     void StepFrameCap(int step);
     void SwitchPauseInBackground();
+    /// Shows the key rows in place of the switches (and back); a row's press waits for the next
+    /// key to bind to it (Escape cancels); the bindings are kept in the preferences.
+    void ShowKeys(bool show);
+    void CaptureKey(Key key);
+    void ResetKeys();
+    bool KeysShown() const { return _keysShown; }
 
     bool IsOpen() const { return _isOpen; }
     bool VolumeEnable() const { return _volumeEnable; }
@@ -106,6 +127,10 @@ private:
     int _frameCap = 60;
     bool _pauseInBackground = true;
     int _screen = 0;  // the keyboard screen while open
+    int _keysScreen = 0;
+    bool _keysShown = false;
+    Key _capturing = Key::Count;
+    bool _destroyed = false;
 };
 
 /// A one-button component that opens the privacy-policy page.

@@ -9,6 +9,8 @@
 #include "platform/feedback/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputDriver.h"
+#include "platform/input/KeyMap.h"
+#include "hero/Player.h"
 #include "platform/storage/PersistentData.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/TempFolder.h"
@@ -34,6 +36,7 @@ void FreshProcess() {
     FeedbackPlayer::SetShakeEnabled(true);
     FramePacing::SetFrameCap(60);
     FramePacing::SetPauseOnFocusLoss(true);
+    KeyMap::ResetDefaults();
 }
 
 class SettingsMenuTest : public ::testing::Test {
@@ -202,6 +205,45 @@ TEST_F(SettingsMenuTest, KeysReachTheMenu) {
     world.Step(2);
     EXPECT_GT(Joystick::Main()->Direction().y, 0.0f);
     Input::SetKey(Key::Up, false);
+}
+
+// A key row captures the next key; the new key walks the hero, the old one no longer does, and the
+// binding is back after a restart from prefs.json.
+TEST_F(SettingsMenuTest, RemappedKeysDriveTheHeroAndSurviveARestart) {
+    Press(Key::Tab);
+    Menu().ShowKeys(true);
+    ASSERT_TRUE(Find("KeyRows").ActiveInHierarchy());
+    EXPECT_FALSE(Find("SettingsRows").ActiveInHierarchy());
+    EXPECT_EQ(UiNavigator::Get().Focused(), Find("KeyMoveUp").GetComponent<Button>());
+    Press(Key::Return);
+    EXPECT_EQ(Label("KeyMoveUp"), "Move up: press a key");
+    KeyMap::Press("I", true);
+    KeyMap::Press("I", false);
+    EXPECT_EQ(Label("KeyMoveUp"), "Move up: I");
+    Press(Key::Escape);
+    Press(Key::Escape);
+    ASSERT_FALSE(Menu().IsOpen());
+
+    for (const char* way : {"now", "restart"}) {
+        SCOPED_TRACE(way);
+        if (std::string(way) == "restart") {
+            FreshProcess();
+            Load();
+        }
+        Transform& hero = Player::Instance().GetTransform();
+        const Vector3 start = hero.Position();
+        KeyMap::Press("W", true);
+        world.Step(20);
+        KeyMap::Press("W", false);
+        world.Step(5);
+        EXPECT_LT((hero.Position() - start).Magnitude(), 0.01f) << "the old key still walks";
+        KeyMap::Press("I", true);
+        world.Step(20);
+        KeyMap::Press("I", false);
+        world.Step();
+        EXPECT_GT((hero.Position() - start).Magnitude(), 0.5f);
+    }
+    EXPECT_EQ(Label("KeyMoveUp"), "Move up: I");
 }
 
 TEST_F(SettingsMenuTest, PrivacyPolicyIsOnlyLoggedWithoutAWindow) {

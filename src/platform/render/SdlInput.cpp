@@ -2,40 +2,24 @@
 
 #include "platform/input/Input.h"
 #include "platform/input/InputDriver.h"
+#include "platform/input/KeyMap.h"
 #include "platform/ui/UiInput.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <string_view>
 
 namespace bc {
 
 namespace {
 
-std::optional<Key> KeyOf(SDL_Scancode code) {
-    // Scancodes, not key symbols: WASD stays under the same fingers on any keyboard layout.
-    switch (code) {
-        case SDL_SCANCODE_W: return Key::W;
-        case SDL_SCANCODE_A: return Key::A;
-        case SDL_SCANCODE_S: return Key::S;
-        case SDL_SCANCODE_D: return Key::D;
-        case SDL_SCANCODE_UP: return Key::Up;
-        case SDL_SCANCODE_DOWN: return Key::Down;
-        case SDL_SCANCODE_LEFT: return Key::Left;
-        case SDL_SCANCODE_RIGHT: return Key::Right;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_RETURN: return Key::Return;
-        case SDL_SCANCODE_KP_ENTER: return Key::Return;
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_Q: return Key::Q;
-        default: break;
-    }
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
-        return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDL_SCANCODE_F1));
-    return std::nullopt;
+// Scancodes, not key symbols: WASD stays under the same fingers on any keyboard layout. The key
+// table binds them by SDL's scancode names; the keypad's Enter counts as Return.
+std::string_view PhysicalName(SDL_Scancode code) {
+    if (code == SDL_SCANCODE_KP_ENTER) code = SDL_SCANCODE_RETURN;
+    return SDL_GetScancodeName(code);
 }
 
 float AxisValue(Sint16 raw) { return std::max(-1.0f, static_cast<float>(raw) / 32767.0f); }
@@ -114,7 +98,8 @@ void SdlInput::HandleEvent(const SDL_Event& e, int windowW, int windowH) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;
-            if (auto key = KeyOf(e.key.keysym.scancode)) Input::SetKey(*key, e.type == SDL_KEYDOWN);
+            if (const std::string_view name = PhysicalName(e.key.keysym.scancode); !name.empty())
+                KeyMap::Press(name, e.type == SDL_KEYDOWN);
             break;
 
         // Touches also arrive as synthesised mouse events; the finger events handle them.
