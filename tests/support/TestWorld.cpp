@@ -41,10 +41,7 @@ void TestWorld::LoadScene(int index, std::function<void(Scene&)> builder, const 
 }
 
 void TestWorld::Step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        _engine.Frame(_frameSeconds);
-        Input::EndFrame();
-    }
+    for (int i = 0; i < frames; ++i) _engine.Frame(_frameSeconds);
 }
 
 void TestWorld::StepSeconds(double seconds) {

@@ -14,6 +14,7 @@ class Animator;
 /// during the walk first run next frame; ones disabled or destroyed during it are skipped.
 class AnimationSystem : public EngineService {
 public:
+    static constexpr ServiceOrder kServiceOrder = ServiceOrder::Animation;
     void OnAnimate(float dt) override;
 
     size_t AnimatorCount() const { return _animators.size() - _freeAnimators; }

@@ -429,7 +429,6 @@ void App::Frame(float deltaSeconds) {
     const auto start = std::chrono::steady_clock::now();
     _engine.Frame(deltaSeconds);
     AfterFrame();
-    Input::EndFrame();
     _lastFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (_renderMsThisFrame >= 0.0) _renderTimes.Add(_renderMsThisFrame);
     _simTimes.Add(std::max(0.0, _lastFrameMs - std::max(0.0, _renderMsThisFrame)));

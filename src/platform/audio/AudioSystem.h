@@ -15,6 +15,7 @@ namespace bc {
 /// lets them run out silently, frame by frame. Reach it with `AudioSystem::Get()`.
 class AudioSystem : public EngineService {
 public:
+    static constexpr ServiceOrder kServiceOrder = ServiceOrder::Audio;
     AudioSystem();
 
     static AudioSystem& Get() { return Engine::Current().GetService<AudioSystem>(); }

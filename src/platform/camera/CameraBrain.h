@@ -37,6 +37,7 @@ struct CameraView {
 /// the main camera where this frame is drawn from.
 class CameraBrain : public EngineService {
 public:
+    static constexpr ServiceOrder kServiceOrder = ServiceOrder::Camera;
     static CameraBrain& Get() { return Engine::Current().GetService<CameraBrain>(); }
 
     /// Recomputes the view from the cameras' current poses and writes it to the output transform.

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include "platform/core/Debug.h"
+#include "platform/input/Input.h"
 #include "platform/tween/Tween.h"
 
 #include <algorithm>
@@ -73,6 +74,22 @@ void Engine::Frame(float deltaSeconds) {
         const int index = std::exchange(_pendingLoad, -1);
         LoadNow(index);
     }
+    Input::EndFrame();
+}
+
+void Engine::AddToOrder(EngineService& service, int order) {
+    if (_walking > 0) {
+        _joining.push_back({order, &service});
+        return;
+    }
+    auto at = std::upper_bound(_serviceOrder.begin(), _serviceOrder.end(), order,
+                               [](int o, const OrderedService& s) { return o < s.order; });
+    _serviceOrder.insert(at, {order, &service});
+}
+
+void Engine::JoinWaitingServices() {
+    std::vector<OrderedService> joining = std::exchange(_joining, {});
+    for (const OrderedService& s : joining) AddToOrder(*s.service, s.order);
 }
 
 void Engine::RegisterScene(int index, std::string name, std::function<void(Scene&)> builder) {

@@ -15,8 +15,24 @@ namespace bc {
 
 class TweenService;
 
+/// Where a service runs within each phase of the frame (see `Engine::Frame`): lower keys first,
+/// services with the same key in the order they were created. A service declares its key as
+/// `static constexpr ServiceOrder kServiceOrder`; one that declares none runs after all of these.
+/// The order does not depend on which service the game or a test happens to ask for first.
+enum class ServiceOrder : int {
+    Input = 100,       ///< input driver, UI input and navigator (no frame phase; scene hooks only)
+    Physics = 200,     ///< steps the world and dispatches triggers (fixed step)
+    Navigation = 300,  ///< agents move (post-update), after the step that moved their bodies
+    Animation = 400,   ///< animators advance and raise their events
+    Camera = 500,      ///< blends and shakes advance (post-update); the camera is placed (post-late-update)
+    Audio = 600,       ///< voices run out when no device pulls them (post-update)
+    Render = 700,      ///< screen effects and render settings (scene hooks only)
+    Unordered = 1000,  ///< services that declare no key
+};
+
 /// A world-level system (physics, navigation, animation) that the frame drives at fixed phases.
-/// Created on first use through `Engine::GetService<T>()` and kept across scene loads.
+/// Created on first use through `Engine::GetService<T>()` and kept across scene loads; it runs in
+/// each phase at the place its `ServiceOrder` gives it.
 class EngineService {
 public:
     virtual ~EngineService() = default;
@@ -59,7 +75,8 @@ public:
     /// input -> fixed steps (FixedUpdate, physics + triggers, routines waiting for a step) ->
     /// Update -> routines -> tweens -> services' post-update -> animators -> LateUpdate ->
     /// services' post-late-update (camera placed) -> OnPreRender -> render hook ->
-    /// end-of-frame destruction and scene load.
+    /// end-of-frame destruction and scene load -> the input frame ends (key edges cleared).
+    /// Within each services' phase the services run by `ServiceOrder`.
     void Frame(float deltaSeconds);
 
     Scene& GetScene() { return *_scene; }
@@ -72,7 +89,7 @@ public:
         if (it == _services.end()) {
             auto owned = std::make_unique<T>();
             T& ref = *owned;
-            _serviceOrder.push_back(owned.get());
+            AddToOrder(*owned, OrderOf<T>());
             _services.emplace(std::type_index(typeid(T)), std::move(owned));
             return ref;
         }
@@ -118,11 +135,26 @@ public:
     void SendApplicationFocus(bool focused);
 
 private:
-    /// By index: a service may be created during another's phase; it joins from the next phase on.
+    template <class T>
+    static constexpr int OrderOf() {
+        if constexpr (requires { T::kServiceOrder; })
+            return static_cast<int>(T::kServiceOrder);
+        else
+            return static_cast<int>(ServiceOrder::Unordered);
+    }
+    struct OrderedService {
+        int order;
+        EngineService* service;
+    };
+    void AddToOrder(EngineService& service, int order);
+    void JoinWaitingServices();
+
+    /// A service created during another's phase waits and joins from the next phase on.
     template <class F>
     void ForEachService(F&& f) {
-        const size_t count = _serviceOrder.size();
-        for (size_t i = 0; i < count; ++i) f(*_serviceOrder[i]);
+        ++_walking;
+        for (const OrderedService& s : _serviceOrder) f(*s.service);
+        if (--_walking == 0 && !_joining.empty()) JoinWaitingServices();
     }
 
     struct SceneEntry {
@@ -135,7 +167,9 @@ private:
     RoutineService _routines;
     std::unique_ptr<TweenService> _tweens;
     std::map<std::type_index, std::unique_ptr<EngineService>> _services;
-    std::vector<EngineService*> _serviceOrder;
+    std::vector<OrderedService> _serviceOrder;  ///< sorted by order, then by creation
+    std::vector<OrderedService> _joining;       ///< created during a walk of `_serviceOrder`
+    int _walking = 0;
     std::map<int, SceneEntry> _builders;
     std::mt19937 _rng;
     std::function<void()> _inputHook;

@@ -10,6 +10,7 @@ namespace bc {
 /// through `RenderSettings::Get()`; it is put back to the defaults at every scene load.
 class RenderSettings : public EngineService {
 public:
+    static constexpr ServiceOrder kServiceOrder = ServiceOrder::Render;
     static RenderSettings& Get() { return Engine::Current().GetService<RenderSettings>(); }
 
     /// The direction the light travels (from the sun towards the ground); normalised on read.

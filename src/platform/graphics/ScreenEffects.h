@@ -11,6 +11,7 @@ namespace bc {
 /// the screen while the next scene builds: `Engine::Current().GetService<ScreenEffects>()`.
 class ScreenEffects : public EngineService {
 public:
+    static constexpr ServiceOrder kServiceOrder = ServiceOrder::Render;
     static ScreenEffects& Get() { return Engine::Current().GetService<ScreenEffects>(); }
 
     /// 0 = clear, 1 = the screen is covered by the fade colour.

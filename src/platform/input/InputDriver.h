@@ -18,6 +18,7 @@ namespace bc {
 /// Reach it with `InputDriver::Get()`.
 class InputDriver : public EngineService {
 public:
+    static constexpr ServiceOrder kServiceOrder = ServiceOrder::Input;
     static InputDriver& Get() { return Engine::Current().GetService<InputDriver>(); }
 
     /// Makes `engine` run `poll` (e.g. pumping window events; may be empty) and then `Apply`

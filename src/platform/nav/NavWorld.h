@@ -18,6 +18,7 @@ class NavMeshSource;
 /// removed later (at the next post-update); the crowd steps in the post-update.
 class NavWorld : public EngineService {
 public:
+    static constexpr ServiceOrder kServiceOrder = ServiceOrder::Navigation;
     NavWorld();
     ~NavWorld() override;
 

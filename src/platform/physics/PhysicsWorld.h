@@ -22,6 +22,7 @@ struct WorldImpl;
 /// simulation, writes dynamic bodies back, then sends the trigger enter/exit changes of the step.
 class PhysicsWorld : public EngineService {
 public:
+    static constexpr ServiceOrder kServiceOrder = ServiceOrder::Physics;
     PhysicsWorld();
     ~PhysicsWorld() override;
 

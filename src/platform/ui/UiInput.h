@@ -23,6 +23,7 @@ class Joystick;
 /// blocks the press. A non-interactable button still blocks, but never clicks.
 class UiInput : public EngineService {
 public:
+    static constexpr ServiceOrder kServiceOrder = ServiceOrder::Input;
     /// The mouse's pointer id (touches use their own, non-negative ids).
     static constexpr int kMousePointer = -1;
 

@@ -21,6 +21,7 @@ class Component;
 /// Reach it with `UiNavigator::Get()`.
 class UiNavigator : public EngineService {
 public:
+    static constexpr ServiceOrder kServiceOrder = ServiceOrder::Input;
     struct Entry {
         Ref<Button> button;
         /// Called with -1 (Left) or +1 (Right); empty when the entry only clicks.
