@@ -166,6 +166,8 @@ void BuildMinion(GameObject& root, const MinionKind& kind) {
     auto& worldBar = barObject.AddComponent<WorldBar>();
     worldBar.SetOffset({0.0f, 2.45f * kind.scale, 0.0f});
     worldBar.SetSize(0.8f * kind.scale, 0.1f);
+    // A bone with its fill in cells: told from the enemies' plain red strip without the colour.
+    worldBar.SetShape(WorldBar::Shape::Bone);
 
     // It stands up in a green puff with the rising sound.
     GameObject& rise = ChildAt(root, "RiseEffect", {0, 0.1f, 0});

@@ -4,6 +4,9 @@
 
 #include "content/EnemyPrefabs.h"
 #include "content/HeroPrefab.h"
+#include "content/MinionPrefabs.h"
+#include "platform/graphics/WorldBar.h"
+#include "necromancy/SummonedBase.h"
 #include "content/Layers.h"
 #include "content/SceneKit.h"
 #include "content/Weapons.h"
@@ -110,6 +113,33 @@ TEST(RealPrefabsFight, EveryWeaponOfTheHeroHurtsEveryEnemyKind) {
             EXPECT_FALSE(Player::Instance().Stats()->IsDead());
         }
     }
+}
+
+}  // namespace
+}  // namespace bc
+
+namespace bc {
+namespace {
+
+// Minion and enemy health bars are told apart by shape as well as by colour.
+TEST(RealPrefabsFight, MinionBarsAreBonesAndEnemyBarsPlain) {
+    test::TestWorld world;
+    LoadArena(world, content::ClubPrefab());
+    for (const KindCase& kind : Kinds) {
+        SCOPED_TRACE(kind.name);
+        EnemyBase& enemy = Instantiate(kind.prefab(), Vector3{-3.0f, 0.0f, 0.0f}, Quaternion::Identity());
+        const WorldBar* bar = enemy.GetComponentInChildren<WorldBar>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->GetShape(), WorldBar::Shape::Plain);
+    }
+    for (auto prefab : {content::GruntMinionPrefab, content::SpearmanMinionPrefab, content::BruteMinionPrefab, content::BossMinionPrefab}) {
+        SummonedBase& minion = Instantiate(prefab(), Vector3{3.0f, 0.0f, 0.0f}, Quaternion::Identity());
+        const WorldBar* bar = minion.GetComponentInChildren<WorldBar>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->GetShape(), WorldBar::Shape::Bone);
+        EXPECT_GT(bar->Segments(), 1);
+    }
+    world.Step(3);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Vector3.h"
 
+#include <vector>
+
 namespace bc {
 
 class ProgressBar;
@@ -35,6 +37,25 @@ public:
     bool HideWhenFull() const { return _hideWhenFull; }
     void SetHideWhenFull(bool v) { _hideWhenFull = v; }
 
+    /// The bar's outline, so bars of two sides differ in shape and not only in colour: `Plain` is
+    /// one filled strip; `Bone` has a knob at each end and its fill cut into `Segments()` cells.
+    enum class Shape { Plain, Bone };
+    Shape GetShape() const { return _shape; }
+    void SetShape(Shape shape, int segments = 5) {
+        _shape = shape;
+        _segments = segments < 1 ? 1 : segments;
+    }
+    int Segments() const { return _shape == Shape::Bone ? _segments : 1; }
+
+    /// One rectangle of the drawing, in world units across (x, along the camera's right) and up
+    /// (y) from the bar's centre, in the back or the fill colour.
+    struct Piece {
+        float x0, y0, x1, y1;
+        bool fill;
+    };
+    /// What the renderer draws for `fraction` filled, back pieces first (nothing filled at 0).
+    std::vector<Piece> Pieces(float fraction) const;
+
     /// What is drawn: the sibling ProgressBar's values when there is one, else this bar's own.
     float ShownFraction() const;
     bc::Color ShownFillColor() const;
@@ -48,6 +69,8 @@ private:
     float _width = 1.0f;
     float _height = 0.12f;
     bool _hideWhenFull = false;
+    Shape _shape = Shape::Plain;
+    int _segments = 5;
 };
 
 }  // namespace bc

@@ -1021,15 +1021,12 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
         const float fraction = b->ShownFraction();
         if (b->HideWhenFull() && fraction >= 0.999f) continue;
         const Vector3 centre = b->GetTransform().Position() + b->Offset();
-        const Vector3 hx = camRight * (b->Width() * 0.5f), hy = camUp * (b->Height() * 0.5f);
-        const Vector3 back[4] = {centre - hx - hy, centre + hx - hy, centre + hx + hy, centre - hx + hy};
-        sb.Quad(back, b->ShownBackColor(), SpriteStyle{});
-        // The fill sits inside a thin frame of the back colour.
-        const Vector3 ix = hx * 0.96f, iy = hy * 0.7f;
-        const Vector3 left = centre - ix;
-        const Vector3 span = ix * (2.0f * fraction);
-        const Vector3 fill[4] = {left - iy, left + span - iy, left + span + iy, left + iy};
-        if (fraction > 0.0f) sb.Quad(fill, b->ShownFillColor(), SpriteStyle{});
+        const Color back = b->ShownBackColor(), fill = b->ShownFillColor();
+        for (const WorldBar::Piece& p : b->Pieces(fraction)) {
+            const Vector3 q[4] = {centre + camRight * p.x0 + camUp * p.y0, centre + camRight * p.x1 + camUp * p.y0,
+                                  centre + camRight * p.x1 + camUp * p.y1, centre + camRight * p.x0 + camUp * p.y1};
+            sb.Quad(q, p.fill ? fill : back, SpriteStyle{});
+        }
     }
     for (Text* t : m.worldTexts) {
         if (t->Value().empty()) continue;

@@ -139,6 +139,43 @@ TEST(WorldGauges, SiblingUiComponentsDriveWhatIsShown) {
     EXPECT_EQ(circle.ShownColor(), Color::Black());
 }
 
+// The two shapes must differ in what is drawn, not only in colour; a bone's fill is cut into cells
+// and, like the plain one, never reaches past the filled fraction.
+TEST(WorldGauges, BoneBarsDrawKnobsAndCellsWithinTheFraction) {
+    WorldBar plain, bone;
+    for (WorldBar* b : {&plain, &bone}) b->SetSize(1.0f, 0.1f);
+    bone.SetShape(WorldBar::Shape::Bone, 5);
+    const auto fills = [](const std::vector<WorldBar::Piece>& pieces) {
+        std::vector<WorldBar::Piece> out;
+        for (const auto& p : pieces)
+            if (p.fill) out.push_back(p);
+        return out;
+    };
+    const auto plainPieces = plain.Pieces(1.0f), bonePieces = bone.Pieces(1.0f);
+    EXPECT_EQ(fills(plainPieces).size(), 1u);
+    EXPECT_EQ(fills(bonePieces).size(), 5u);
+    EXPECT_EQ(bonePieces.size() - fills(bonePieces).size(), 5u) << "the shaft and four knobs";
+    float boneTop = 0.0f, boneLeft = 0.0f;
+    for (const auto& p : bonePieces) {
+        boneTop = std::max(boneTop, p.y1);
+        boneLeft = std::min(boneLeft, p.x0);
+    }
+    EXPECT_GT(boneTop, 0.05f) << "the knobs stand out of the shaft";
+    EXPECT_LT(boneLeft, -0.5f);
+
+    for (const float fraction : {0.0f, 0.3f, 0.5f, 0.99f}) {
+        SCOPED_TRACE(fraction);
+        for (const WorldBar* b : {&plain, &bone}) {
+            const auto f = fills(b->Pieces(fraction));
+            EXPECT_EQ(f.empty(), fraction == 0.0f);
+            for (const auto& p : f) {
+                EXPECT_LE(p.x1, -0.48f + 0.96f * fraction + 1e-5f);
+                EXPECT_LT(p.x0, p.x1);
+            }
+        }
+    }
+}
+
 TEST(RenderSettings, AreResetForEachSceneLoad) {
     test::TestWorld world;
     world.LoadScene(1, [](Scene&) { RenderSettings::Get().fogEnd = 5.0f; });
