@@ -24,7 +24,7 @@ constexpr float RowHeight = 48.0f;
 constexpr float RowGap = 6.0f;
 constexpr float RowWidth = 330.0f;
 constexpr float PanelPadding = 8.0f;
-constexpr int Rows = 7;
+constexpr int Rows = 8;
 constexpr int KeyRows = 8;
 
 const Color Backing = Color(0.08f, 0.06f, 0.1f, 0.75f);
@@ -142,14 +142,17 @@ SettingsMenu& HudSettingsMenu(Scene& scene, Transform& hud) {
     const SwitchRow shake = SwitchButtonRow(scene, "ShakeSwitch", r, 3, false);
     c.shakeButton = shake.button;
     c.shakeLabel = shake.label;
-    const SwitchRow cap = SwitchButtonRow(scene, "FrameCapSwitch", r, 4, false);
+    const SwitchRow flash = SwitchButtonRow(scene, "FlashSwitch", r, 4, false);
+    c.flashButton = flash.button;
+    c.flashLabel = flash.label;
+    const SwitchRow cap = SwitchButtonRow(scene, "FrameCapSwitch", r, 5, false);
     c.frameCapButton = cap.button;
     c.frameCapLabel = cap.label;
-    const SwitchRow pause = SwitchButtonRow(scene, "PauseSwitch", r, 5, false);
+    const SwitchRow pause = SwitchButtonRow(scene, "PauseSwitch", r, 6, false);
     c.focusPauseButton = pause.button;
     c.focusPauseLabel = pause.label;
 
-    const SwitchRow keys = SwitchButtonRow(scene, "KeysButton", r, 6, false);
+    const SwitchRow keys = SwitchButtonRow(scene, "KeysButton", r, 7, false);
     keys.label->SetText("Keys...");
     c.keysButton = keys.button;
 

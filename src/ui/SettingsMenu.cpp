@@ -30,6 +30,7 @@ constexpr const char* SoundKey = "Sound";
 constexpr const char* VolumeKey = "Volume";
 constexpr const char* VibrationKey = "Vibration";
 constexpr const char* ScreenShakeKey = "ScreenShake";
+constexpr const char* FlashesKey = "Flashes";
 constexpr const char* FrameCapKey = "FrameCap";
 constexpr const char* PauseKey = "PauseInBackground";
 
@@ -53,6 +54,7 @@ void SettingsMenu::Awake() {
     OnClick(_config.vibroButton, *this, [this] { SwitchVibro(); });
     OnClick(_config.ppButton, *this, [this] { ShowPolicy(); });
     OnClick(_config.shakeButton, *this, [this] { SwitchScreenShake(); });
+    OnClick(_config.flashButton, *this, [this] { SwitchFlashes(); });
     OnClick(_config.frameCapButton, *this, [this] { StepFrameCap(1); });
     OnClick(_config.focusPauseButton, *this, [this] { SwitchPauseInBackground(); });
     OnClick(_config.volumeDown, *this, [this] { SetVolume(_volume - VolumeStep); });
@@ -99,6 +101,7 @@ void SettingsMenu::Load() {
     _volume = Mathf::Clamp01(Preferences::GetFloat(VolumeKey, listener > 0.0f ? listener : 1.0f));
     _vibroEnable = Preferences::GetBool(VibrationKey, Haptics::Enabled());
     _shakeEnable = Preferences::GetBool(ScreenShakeKey, FeedbackPlayer::ShakeEnabled());
+    _flashEnable = Preferences::GetBool(FlashesKey, FeedbackPlayer::FlashesEnabled());
     const int cap = Preferences::GetInt(FrameCapKey, FramePacing::FrameCap());
     _frameCap = std::find(std::begin(FrameCaps), std::end(FrameCaps), cap) != std::end(FrameCaps) ? cap : 60;
     _pauseInBackground = Preferences::GetBool(PauseKey, FramePacing::PauseOnFocusLoss());
@@ -109,6 +112,7 @@ void SettingsMenu::Apply() {
     AudioListener::SetVolume(_volumeEnable ? _volume : 0.0f);
     Haptics::SetEnabled(_vibroEnable);
     FeedbackPlayer::SetShakeEnabled(_shakeEnable);
+    FeedbackPlayer::SetFlashesEnabled(_flashEnable);
     FramePacing::SetFrameCap(_frameCap);
     FramePacing::SetPauseOnFocusLoss(_pauseInBackground);
 }
@@ -118,6 +122,7 @@ void SettingsMenu::Save() {
     Preferences::SetFloat(VolumeKey, _volume);
     Preferences::SetBool(VibrationKey, _vibroEnable);
     Preferences::SetBool(ScreenShakeKey, _shakeEnable);
+    Preferences::SetBool(FlashesKey, _flashEnable);
     Preferences::SetInt(FrameCapKey, _frameCap);
     Preferences::SetBool(PauseKey, _pauseInBackground);
     KeyMap::Store();
@@ -133,6 +138,7 @@ void SettingsMenu::Show() {
     SetLabel(_config.soundLabel, std::string("Sound: ") + OnOff(_volumeEnable));
     SetLabel(_config.vibroLabel, std::string("Vibration: ") + OnOff(_vibroEnable));
     SetLabel(_config.shakeLabel, std::string("Screen shake: ") + OnOff(_shakeEnable));
+    SetLabel(_config.flashLabel, std::string("Flashes: ") + OnOff(_flashEnable));
     SetLabel(_config.frameCapLabel, "Frame cap: " + (_frameCap > 0 ? std::to_string(_frameCap) : std::string("none")));
     SetLabel(_config.focusPauseLabel, std::string("Pause in background: ") + OnOff(_pauseInBackground));
     if (_config.volumeBar) _config.volumeBar->Set(0.0f, 1.0f, _volumeEnable ? _volume : 0.0f);
@@ -169,6 +175,7 @@ void SettingsMenu::SwitchSettingsMenu() {
         entry(_config.volumeSlider, [this](int step) { SetVolume(_volume + VolumeStep * static_cast<float>(step)); });
         entry(_config.vibroButton);
         entry(_config.shakeButton);
+        entry(_config.flashButton);
         entry(_config.frameCapButton, [this](int step) { StepFrameCap(step); });
         entry(_config.focusPauseButton);
         entry(_config.keysButton);
@@ -211,6 +218,13 @@ void SettingsMenu::SetVolume(float volume) {
 
 void SettingsMenu::SwitchScreenShake() {
     _shakeEnable = !_shakeEnable;
+    Apply();
+    Save();
+    Show();
+}
+
+void SettingsMenu::SwitchFlashes() {
+    _flashEnable = !_flashEnable;
     Apply();
     Save();
     Show();

@@ -52,12 +52,14 @@ public:
         Button* volumeDown = nullptr;
         Button* volumeUp = nullptr;
         Button* shakeButton = nullptr;
+        Button* flashButton = nullptr;
         Button* frameCapButton = nullptr;
         Button* focusPauseButton = nullptr;
         /// Labels showing the state ("Sound: on", "Frame cap: 60", ...), each on its own button.
         Text* soundLabel = nullptr;
         Text* vibroLabel = nullptr;
         Text* shakeLabel = nullptr;
+        Text* flashLabel = nullptr;
         Text* frameCapLabel = nullptr;
         Text* focusPauseLabel = nullptr;
         /// The key rows: a button that opens them, the panel they sit on (shown in place of
@@ -90,6 +92,8 @@ public:
     /// In [0, 1]; switching sound off keeps the volume for when it comes back on.
     void SetVolume(float volume);
     void SwitchScreenShake();
+    /// Full-screen hit flashes; the units' own hit tint stays (it is how a hit reads).
+    void SwitchFlashes();
     /// Steps through `FrameCaps` by `step` (wrapping).
     void StepFrameCap(int step);
     void SwitchPauseInBackground();
@@ -105,6 +109,7 @@ public:
     bool VibroEnable() const { return _vibroEnable; }
     float Volume() const { return _volume; }
     bool ShakeEnable() const { return _shakeEnable; }
+    bool FlashEnable() const { return _flashEnable; }
     int FrameCap() const { return _frameCap; }
     bool PauseInBackground() const { return _pauseInBackground; }
 
@@ -124,6 +129,7 @@ private:
     bool _vibroEnable = true;
     float _volume = 1.0f;
     bool _shakeEnable = true;
+    bool _flashEnable = true;
     int _frameCap = 60;
     bool _pauseInBackground = true;
     int _screen = 0;  // the keyboard screen while open

@@ -34,6 +34,7 @@ void FreshProcess() {
     AudioListener::SetVolume(1.0f);
     Haptics::SetEnabled(true);
     FeedbackPlayer::SetShakeEnabled(true);
+    FeedbackPlayer::SetFlashesEnabled(true);
     FramePacing::SetFrameCap(60);
     FramePacing::SetPauseOnFocusLoss(true);
     KeyMap::ResetDefaults();
@@ -81,6 +82,7 @@ TEST_F(SettingsMenuTest, SwitchesHoldAndShowTheRealStateAfterAReloadAndARestart)
     Menu().SwitchSound();
     Menu().SwitchVibro();
     Menu().SwitchScreenShake();
+    Menu().SwitchFlashes();
     Menu().StepFrameCap(1);
     Menu().SwitchPauseInBackground();
     EXPECT_EQ(AudioListener::Volume(), 0.0f);
@@ -99,6 +101,8 @@ TEST_F(SettingsMenuTest, SwitchesHoldAndShowTheRealStateAfterAReloadAndARestart)
         EXPECT_EQ(AudioListener::Volume(), 0.0f);
         EXPECT_FALSE(Haptics::Enabled());
         EXPECT_FALSE(FeedbackPlayer::ShakeEnabled());
+        EXPECT_FALSE(FeedbackPlayer::FlashesEnabled());
+        EXPECT_EQ(Label("FlashSwitch"), "Flashes: off");
         EXPECT_EQ(FramePacing::FrameCap(), 0);
         EXPECT_FALSE(FramePacing::PauseOnFocusLoss());
         EXPECT_EQ(SoundSprite(), "icon-sound-off");

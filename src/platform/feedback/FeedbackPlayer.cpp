@@ -9,10 +9,13 @@ namespace bc {
 
 namespace {
 bool g_shakeEnabled = true;
+bool g_flashesEnabled = true;
 }
 
 bool FeedbackPlayer::ShakeEnabled() { return g_shakeEnabled; }
 void FeedbackPlayer::SetShakeEnabled(bool enabled) { g_shakeEnabled = enabled; }
+bool FeedbackPlayer::FlashesEnabled() { return g_flashesEnabled; }
+void FeedbackPlayer::SetFlashesEnabled(bool enabled) { g_flashesEnabled = enabled; }
 
 FeedbackEntry FeedbackEntry::Shake(float amplitude, float seconds) {
     FeedbackEntry e;
@@ -97,7 +100,7 @@ void FeedbackPlayer::PlayEntry(const FeedbackEntry& e) {
             if (ShakeEnabled()) CameraBrain::Get().Shake(e.amplitude, e.duration);
             break;
         case FeedbackEntry::Kind::Flash:
-            CameraBrain::Get().Flash(e.color, 0.0f, 0.0f, e.duration);
+            if (FlashesEnabled()) CameraBrain::Get().Flash(e.color, 0.0f, 0.0f, e.duration);
             break;
         case FeedbackEntry::Kind::Fade:
             CameraBrain::Get().Flash(e.color, e.duration, e.holdSeconds, e.duration, e.rounded);

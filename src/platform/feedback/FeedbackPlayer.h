@@ -57,6 +57,10 @@ public:
     /// while off, shake entries play nothing.
     static bool ShakeEnabled();
     static void SetShakeEnabled(bool enabled);
+    /// The global flash switch (on by default): while off, flash entries (a full-screen tint that
+    /// peaks at once) play nothing. Fades, which cover cuts between places, still play.
+    static bool FlashesEnabled();
+    static void SetFlashesEnabled(bool enabled);
 
     /// Prepares the bundle (services, clip lookups); may run again (re-enabled initialisers).
     void Initialization();

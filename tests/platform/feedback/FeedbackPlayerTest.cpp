@@ -79,6 +79,25 @@ TEST(FeedbackPlayer, HapticsSwitchSilencesOnlyTheRumble) {
     EXPECT_FALSE(Haptics::Play(1.0f, 0.1f));
 }
 
+// With flashes off a hit's flash is gone but its shake stays, and a fade between places still
+// covers the screen.
+TEST(FeedbackPlayer, FlashesSwitchSilencesOnlyTheFlash) {
+    test::TestWorld world;
+    RecordingHaptics haptics;
+    FeedbackPlayer& hit = MakeHitBundle(world);
+    FeedbackPlayer& fader = world.Create("Fader").AddComponent<FeedbackPlayer>();
+    fader.Add(FeedbackEntry::Fade(Color::Black(), 0.2f, 0.3f));
+    FeedbackPlayer::SetFlashesEnabled(false);
+    hit.PlayFeedbacks();
+    CameraBrain& brain = CameraBrain::Get();
+    EXPECT_TRUE(brain.IsShaking());
+    EXPECT_FLOAT_EQ(brain.ScreenFlash().a, 0.0f);
+    fader.PlayFeedbacks();
+    world.StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(brain.ScreenFlash().a, 1.0f);
+    FeedbackPlayer::SetFlashesEnabled(true);
+}
+
 TEST(FeedbackPlayer, DelayedEntriesWaitAndAnInactivePlayerIsSilent) {
     test::TestWorld world;
     RecordingHaptics haptics;
