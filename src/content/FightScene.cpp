@@ -18,6 +18,7 @@
 #include "platform/graphics/RenderSettings.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Canvas.h"
+#include "ui/DamageNumbers.h"
 
 #include <cmath>
 
@@ -56,6 +57,7 @@ void BuildFightScene(Scene& scene) {
     scene.CreateObject("ObjectsDestroyer", &managers.GetTransform()).AddComponent<ObjectsDestroyer>();
     EnemySpawner& spawner = scene.CreateObject("EnemySpawner", &managers.GetTransform()).AddComponent<EnemySpawner>();
     spawner.SetMaxEnemyCount(9);
+    scene.CreateObject("DamageNumbers", &managers.GetTransform()).AddComponent<DamageNumbers>();
 
     RenderSettings& look = RenderSettings::Get();
     look.skyColor = Color::Hex(0x6d6a7a);

@@ -26,6 +26,8 @@
 #include "platform/ui/Text.h"
 #include "ui/CameraManager.h"
 #include "ui/CanvasesManager.h"
+#include "ui/DamageNumbers.h"
+#include "ui/UiFadeIn.h"
 #include "world/CorridorLevel.h"
 #include "world/HomeLand.h"
 #include "world/LevelSwitcherManager.h"
@@ -326,6 +328,8 @@ Screens BuildScreens(Scene& scene) {
     titleText.SetColor(Color::Hex(0xe6d9ff));
     screens.home = &WindowButton(scene, panel.GetTransform(), "HomeButton", "Home", -130.0f);
     screens.restart = &WindowButton(scene, panel.GetTransform(), "RestartButton", "Restart", 130.0f);
+    // The fall shows first; the window fades in over it (it is there, and takes presses, at once).
+    window.GetGameObject().AddComponent<UiFadeIn>().Configure(0.6f, 0.5f);
     window.GetGameObject().SetActive(false);
     screens.looseWindow = &window.GetGameObject();
     return screens;
@@ -369,6 +373,7 @@ void BuildLevels(Scene& scene) {
     canvases.vignetta = screens.vignetta;
     // The wardrobe window comes with the wardrobe.
     scene.CreateObject("CanvasesManager", parent).AddComponent<CanvasesManager>().Configure(canvases);
+    scene.CreateObject("DamageNumbers", parent).AddComponent<DamageNumbers>();
     screens.home->OnClick.Add(switcher, [&switcher] { switcher.ChangeLevelToHome(); });
     screens.restart->OnClick.Add(loader, [&loader] { loader.ReloadGameScene(0.0f); });
 

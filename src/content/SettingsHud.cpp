@@ -151,6 +151,9 @@ SettingsMenu& HudSettingsMenu(Scene& scene, Transform& hud) {
     const SwitchRow pause = SwitchButtonRow(scene, "PauseSwitch", r, 6, false);
     c.focusPauseButton = pause.button;
     c.focusPauseLabel = pause.label;
+    const SwitchRow numbers = SwitchButtonRow(scene, "DamageNumbersSwitch", r, 6, false);
+    c.damageNumbersButton = numbers.button;
+    c.damageNumbersLabel = numbers.label;
 
     const SwitchRow keys = SwitchButtonRow(scene, "KeysButton", r, 7, false);
     keys.label->SetText("Keys...");

@@ -12,8 +12,10 @@
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/tween/Tween.h"
+#include "platform/graphics/WorldBar.h"
 #include "platform/ui/ProgressBar.h"
 #include "resources/LevelResourceDropChance.h"
+#include "ui/DamageNumbers.h"
 
 namespace bc {
 
@@ -44,11 +46,20 @@ void EnemyBase::TakeDamage(float damage) {
     // would also roll the loot and notify the minions twice.
     if (_hasDied) return;
     SetCurrentHp(_currentHp - damage);
+    if (DamageNumbers* numbers = DamageNumbers::InstanceIfAny()) numbers->Spawn(NumberOrigin(), damage, _currentHp <= 0.0f);
     if (_currentHp <= 0.0f) {
         KillIt();
         return;
     }
     if (EnemyDamageIndication* flash = _enemyDamageIndication.Get()) flash->ShowDamage();
+}
+
+Vector3 EnemyBase::NumberOrigin() const {
+    // Just over the health bar, which floats over the head.
+    if (const ProgressBar* bar = _healthBar.Get())
+        if (const WorldBar* world = bar->GetGameObject().GetComponent<WorldBar>())
+            return bar->GetTransform().Position() + world->Offset() + Vector3(0.0f, 0.3f, 0.0f);
+    return GetTransform().Position() + Vector3(0.0f, 2.5f, 0.0f);
 }
 
 void EnemyBase::KillIt() {

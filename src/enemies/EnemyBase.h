@@ -76,6 +76,8 @@ public:
 
 private:
     void KillIt();
+    /// Where a damage number starts.
+    Vector3 NumberOrigin() const;
     void SpawnDeadParticles();
 
     Ref<EnemyAgentMover> _enemyAgentMover;

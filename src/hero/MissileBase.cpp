@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
+#include "ui/DamageNumbers.h"
 
 #include <algorithm>
 
@@ -45,7 +46,11 @@ void MissileBase::OnTriggerEnter(Collider& other) {
     _hurt.push_back(victim);
     HitHandling();
     if (_isPlayerShoted) {
-        go.GetComponent<EnemyBase>()->TakeDamage(_damage);
+        EnemyBase* enemy = go.GetComponent<EnemyBase>();
+        const bool wasAlive = !enemy->HasDied();
+        enemy->TakeDamage(_damage);
+        if (wasAlive && enemy->HasDied())
+            if (DamageNumbers* numbers = DamageNumbers::InstanceIfAny()) numbers->KillingBlow(_damage, enemy->MaxHp());
     } else if (PlayerStats* stats = go.GetComponent<Player>()->Stats()) {
         stats->TakeDamage(_damage);
     }

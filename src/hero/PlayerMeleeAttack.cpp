@@ -9,6 +9,7 @@
 #include "hero/PlayerStats.h"
 #include "hero/UnitAnimator.h"
 #include "platform/core/Time.h"
+#include "ui/DamageNumbers.h"
 
 namespace bc {
 
@@ -92,7 +93,11 @@ bool PlayerMeleeAttack::Attack(EnemyBase* enemyToDamage) {
     for (const Ref<EnemyBase>& hurt : _hurtThisSwing)
         if (hurt.Get() == enemyToDamage) return false;
     _hurtThisSwing.emplace_back(enemyToDamage);
+    const bool wasAlive = !enemyToDamage->HasDied();
     enemyToDamage->TakeDamage(_playerAttackModule->Damage());
+    if (wasAlive && enemyToDamage->HasDied())
+        if (DamageNumbers* numbers = DamageNumbers::InstanceIfAny())
+            numbers->KillingBlow(_playerAttackModule->Damage(), enemyToDamage->MaxHp());
     return true;
 }
 

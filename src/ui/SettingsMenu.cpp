@@ -18,6 +18,7 @@
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiNavigator.h"
+#include "ui/DamageNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,7 @@ constexpr const char* ScreenShakeKey = "ScreenShake";
 constexpr const char* FlashesKey = "Flashes";
 constexpr const char* FrameCapKey = "FrameCap";
 constexpr const char* PauseKey = "PauseInBackground";
+constexpr const char* DamageNumbersKey = "DamageNumbers";
 
 const char* OnOff(bool on) { return on ? "on" : "off"; }
 
@@ -57,6 +59,7 @@ void SettingsMenu::Awake() {
     OnClick(_config.flashButton, *this, [this] { SwitchFlashes(); });
     OnClick(_config.frameCapButton, *this, [this] { StepFrameCap(1); });
     OnClick(_config.focusPauseButton, *this, [this] { SwitchPauseInBackground(); });
+    OnClick(_config.damageNumbersButton, *this, [this] { SwitchDamageNumbers(); });
     OnClick(_config.volumeDown, *this, [this] { SetVolume(_volume - VolumeStep); });
     OnClick(_config.volumeUp, *this, [this] { SetVolume(_volume + VolumeStep); });
     OnClick(_config.keysButton, *this, [this] { ShowKeys(true); });
@@ -106,6 +109,7 @@ void SettingsMenu::Load() {
     _frameCap = std::find(std::begin(FrameCaps), std::end(FrameCaps), cap) != std::end(FrameCaps) ? cap : 60;
     _pauseInBackground = Preferences::GetBool(PauseKey, FramePacing::PauseOnFocusLoss());
     KeyMap::Load();
+    _damageNumbers = Preferences::GetBool(DamageNumbersKey, DamageNumbers::Enabled());
 }
 
 void SettingsMenu::Apply() {
@@ -115,6 +119,7 @@ void SettingsMenu::Apply() {
     FeedbackPlayer::SetFlashesEnabled(_flashEnable);
     FramePacing::SetFrameCap(_frameCap);
     FramePacing::SetPauseOnFocusLoss(_pauseInBackground);
+    DamageNumbers::SetEnabled(_damageNumbers);
 }
 
 void SettingsMenu::Save() {
@@ -126,6 +131,7 @@ void SettingsMenu::Save() {
     Preferences::SetInt(FrameCapKey, _frameCap);
     Preferences::SetBool(PauseKey, _pauseInBackground);
     KeyMap::Store();
+    Preferences::SetBool(DamageNumbersKey, _damageNumbers);
     // Without a data folder the settings hold for this run only; a failed write has logged its line.
     if (SaveStore::StorageLocationExists()) Preferences::Save();
 }
@@ -141,6 +147,7 @@ void SettingsMenu::Show() {
     SetLabel(_config.flashLabel, std::string("Flashes: ") + OnOff(_flashEnable));
     SetLabel(_config.frameCapLabel, "Frame cap: " + (_frameCap > 0 ? std::to_string(_frameCap) : std::string("none")));
     SetLabel(_config.focusPauseLabel, std::string("Pause in background: ") + OnOff(_pauseInBackground));
+    SetLabel(_config.damageNumbersLabel, std::string("Damage numbers: ") + OnOff(_damageNumbers));
     if (_config.volumeBar) _config.volumeBar->Set(0.0f, 1.0f, _volumeEnable ? _volume : 0.0f);
     for (const Config::KeyRow& row : _config.keyRows)
         SetLabel(row.text, row.label + ": " + (KeyMap::Capturing() && _capturing == row.key ? std::string("press a key") : KeyMap::Binding(row.key)));
@@ -178,6 +185,7 @@ void SettingsMenu::SwitchSettingsMenu() {
         entry(_config.flashButton);
         entry(_config.frameCapButton, [this](int step) { StepFrameCap(step); });
         entry(_config.focusPauseButton);
+        entry(_config.damageNumbersButton);
         entry(_config.keysButton);
         entry(_config.restartButton);
         entry(_config.ppButton);
@@ -281,6 +289,13 @@ void SettingsMenu::CaptureKey(Key key) {
 void SettingsMenu::ResetKeys() {
     KeyMap::CancelCapture();
     KeyMap::ResetDefaults();
+    Save();
+    Show();
+}
+
+void SettingsMenu::SwitchDamageNumbers() {
+    _damageNumbers = !_damageNumbers;
+    Apply();
     Save();
     Show();
 }

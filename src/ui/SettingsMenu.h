@@ -18,7 +18,7 @@ class Transform;
 
 /// The fold-out settings menu on the HUD: its button slides the restart and privacy-policy buttons
 /// out and shows the panel of switches (sound and its volume, vibration, screen shake, the frame
-/// cap, pausing in the background). Every switch takes effect at once, is written to the
+/// cap, pausing in the background, damage numbers). Every switch takes effect at once, is written to the
 /// preferences, and is read back when the menu starts, so what it shows is what the game does,
 /// also after a reload or a restart. Tab or the gamepad's Start opens and closes it; while open
 /// the keys move through its entries (`UiNavigator`).
@@ -55,6 +55,7 @@ public:
         Button* flashButton = nullptr;
         Button* frameCapButton = nullptr;
         Button* focusPauseButton = nullptr;
+        Button* damageNumbersButton = nullptr;
         /// Labels showing the state ("Sound: on", "Frame cap: 60", ...), each on its own button.
         Text* soundLabel = nullptr;
         Text* vibroLabel = nullptr;
@@ -76,6 +77,7 @@ public:
         std::vector<KeyRow> keyRows;
         Button* keysReset = nullptr;
         Button* keysBack = nullptr;
+        Text* damageNumbersLabel = nullptr;
         /// The privacy-policy page.
         std::string privacyUrl;
     };
@@ -103,6 +105,8 @@ public:
     void CaptureKey(Key key);
     void ResetKeys();
     bool KeysShown() const { return _keysShown; }
+    /// The numbers that float up from hit enemies.
+    void SwitchDamageNumbers();
 
     bool IsOpen() const { return _isOpen; }
     bool VolumeEnable() const { return _volumeEnable; }
@@ -112,6 +116,7 @@ public:
     bool FlashEnable() const { return _flashEnable; }
     int FrameCap() const { return _frameCap; }
     bool PauseInBackground() const { return _pauseInBackground; }
+    bool DamageNumbersEnable() const { return _damageNumbers; }
 
     void Awake() override;
     void Update() override;
@@ -132,6 +137,7 @@ private:
     bool _flashEnable = true;
     int _frameCap = 60;
     bool _pauseInBackground = true;
+    bool _damageNumbers = true;
     int _screen = 0;  // the keyboard screen while open
     int _keysScreen = 0;
     bool _keysShown = false;
