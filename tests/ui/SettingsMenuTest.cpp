@@ -19,6 +19,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiNavigator.h"
+#include "ui/DamageNumbers.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ void FreshProcess() {
     FramePacing::SetFrameCap(60);
     FramePacing::SetPauseOnFocusLoss(true);
     KeyMap::ResetDefaults();
+    DamageNumbers::SetEnabled(true);
 }
 
 class SettingsMenuTest : public ::testing::Test {
@@ -85,7 +87,9 @@ TEST_F(SettingsMenuTest, SwitchesHoldAndShowTheRealStateAfterAReloadAndARestart)
     Menu().SwitchFlashes();
     Menu().StepFrameCap(1);
     Menu().SwitchPauseInBackground();
+    Menu().SwitchDamageNumbers();
     EXPECT_EQ(AudioListener::Volume(), 0.0f);
+    EXPECT_FALSE(DamageNumbers::Enabled());
     EXPECT_FALSE(Haptics::Enabled());
     EXPECT_FALSE(FeedbackPlayer::ShakeEnabled());
     EXPECT_EQ(FramePacing::FrameCap(), 0);
@@ -109,6 +113,8 @@ TEST_F(SettingsMenuTest, SwitchesHoldAndShowTheRealStateAfterAReloadAndARestart)
         EXPECT_EQ(Label("SoundSwitch"), "Sound: off");
         EXPECT_EQ(Label("VibrationSwitch"), "Vibration: off");
         EXPECT_EQ(Label("FrameCapSwitch"), "Frame cap: none");
+        EXPECT_FALSE(DamageNumbers::Enabled());
+        EXPECT_EQ(Label("DamageNumbersSwitch"), "Damage numbers: off");
     }
 }
 
