@@ -6,6 +6,9 @@
 # Usage: check_quit_save.sh BONECALL [X_CLOSE_WINDOW]; the second program asks a window to close
 # the way a window manager does, and without it the close case is skipped.
 set -u
+# Under AddressSanitizer builds: the display stack (D-Bus, the GL driver) keeps a few allocations
+# until exit, which the leak checker would report as ours.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 bin=$1
 closer=${2:-}
 tmp=$(mktemp -d)

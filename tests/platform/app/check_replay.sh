@@ -5,6 +5,9 @@
 # session (keys and the mouse from xdotool) replays headless exactly.
 # Usage: check_replay.sh BONECALL
 set -u
+# Under AddressSanitizer builds: the display stack (D-Bus, the GL driver) keeps a few allocations
+# until exit, which the leak checker would report as ours.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 bin=$1
 here=$(dirname "$0")
 tool="python3 $here/replay_file.py"

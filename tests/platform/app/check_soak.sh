@@ -1,10 +1,12 @@
 #!/bin/sh
 # Memory of a long headless run stays flat: the peak RSS after 10 simulated hours is within 2 MB of
 # the peak after 1 hour. The gallery scene keeps it quick; the frame loop and summary are the same.
-# Exit 77 (skipped) without GNU time.
+# Exit 77 (skipped) without GNU time, and in sanitizer builds (BONECALL_SANITIZED set), whose
+# allocator keeps freed memory in quarantine and so measures itself rather than the game.
 set -u
 bin=$1
 [ -x /usr/bin/time ] || { echo "/usr/bin/time is not installed: skipped"; exit 77; }
+[ -z "${BONECALL_SANITIZED:-}" ] || { echo "a sanitizer build's memory says nothing of the game's: skipped"; exit 77; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 peak() {  # peak SECONDS: max RSS in KB of a headless run that long
