@@ -24,7 +24,7 @@ constexpr float RowHeight = 48.0f;
 constexpr float RowGap = 6.0f;
 constexpr float RowWidth = 330.0f;
 constexpr float PanelPadding = 8.0f;
-constexpr int Rows = 8;
+constexpr int Rows = 9;
 constexpr int KeyRows = 8;
 
 const Color Backing = Color(0.08f, 0.06f, 0.1f, 0.75f);
@@ -151,11 +151,11 @@ SettingsMenu& HudSettingsMenu(Scene& scene, Transform& hud) {
     const SwitchRow pause = SwitchButtonRow(scene, "PauseSwitch", r, 6, false);
     c.focusPauseButton = pause.button;
     c.focusPauseLabel = pause.label;
-    const SwitchRow numbers = SwitchButtonRow(scene, "DamageNumbersSwitch", r, 6, false);
+    const SwitchRow numbers = SwitchButtonRow(scene, "DamageNumbersSwitch", r, 7, false);
     c.damageNumbersButton = numbers.button;
     c.damageNumbersLabel = numbers.label;
 
-    const SwitchRow keys = SwitchButtonRow(scene, "KeysButton", r, 7, false);
+    const SwitchRow keys = SwitchButtonRow(scene, "KeysButton", r, 8, false);
     keys.label->SetText("Keys...");
     c.keysButton = keys.button;
 

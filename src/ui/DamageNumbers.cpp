@@ -101,7 +101,7 @@ void DamageNumbers::KillingBlow(float damage, float maxHp) {
     ++_killingBlows;
     const float share = maxHp > 0.0f ? Mathf::Clamp01(damage / maxHp) : 1.0f;
     CameraBrain& brain = CameraBrain::Get();
-    brain.Flash(Color(1.0f, 0.95f, 0.85f, 0.28f), 0.0f, 0.03f, 0.12f);
+    if (FeedbackPlayer::FlashesEnabled()) brain.Flash(Color(1.0f, 0.95f, 0.85f, 0.28f), 0.0f, 0.03f, 0.12f);
     if (FeedbackPlayer::ShakeEnabled()) brain.Shake(0.08f + 0.22f * share, 0.18f);
 }
 

@@ -17,7 +17,7 @@ class Text;
 /// nothing of the fight reads them.
 ///
 /// The hero's killing blows also flash the screen and shake it by the share of the enemy's health
-/// the blow took (the screen-shake switch still turns the shake off).
+/// the blow took (the screen-shake and flashes switches still turn them off).
 class DamageNumbers : public Singleton<DamageNumbers> {
 public:
     static constexpr float Life = 0.9f;

@@ -192,6 +192,21 @@ TEST_F(ScreenLayout, SettingsMenuOpenOrFoldedStaysApartFromTheHudAtEveryWindowSh
             // Folded, the restart and privacy buttons hide behind the gear and the panel is off.
             for (const char* name : open ? std::span(menuPieces) : std::span(menuPieces).first(1))
                 rects.emplace_back(name, Find(name).GetComponent<RectTransform>()->ScreenRect(shape.width, shape.height));
+            // Open, the panel's rows stand one under the other inside it.
+            if (open) {
+                const Transform& panel = Find("SettingsRows").GetTransform();
+                const Rect box = panel.GetGameObject().GetComponent<RectTransform>()->ScreenRect(shape.width, shape.height);
+                std::vector<Rect> rows;
+                for (const Transform* row : panel.Children())
+                    rows.push_back(row->GetGameObject().GetComponent<RectTransform>()->ScreenRect(shape.width, shape.height));
+                for (size_t i = 0; i < rows.size(); ++i) {
+                    EXPECT_TRUE(rows[i].x >= box.x && rows[i].y >= box.y && rows[i].XMax() <= box.XMax() && rows[i].YMax() <= box.YMax())
+                        << panel.GetChild(static_cast<int>(i))->GetGameObject().Name() << " sticks out of the panel";
+                    for (size_t j = i + 1; j < rows.size(); ++j)
+                        EXPECT_FALSE(Overlap(rows[i], rows[j])) << panel.GetChild(static_cast<int>(i))->GetGameObject().Name() << " covers "
+                                                                << panel.GetChild(static_cast<int>(j))->GetGameObject().Name();
+                }
+            }
             for (size_t i = 0; i < rects.size(); ++i) {
                 EXPECT_TRUE(Inside(rects[i].second, shape)) << rects[i].first << " at " << rects[i].second;
                 for (size_t j = i + 1; j < rects.size(); ++j)
