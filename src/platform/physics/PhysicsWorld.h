@@ -51,10 +51,14 @@ public:
     /// Pairs the broadphase holds now (ignored layers never enter it).
     size_t BroadphasePairCount() const;
 
-    /// Internals for the physics components.
+private:
+    // The physics components register, mark and drop themselves; game code goes through them.
+    friend class CharacterController;
+    friend class Collider;
+    friend class Rigidbody;
+
     physics_detail::WorldImpl& Impl() { return *_impl; }
 
-    // Called by the components.
     void Register(Collider& collider);
     void Unregister(Collider& collider);
     /// Ends every trigger pair of `collider` now, calling the exit handlers of both sides.
@@ -70,7 +74,6 @@ public:
     void Forget(Collider& collider);
     void Forget(Rigidbody& body);
 
-private:
     void Drop(Collider& collider, bool walkHierarchy);
     void Drop(Rigidbody& body, bool walkHierarchy);
     std::unique_ptr<physics_detail::WorldImpl> _impl;

@@ -1,0 +1,295 @@
+#include "platform/nav/NavWorldImpl.h"
+
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshObstacle.h"
+
+// The crowd: joining and leaving it, steering each member toward its plan, braking, obstacles,
+// and the per-frame step that writes the members' places back to their transforms.
+
+namespace bc {
+
+void NavWorld::Impl::DestroyCrowd() {
+    crowd.reset();
+    crowdCapacity = 0;
+}
+
+void NavWorld::Impl::SetupAvoidance() {
+    dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
+    p.velBias = 0.5f;
+    p.adaptiveDivs = 5;
+    p.adaptiveRings = 2;
+    p.adaptiveDepth = 1;
+    crowd->setObstacleAvoidanceParams(1, &p);
+    p.adaptiveDepth = 2;
+    crowd->setObstacleAvoidanceParams(2, &p);
+    p.adaptiveDivs = 7;
+    p.adaptiveDepth = 3;
+    crowd->setObstacleAvoidanceParams(3, &p);
+}
+
+void NavWorld::Impl::CreateCrowd(int capacity) {
+    DestroyCrowd();
+    crowd.reset(dtAllocCrowd());
+    if (!crowd->init(capacity, std::max(settings.AgentRadius * 2.0f, 1.0f), mesh.get())) {
+        Debug::LogError("NavWorld: could not create the crowd");
+        DestroyCrowd();
+        return;
+    }
+    crowdCapacity = capacity;
+    SetupAvoidance();
+    for (size_t i = 0; i < filterMasks.size(); ++i)
+        crowd->getEditableFilter(static_cast<int>(i))->setIncludeFlags(IncludeFlags(filterMasks[i]));
+}
+
+int NavWorld::Impl::FilterFor(int areaMask) {
+    for (size_t i = 0; i < filterMasks.size(); ++i)
+        if (filterMasks[i] == areaMask) return static_cast<int>(i);
+    if (filterMasks.size() >= DT_CROWD_MAX_QUERY_FILTER_TYPE) return 0;
+    filterMasks.push_back(areaMask);
+    const int index = static_cast<int>(filterMasks.size() - 1);
+    if (crowd) crowd->getEditableFilter(index)->setIncludeFlags(IncludeFlags(areaMask));
+    return index;
+}
+
+dtCrowdAgentParams NavWorld::Impl::ParamsFor(const AgentRecord& r) const {
+    const NavMeshAgent& a = *r.agent;
+    dtCrowdAgentParams p{};
+    p.radius = std::max(a.Radius(), 0.01f);
+    p.height = std::max(a.Height(), 0.01f);
+    p.maxAcceleration = std::max(a.Acceleration(), 0.0f);
+    p.maxSpeed = a.IsStopped() ? 0.0f : std::max(a.Speed(), 0.0f);
+    p.collisionQueryRange = p.radius * std::max(settings.NeighbourQueryRadii, 1.0f);
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.separationWeight = 2.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    const int quality = std::clamp(settings.AvoidanceQuality, 0, 3);
+    if (quality > 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(quality);
+    p.queryFilterType = static_cast<unsigned char>(r.filter);
+    p.userData = nullptr;
+    return p;
+}
+
+void NavWorld::Impl::TryJoin(int slot) {
+    AgentRecord& r = agents[static_cast<size_t>(slot)];
+    if (!crowd || r.crowdIndex >= 0) return;
+    NavMeshAgent& a = *r.agent;
+    const Vector3 pos = a.GetTransform().Position();
+    dtPolyRef ref = 0;
+    Vector3 onMesh;
+    if (!Snap(pos, settings.SnapHorizontal, settings.SnapVertical, r.filter, ref, onMesh)) {
+        r.joinRetry = kJoinRetrySeconds;
+        r.written = pos;
+        if (!r.warnedOffMesh && TileCount() > 0) {
+            r.warnedOffMesh = true;
+            Debug::LogWarning("NavMeshAgent on '" + a.GetGameObject().Name() + "' is off the nav mesh at " +
+                              Describe(pos) + " (nothing within " + Describe({settings.SnapHorizontal,
+                              settings.SnapVertical, settings.SnapHorizontal}) + "); it stays put");
+        }
+        return;
+    }
+    const dtCrowdAgentParams params = ParamsFor(r);
+    float p[3];
+    ToArr(onMesh, p);
+    int index = crowd->addAgent(p, &params);
+    if (index < 0) {
+        GrowCrowd();
+        if (!crowd) return;
+        index = crowd->addAgent(p, &params);
+        if (index < 0) return;
+    }
+    r.crowdIndex = index;
+    r.warnedOffMesh = false;
+    // A fresh crowd member has no corridor: whatever was planned before is planned again (an
+    // agent waiting in the queue keeps its place).
+    const bool queued = r.plan == PlanState::Queued;
+    r.ForgetPlan();
+    if (queued) r.plan = PlanState::Queued;
+    r.written = onMesh;
+    if (!(onMesh == pos)) a.GetTransform().SetPosition(onMesh);
+}
+
+void NavWorld::Impl::GrowCrowd() {
+    const int capacity = std::max(crowdCapacity * 2, 16);
+    Debug::Log("NavWorld: the crowd grows to " + std::to_string(capacity) + " agents");
+    std::vector<int> members;
+    for (size_t i = 0; i < agents.size(); ++i)
+        if (agents[i].agent && agents[i].crowdIndex >= 0) {
+            agents[i].agent->GetTransform().SetPosition(ToVec(crowd->getAgent(agents[i].crowdIndex)->npos));
+            agents[i].crowdIndex = -1;
+            members.push_back(static_cast<int>(i));
+        }
+    AbandonSearch();
+    CreateCrowd(capacity);
+    for (int slot : members) TryJoin(slot);
+}
+
+void NavWorld::Impl::LeaveCrowd(AgentRecord& r) {
+    if (r.crowdIndex >= 0 && crowd) crowd->removeAgent(r.crowdIndex);
+    r.crowdIndex = -1;
+    r.ForgetPlan();
+}
+
+void NavWorld::Impl::FollowInPlace(AgentRecord& r, dtCrowdAgent& ag) {
+    float dest[3];
+    ToArr(r.destination, dest);
+    const float* target = ag.corridor.getTarget();
+    if (dtVdistSqr(dest, target) < 1e-6f) return;
+    if (!ag.corridor.moveTargetPosition(dest, query.get(), Filter(r.filter))) return;
+    // The corridor slides its target over the surface but keeps the old height.
+    float moved[3];
+    dtVcopy(moved, ag.corridor.getTarget());
+    float h = moved[1];
+    if (dtStatusSucceed(query->getPolyHeight(ag.corridor.getLastPoly(), moved, &h))) {
+        moved[1] = h;
+        scratch.assign(ag.corridor.getPath(), ag.corridor.getPath() + ag.corridor.getPathCount());
+        ag.corridor.setCorridor(moved, scratch.data(), static_cast<int>(scratch.size()));
+    }
+    ag.targetRef = ag.corridor.getLastPoly();
+    dtVcopy(ag.targetPos, moved);
+    // Sliding along the surface stops at walls: once the target is held up behind one, plan
+    // again instead of waiting for the destination to move further.
+    if (dtVdist2DSqr(moved, dest) > settings.ReplanMinDistance * settings.ReplanMinDistance) r.planned = false;
+}
+
+void NavWorld::Impl::PrepareAgent(AgentRecord& r, dtCrowdAgent& ag) {
+    NavMeshAgent& a = *r.agent;
+    dtCrowdAgentParams& p = ag.params;
+    float maxSpeed = a.IsStopped() ? 0.0f : std::max(a.Speed(), 0.0f);
+    p.maxAcceleration = std::max(a.Acceleration(), 0.0f);
+    if (ag.state == DT_CROWDAGENT_STATE_INVALID) return;
+
+    if (r.hasDestination) {
+        const bool moved = !r.planned || Vector3::Distance(r.destination, r.plannedDestination) > ReplanDistance(r, ag);
+        const bool needsContinuation = r.plan == PlanState::Valid && r.continuation && ag.corridor.getPathCount() < 16;
+        // The crowd drops a target it can no longer place (its tile was rebuilt under it).
+        const bool lost = r.plan == PlanState::Valid && (ag.targetState == DT_CROWDAGENT_TARGET_FAILED ||
+                                                         ag.targetState == DT_CROWDAGENT_TARGET_NONE);
+        if (!Waiting(r) && (moved || needsContinuation || lost)) {
+            Enqueue(static_cast<int>(&r - agents.data()));
+        } else if (r.plan == PlanState::Valid && ag.targetState == DT_CROWDAGENT_TARGET_VALID && !r.continuation) {
+            FollowInPlace(r, ag);
+        }
+    }
+
+    // Braking: the crowd only slows down on the last stretch of its corridor; stop at the
+    // stopping distance and ease in before it.
+    if (r.hasPath && ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
+        bool reachesEnd = false;
+        const float left = CornerDistance(ag, reachesEnd);
+        // Aim a little inside the stopping distance, so that where it stands is within it
+        // also by a straight 3D measure (the mesh runs up to a cell height above the ground).
+        const float stop = std::max(a.StoppingDistance() - kArrivalInset, 0.0f);
+        if (reachesEnd && left <= stop + 1e-3f) {
+            maxSpeed = 0.0f;
+            dtVset(ag.vel, 0, 0, 0);
+            dtVset(ag.nvel, 0, 0, 0);
+            dtVset(ag.dvel, 0, 0, 0);
+        } else if (reachesEnd && stop > 0.0f && p.maxAcceleration > 0.0f) {
+            maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * p.maxAcceleration * (left - stop)) + 0.05f);
+        }
+    }
+    p.maxSpeed = maxSpeed;
+    unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    if (maxSpeed > 0.0f && settings.AvoidanceQuality > 0) flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    // Shortcutting the corridor by a ray cast is the dearest step of the crowd; every fourth
+    // frame per agent keeps the paths tight at a quarter of the cost.
+    if (((frameCounter + static_cast<uint32_t>(&r - agents.data())) & 3u) == 0) flags |= DT_CROWD_OPTIMIZE_VIS;
+    p.updateFlags = flags;
+}
+
+void NavWorld::Impl::WriteBack(AgentRecord& r, float dt) {
+    dtCrowdAgent* ag = CrowdAgent(r);
+    if (!ag) return;
+    NavMeshAgent& a = *r.agent;
+    Transform& t = a.GetTransform();
+    if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
+        // Its ground went away under it: it waits where it is for ground to come back.
+        LeaveCrowd(r);
+        r.joinRetry = kJoinRetrySeconds;
+        return;
+    }
+    r.written = ToVec(ag->npos);
+    t.SetPosition(r.written);
+    if (a.UpdateRotation()) {
+        const Vector3 flat{ag->vel[0], 0.0f, ag->vel[2]};
+        if (flat.SqrMagnitude() > 0.01f) {
+            const Quaternion want = Quaternion::LookRotation(flat);
+            t.SetRotation(Quaternion::RotateTowards(t.Rotation(), want, a.AngularSpeed() * dt));
+        }
+    }
+}
+
+/// Where every obstacle's transform puts it this frame.
+void NavWorld::Impl::SyncObstacles() {
+    for (ObstacleRecord& o : obstacles)
+        if (o.obstacle) o.position = o.obstacle->GetTransform().Position();
+}
+
+/// Agents inside an obstacle after the crowd's step are moved out of it along the mesh.
+// Obstacles are not crowd members: the crowd's separation would hold every agent that chases
+// one (an enemy closing in on the hero) short of where it means to stop.
+void NavWorld::Impl::PushOutOfObstacles() {
+    bool any = false;
+    for (const ObstacleRecord& o : obstacles) any |= o.obstacle != nullptr;
+    if (!any) return;
+    for (AgentRecord& r : agents) {
+        dtCrowdAgent* ag = r.agent ? CrowdAgent(r) : nullptr;
+        if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        for (const ObstacleRecord& o : obstacles) {
+            if (!o.obstacle) continue;
+            const float dx = ag->npos[0] - o.position.x;
+            const float dz = ag->npos[2] - o.position.z;
+            const float clear = ag->params.radius + o.obstacle->Radius();
+            const float d2 = dx * dx + dz * dz;
+            if (d2 >= clear * clear) continue;
+            if (std::fabs(ag->npos[1] - o.position.y) > std::max(ag->params.height, o.obstacle->Height())) continue;
+            float dir[3] = {dx, 0.0f, dz};
+            if (d2 < 1e-8f) {
+                // Dead centre: out sideways from where it was heading, or along +x.
+                dtVset(dir, -ag->dvel[2], 0.0f, ag->dvel[0]);
+                if (dtVlenSqr(dir) < 1e-8f) dtVset(dir, 1.0f, 0.0f, 0.0f);
+            }
+            dtVnormalize(dir);
+            const float target[3] = {o.position.x + dir[0] * clear, ag->npos[1], o.position.z + dir[2] * clear};
+            if (ag->corridor.movePosition(target, query.get(), Filter(r.filter))) dtVcopy(ag->npos, ag->corridor.getPos());
+        }
+    }
+}
+
+void NavWorld::Impl::Step(float dt) {
+    ++frameCounter;
+    snapCache.clear();
+    RebuildDirty(settings.MaxTileBuildsPerFrame);
+    if (!crowd) return;
+    for (size_t i = 0; i < agents.size(); ++i) {
+        AgentRecord& r = agents[i];
+        if (!r.agent || r.crowdIndex >= 0) continue;
+        r.joinRetry -= dt;
+        // Retry now and then, and at once when something put the agent somewhere else.
+        if (r.joinRetry <= 0.0f || (r.agent->GetTransform().Position() - r.written).SqrMagnitude() > 1e-4f)
+            TryJoin(static_cast<int>(i));
+    }
+    for (size_t i = 0; i < agents.size(); ++i) {
+        AgentRecord& r = agents[i];
+        if (!r.agent || r.crowdIndex < 0) continue;
+        const Vector3 at = r.agent->GetTransform().Position();
+        if ((at - r.written).SqrMagnitude() > 1e-4f) {
+            // Placed by hand (a pool, a portal): take it up from there, as a warp would.
+            LeaveCrowd(r);
+            TryJoin(static_cast<int>(i));
+        }
+        if (dtCrowdAgent* ag = CrowdAgent(r)) PrepareAgent(r, *ag);
+    }
+    RunPlanner();
+    SyncObstacles();
+    if (dt > 0.0f) crowd->update(dt, nullptr);
+    PushOutOfObstacles();
+    for (auto& r : agents)
+        if (r.agent) WriteBack(r, dt);
+}
+
+}  // namespace bc
