@@ -5,6 +5,7 @@
 
 #include "hero/Player.h"
 #include "persistence/SaveManager.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Time.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/physics/Collider.h"
@@ -90,6 +91,7 @@ Routine TimerCircle::TimerRoutine() {
         SetImageFillValue(1.0f);
     }
     StopTimer();
+    AudioSystem::Cue("fill", 0.6f);
     TimeIsAll.Invoke();
 }
 
@@ -147,6 +149,7 @@ void ConstructionManager::CheckForConstruct() {
 }
 
 void ConstructionManager::Construct() {
+    AudioSystem::Cue("build", 0.8f);
     ConstructionOrder::Instance().ConstructionAlert(*this);
     tween::Scale(GetTransform(), 0.0f, kShrinkSeconds).OnComplete([this] { DisableThis(); });
     SetIsConstructed(true);

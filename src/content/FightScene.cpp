@@ -19,6 +19,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Canvas.h"
 #include "ui/DamageNumbers.h"
+#include "world/MusicDirector.h"
 
 #include <cmath>
 
@@ -55,6 +56,7 @@ void BuildFightScene(Scene& scene) {
     ApplyLayerMatrix();
     GameObject& managers = scene.CreateObject("Managers");
     scene.CreateObject("ObjectsDestroyer", &managers.GetTransform()).AddComponent<ObjectsDestroyer>();
+    scene.CreateObject("Music", &managers.GetTransform()).AddComponent<MusicDirector>().Configure("music_fight", "music_fight");
     EnemySpawner& spawner = scene.CreateObject("EnemySpawner", &managers.GetTransform()).AddComponent<EnemySpawner>();
     spawner.SetMaxEnemyCount(9);
     scene.CreateObject("DamageNumbers", &managers.GetTransform()).AddComponent<DamageNumbers>();

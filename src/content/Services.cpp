@@ -10,6 +10,7 @@
 #include "services/NtpDate.h"
 #include "services/Sounds.h"
 #include "services/TimeManager.h"
+#include "world/MusicDirector.h"
 
 namespace bc::content {
 
@@ -35,6 +36,7 @@ void BuildServices(Scene& scene, Transform& managers, Transform& hud) {
     auto& lose = scene.CreateObject("Lose", &sounds.GetTransform()).AddComponent<AudioSource>();
     lose.SetClip("lose");
     sounds.AddComponent<Sounds>().Configure(&win, &lose);
+    sounds.AddComponent<MusicDirector>();
 }
 
 }  // namespace bc::content

@@ -1,5 +1,6 @@
 #include "enemies/EnemyAnimatorBase.h"
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
 
 #include <string>
@@ -33,7 +34,10 @@ void EnemyAnimatorBase::MeleeAttack(bool state) {
     _animator->SetTrigger(Attacks[n - 1]);
 }
 
-void EnemyAnimatorBase::MeleeAttackShoted() { OnAttack.Invoke(); }
+void EnemyAnimatorBase::MeleeAttackShoted() {
+    AudioSystem::Cue("swing", 0.3f, 0.85f);
+    OnAttack.Invoke();
+}
 
 void EnemyAnimatorBase::Dead() {
     const int n = Random::Range(1, 5);

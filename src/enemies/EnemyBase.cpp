@@ -8,6 +8,7 @@
 #include "enemies/EnemySpawner.h"
 #include "hero/ObjectsDestroyer.h"
 #include "necromancy/EnemyNecroficationModule.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/graphics/Outline.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -45,6 +46,7 @@ void EnemyBase::TakeDamage(float damage) {
     // Its movement, attack and flash are gone after the first death sequence; a second one
     // would also roll the loot and notify the minions twice.
     if (_hasDied) return;
+    AudioSystem::Cue("hit_enemy", 0.7f);
     SetCurrentHp(_currentHp - damage);
     if (DamageNumbers* numbers = DamageNumbers::InstanceIfAny()) numbers->Spawn(NumberOrigin(), damage, _currentHp <= 0.0f);
     if (_currentHp <= 0.0f) {
@@ -64,6 +66,7 @@ Vector3 EnemyBase::NumberOrigin() const {
 
 void EnemyBase::KillIt() {
     _hasDied = true;
+    AudioSystem::Cue("death", 0.8f);
     SpawnDeadParticles();
 
     // Destruction waits for the end of the frame; switching them off now keeps the rest of this

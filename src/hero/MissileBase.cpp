@@ -3,6 +3,7 @@
 #include "enemies/EnemyBase.h"
 #include "hero/Player.h"
 #include "hero/PlayerStats.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/physics/Collider.h"
@@ -28,6 +29,7 @@ void MissileBase::Configure(const Config& config) {
 void MissileBase::OnEnable() {
     if (_launched) return;
     _launched = true;
+    AudioSystem::Cue("arrow", 0.6f);
     Destroy(&GetGameObject(), _lifeTime);
     _rigidbody = GetComponent<Rigidbody>();
     if (_rigidbody) _rigidbody->AddForce(GetTransform().Forward() * _startForce, ForceMode::Impulse);
@@ -61,6 +63,7 @@ void MissileBase::HitHandling() {
     // The puff and the shrink belong to the first hit; later ones only stop it again.
     if (_hasHit) return;
     _hasHit = true;
+    AudioSystem::Cue("arrow_hit", 0.6f);
     if (_destroyEffect) {
         ParticleSystem& effect = Instantiate(_destroyEffect, GetTransform().Position(), Quaternion::Identity());
         effect.Play();

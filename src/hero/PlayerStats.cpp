@@ -7,6 +7,7 @@
 #include "hero/PlayerEquipmentManager.h"
 #include "hero/UnitAnimator.h"
 #include "necromancy/PlayerSummonedManager.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/tween/Tween.h"
 #include "services/GAInstance.h"
@@ -45,6 +46,7 @@ void PlayerStats::SetHealthRegenerationPercent(float value) {
 
 void PlayerStats::TakeDamage(float damage) {
     if (_isImmuneToDamage) return;
+    AudioSystem::Cue("hit_hero", 0.9f);
     SetCurrentHealth(_currentHealth - damage);
     if (_currentHealth <= 0.0f) {
         PlayerIsDead();
@@ -56,6 +58,7 @@ void PlayerStats::TakeDamage(float damage) {
 void PlayerStats::PlayerIsDead() {
     _isDead = true;
     PauseManager::IsPaused = true;
+    AudioSystem::Cue("death", 1.0f, 0.8f);
     if (_player && _player->UnitAnimator()) _player->UnitAnimator()->PlayDeadAnimation();
     StartEnemiesDancing();
     KillAllSummoned();

@@ -9,6 +9,7 @@
 #include "hero/PlayerRangeAttack.h"
 #include "hero/SwordOneHanded.h"
 #include "platform/anim/RigLayer.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
 #include "resources/HarvestableUnitBase.h"
 
@@ -145,6 +146,7 @@ void UnitAnimator::AttackAnimationStarted() {
     // Every swing's start is a new window, also when a swing cuts over to the next one while open.
     ++_attackWindowCount;
     _isAttackAnimationPlaying = true;
+    AudioSystem::Cue("swing", 0.6f);
 }
 
 void UnitAnimator::AttackAnimationEnded() { SetIsAttackAnimationPlaying(false); }

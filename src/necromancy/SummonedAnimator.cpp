@@ -1,5 +1,6 @@
 #include "necromancy/SummonedAnimator.h"
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Random.h"
 #include "platform/graphics/Outline.h"
@@ -32,7 +33,10 @@ void SummonedAnimator::MeleeAttack(bool state) {
         if (i != n - 1) _animator->SetBool(Attacks[i], false);
 }
 
-void SummonedAnimator::MeleeAttackShoted() { OnAttack.Invoke(); }
+void SummonedAnimator::MeleeAttackShoted() {
+    AudioSystem::Cue("swing", 0.3f, 1.15f);
+    OnAttack.Invoke();
+}
 
 void SummonedAnimator::Dead() {
     const int n = Random::Range(1, 6);

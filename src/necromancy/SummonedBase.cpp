@@ -7,6 +7,7 @@
 #include "necromancy/SummonedAgentMover.h"
 #include "necromancy/SummonedAnimator.h"
 #include "necromancy/SummonedAttack.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/graphics/Outline.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/tween/Tween.h"
@@ -61,6 +62,7 @@ void SummonedBase::TakeDamage(float damage) {
     // Destruction waits for the end of the frame: a second lethal hit in the same frame must
     // not run the death again.
     if (_hasDied) return;
+    AudioSystem::Cue("hit_minion", 0.6f);
     SetCurrentHp(_currentHp - damage);
     if (_currentHp <= 0.0f) {
         KillIt();
@@ -95,6 +97,8 @@ void SummonedBase::KillItWhenPlayerIsDead() {
 
 void SummonedBase::DieWhereItStands(bool slain) {
     _hasDied = true;
+    // A higher, shorter fall than an enemy's: the bones of one of the hero's own.
+    AudioSystem::Cue("death", 0.6f, 1.35f);
     DestroyScripts();
     if (slain)
         if (PlayerSummonedManager* roster = Roster()) roster->RemoveSummoned(*this);

@@ -2,6 +2,7 @@
 
 #include "hero/Player.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Prefab.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -56,10 +57,14 @@ void PlayerTaker::TakeMoneyBody(GameObject& piece) {
 
 void PlayerTaker::Arrived(bool isMoney) {
     ++ResourceTally::Instance().pickupsCollected;
-    if (!isMoney) return;
+    if (!isMoney) {
+        AudioSystem::Cue("pickup", 0.6f);
+        return;
+    }
     Player& hero = Player::Instance();
     hero.SetMoneyCount(hero.MoneyCount() + 1.0f);
-    if (_sound) _sound->PlayOneShot("coin");
+    // A quick run of coins climbs in pitch.
+    if (_sound && _sound->IsActiveAndEnabled()) AudioSystem::Get().PlayInRun("coin", 0.7f * _sound->Volume());
 }
 
 }  // namespace bc

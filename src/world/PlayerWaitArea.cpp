@@ -2,6 +2,7 @@
 
 #include "hero/Player.h"
 #include "hero/PlayerMover.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Time.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/tween/Tween.h"
@@ -110,6 +111,7 @@ Routine PlayerWaitArea::TimerRoutine() {
         co_await WaitFrame{};
         SetImageFillValue(HeroSpeedModifier());
     }
+    AudioSystem::Cue("fill", 0.6f);
     TimeIsAll.Invoke();
 }
 

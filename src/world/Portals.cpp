@@ -2,6 +2,7 @@
 #include "hero/PlayerMover.h"
 #include "necromancy/PlayerSummonedManager.h"
 #include "necromancy/SummonedBase.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
 #include "platform/graphics/Outline.h"
@@ -54,6 +55,7 @@ void PortalToArena::Start() {
 }
 
 void PortalToArena::PlayerEnteredArea() {
+    AudioSystem::Cue("portal", 0.35f);
     if (_portalParticles)
         tween::Scale(_portalParticles->GetTransform(), _defaultParticlesScale * kSwirlGrowth, kSwirlSeconds);
 }
@@ -75,6 +77,7 @@ void PortalToArena::ChangeLevelToArena() {
     LevelBase* level = _targetLevels[static_cast<size_t>(index)];
     CorridorLevel* corridor = level ? level->GetComponent<CorridorLevel>() : nullptr;
     if (!corridor) return;
+    AudioSystem::Cue("portal", 0.8f);
     LevelSwitcherManager::Instance().ChangeCurrentLevel(*corridor);
 }
 
@@ -93,6 +96,7 @@ void ExitPortal::Start() {
 void ExitPortal::TeleportToHomeLand() {
     // Once per visit: walking out and back in during the jumps must not start a second exit.
     if (_teleportRoutine) return;
+    AudioSystem::Cue("portal", 0.8f);
     _teleportRoutine = StartRoutine(TeleportAnimations());
 }
 

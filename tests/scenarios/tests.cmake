@@ -1,6 +1,7 @@
 bonecall_add_test_executable(scenario_tests SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ArmyTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AutopilotPassTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FightSoundTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeroInSightTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelTripTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LootTripTest.cpp

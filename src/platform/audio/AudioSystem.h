@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace bc {
 
@@ -28,6 +29,30 @@ public:
 
     /// Plays a named clip once; returns the voice (0 when the name is unknown or nothing plays).
     uint32_t PlayOneShot(const std::string& name, float volume = 1.0f, float pitch = 1.0f);
+    /// Plays a named clip once through the current engine's sound service, if it has one: safe
+    /// from any game event (it never adds the service in the middle of a step). Returns the voice.
+    static uint32_t Cue(const std::string& name, float volume = 1.0f, float pitch = 1.0f);
+
+    /// Plays a named clip once, a semitone above the one before when it follows it within
+    /// `runSeconds` (up to an octave), so a quick run of pickups climbs; a pause starts again
+    /// at the clip's own pitch. Plays folded into the same instant do not climb.
+    uint32_t PlayInRun(const std::string& name, float volume = 1.0f, float runSeconds = 0.6f);
+
+    /// The level the music loops play at, under the music volume: quiet beneath the effects.
+    static constexpr float kMusicLevel = 0.3f;
+
+    /// Loops the named clip as the music (at `kMusicLevel`), crossfading from the one before over `fadeSeconds`;
+    /// the same name again changes nothing, an empty or unknown name fades the music out.
+    void SetMusic(const std::string& name, float fadeSeconds = 1.5f);
+    const std::string& Music() const { return _musicName; }
+
+    /// While recording (and no device pulls), every frame's samples are mixed into a buffer of
+    /// interleaved stereo rather than let run out unheard.
+    void StartRecording();
+    bool Recording() const { return _recording; }
+    const std::vector<float>& Recorded() const { return _recorded; }
+    /// Stops recording and writes what was recorded to a WAV file; false when it cannot be written.
+    bool StopRecording(const std::string& wavPath);
 
     /// Set by the audio device while it pulls from the mixer; while false the service drains
     /// the mixer itself at the game's pace.
@@ -41,6 +66,16 @@ private:
     std::map<std::string, std::shared_ptr<const AudioClip>> _clips;
     bool _deviceAttached = false;
     double _discardCarry = 0.0;
+    struct Run {
+        double lastSeconds = -1e9;
+        int step = 0;
+    };
+    std::map<std::string, Run> _runs;
+    double _clock = 0.0;  // game seconds seen by OnPostUpdate
+    std::string _musicName;
+    uint32_t _musicVoice = 0;
+    bool _recording = false;
+    std::vector<float> _recorded;
 };
 
 }  // namespace bc

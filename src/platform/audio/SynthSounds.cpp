@@ -68,7 +68,7 @@ private:
     float _phase = 0.0f;
 };
 
-std::shared_ptr<const AudioClip> Make(const std::string& name, int rate, float seconds,
+std::shared_ptr<AudioClip> Make(const std::string& name, int rate, float seconds,
                                       const std::function<float(float t, int i)>& sample) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
@@ -103,13 +103,16 @@ float Note(float t, float hz, float length) {
 }  // namespace
 
 const std::vector<std::string>& SynthSounds::Names() {
-    static const std::vector<std::string> names{"hit", "swing", "coin", "death", "rise", "build", "portal", "lose", "win", "dig"};
+    static const std::vector<std::string> names{"hit",       "swing",      "coin",     "death",      "rise",       "build",
+                                                "portal",    "lose",       "win",      "dig",        "hit_enemy",  "hit_minion",
+                                                "hit_hero",  "pickup",     "arrow",    "arrow_hit",  "fill",       "music_home",
+                                                "music_fight"};
     return names;
 }
 
 std::vector<std::shared_ptr<const AudioClip>> SynthSounds::Generate(int rate) {
     const float r = static_cast<float>(rate);
-    std::vector<std::shared_ptr<const AudioClip>> out;
+    std::vector<std::shared_ptr<AudioClip>> out;
 
     {  // hit: a low thump falling in pitch under a dull crack
         Noise noise(11);
@@ -208,7 +211,123 @@ std::vector<std::shared_ptr<const AudioClip>> SynthSounds::Generate(int rate) {
             return clink * 0.6f + crunch * 1.4f;
         }));
     }
-    return out;
+    {  // hit_enemy: a meaty thud with a bright slap on top, the hero's and minions' blows landing
+        Noise noise(83);
+        LowPass lp;
+        Oscillator osc;
+        out.push_back(Make("hit_enemy", rate, 0.2f, [&](float t, int) {
+            const float thud = std::sin(kTau * osc.Advance(140.0f * std::exp(-t * 22.0f) + 60.0f, r)) * Envelope(t, 0.002f, 0.2f, 2.5f);
+            const float slap = lp.Process(noise.Next(), 4200.0f, r) * Envelope(t, 0.0005f, 0.045f, 2.5f);
+            return thud + slap * 1.3f;
+        }));
+    }
+    {  // hit_minion: a hollow bony clack, higher and drier than a hit on flesh
+        Noise noise(89);
+        LowPass lp;
+        out.push_back(Make("hit_minion", rate, 0.15f, [&](float t, int) {
+            const float clack = (std::sin(kTau * 720.0f * t) + 0.6f * std::sin(kTau * 1130.0f * t)) * Envelope(t, 0.001f, 0.09f, 4.0f);
+            const float rattle = lp.Process(noise.Next(), 3000.0f, r) * Envelope(t, 0.001f, 0.15f, 3.0f);
+            return clack * 0.8f + rattle;
+        }));
+    }
+    {  // hit_hero: a heavy low blow with a grunt-like buzz, the one the player must not miss
+        Noise noise(97);
+        LowPass lp, buzzFilter;
+        Oscillator osc, buzz;
+        out.push_back(Make("hit_hero", rate, 0.32f, [&](float t, int) {
+            const float boom = std::sin(kTau * osc.Advance(95.0f * std::exp(-t * 9.0f) + 45.0f, r)) * Envelope(t, 0.002f, 0.32f, 2.0f);
+            const float saw = 2.0f * buzz.Advance(110.0f * std::exp(-t * 3.0f), r) - 1.0f;
+            const float growl = buzzFilter.Process(saw, 900.0f, r) * Envelope(t, 0.01f, 0.22f, 2.0f);
+            const float crack = lp.Process(noise.Next(), 1800.0f, r) * Envelope(t, 0.001f, 0.07f, 3.0f);
+            return boom + growl * 0.8f + crack * 1.2f;
+        }));
+    }
+    {  // pickup: a soft rising blip for gear, gems and bones
+        Oscillator osc;
+        out.push_back(Make("pickup", rate, 0.2f, [&](float t, int) {
+            const float hz = 600.0f * std::pow(2.0f, t / 0.2f);
+            return Triangle(osc.Advance(hz, r)) * Envelope(t, 0.004f, 0.2f, 2.0f);
+        }));
+    }
+    {  // arrow: a bowstring twang under a short airy whiz
+        Noise noise(101);
+        LowPass lp1, lp2;
+        Oscillator string;
+        out.push_back(Make("arrow", rate, 0.3f, [&](float t, int) {
+            const float twang = Triangle(string.Advance(196.0f * (1.0f + 0.05f * std::exp(-t * 30.0f)), r)) * Envelope(t, 0.001f, 0.22f, 3.0f);
+            const float n = noise.Next();
+            const float whiz = (lp1.Process(n, 5000.0f, r) - lp2.Process(n, 1500.0f, r)) * Envelope(t, 0.02f, 0.3f, 1.5f);
+            return twang * 0.7f + whiz;
+        }));
+    }
+    {  // arrow_hit: a short woody thunk
+        Noise noise(103);
+        LowPass lp;
+        out.push_back(Make("arrow_hit", rate, 0.14f, [&](float t, int) {
+            return std::sin(kTau * 260.0f * t) * Envelope(t, 0.001f, 0.1f, 4.0f) + lp.Process(noise.Next(), 2200.0f, r) * Envelope(t, 0.0005f, 0.03f, 2.0f);
+        }));
+    }
+    {  // fill: a bright rising chime, the wait circle full
+        out.push_back(Make("fill", rate, 0.8f, [&](float t, int) {
+            return Note(t, 659.3f, 0.5f) + Note(t - 0.08f, 784.0f, 0.5f) + Note(t - 0.16f, 987.8f, 0.64f);
+        }));
+    }
+    {  // music_home: an unhurried plucked arpeggio over a soft pad, C Am F G, two seconds each
+        constexpr float loop = 8.0f;
+        const float chords[4][3] = {{261.6f, 329.6f, 392.0f}, {220.0f, 261.6f, 329.6f}, {174.6f, 220.0f, 261.6f}, {196.0f, 246.9f, 293.7f}};
+        out.push_back(Make("music_home", rate, loop, [&](float t, int) {
+            const int chord = std::min(3, static_cast<int>(t / 2.0f));
+            const float local = t - 2.0f * static_cast<float>(chord);
+            float pad = 0.0f;
+            for (float hz : chords[chord]) pad += std::sin(kTau * hz * 0.5f * local);
+            pad *= std::sin(Mathf::Pi * local / 2.0f) * 0.25f;
+            float arp = 0.0f;
+            const int order[6] = {0, 1, 2, 1, 2, 1};
+            for (int i = 0; i < 6; ++i) {
+                const float start = static_cast<float>(i) * (2.0f / 6.0f);
+                const float octave = i == 4 ? 2.0f : 1.0f;
+                arp += Note(local - start, chords[chord][order[i]] * octave, 0.32f);
+            }
+            return pad + arp * 0.5f;
+        }));
+    }
+    {  // music_fight: a driving pulse in A minor, Am Am F E, with a low drum on every beat
+        constexpr float loop = 8.0f;
+        constexpr float beat = 0.5f;
+        const float roots[4] = {110.0f, 110.0f, 87.3f, 82.4f};
+        Noise noise(107);
+        LowPass hat;
+        out.push_back(Make("music_fight", rate, loop, [&](float t, int) {
+            const int bar = std::min(3, static_cast<int>(t / 2.0f));
+            const float inBeat = std::fmod(t, beat);
+            const float inEighth = std::fmod(t, beat * 0.5f);
+            const float kick = std::sin(kTau * (50.0f * inBeat + 60.0f * (1.0f - std::exp(-inBeat * 30.0f)) / 30.0f)) * Envelope(inBeat, 0.002f, 0.22f, 3.0f);
+            const float bassHz = roots[bar] * (static_cast<int>(t / (beat * 0.5f)) % 4 == 3 ? 2.0f : 1.0f);
+            const float bass = Triangle(bassHz * inEighth) * Envelope(inEighth, 0.004f, 0.22f, 1.5f);
+            const float n = noise.Next();
+            const float offbeat = std::fmod(t + beat * 0.5f, beat);
+            const float tick = (n - hat.Process(n, 6000.0f, r)) * Envelope(offbeat, 0.001f, 0.05f, 3.0f);
+            return kick * 0.9f + bass * 0.6f + tick * 0.5f;
+        }));
+    }
+
+    // How many of each may sound at once, and the music bus.
+    for (auto& clip : out) {
+        const std::string& n = clip->name;
+        if (n == "music_home" || n == "music_fight") {
+            clip->bus = AudioBus::Music;
+            clip->maxVoices = 2;  // the one fading in and the one fading out
+        } else if (n == "lose" || n == "win") {
+            clip->maxVoices = 1;
+        } else if (n == "portal" || n == "build" || n == "fill" || n == "rise") {
+            clip->maxVoices = 2;
+        } else if (n == "death" || n == "coin" || n == "dig" || n == "pickup" || n == "arrow" || n == "arrow_hit") {
+            clip->maxVoices = 3;
+        } else {
+            clip->maxVoices = 4;  // hits and swings
+        }
+    }
+    return {out.begin(), out.end()};
 }
 
 }  // namespace bc

@@ -9,8 +9,10 @@
 namespace bc {
 
 /// The game's sound set, synthesised at start-up from noise, sweeps and envelopes: "hit",
-/// "swing", "coin", "death", "rise", "build", "portal", "lose", "win", "dig". Deterministic (its own
-/// noise generator, never the game's random numbers).
+/// "swing", "coin", "death", "rise", "build", "portal", "lose", "win", "dig", the three hits
+/// "hit_enemy", "hit_minion", "hit_hero", "pickup", "arrow", "arrow_hit", "fill", and two music
+/// loops on the music bus, "music_home" and "music_fight". Each carries its voice limit.
+/// Deterministic (its own noise generator, never the game's random numbers).
 class SynthSounds {
 public:
     static std::vector<std::shared_ptr<const AudioClip>> Generate(int sampleRate = 44100);

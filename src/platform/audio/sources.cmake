@@ -4,4 +4,5 @@ list(APPEND BONECALL_PLATFORM_SOURCES
   src/platform/audio/AudioSource.cpp
   src/platform/audio/AudioSystem.cpp
   src/platform/audio/SynthSounds.cpp
+  src/platform/audio/WavFile.cpp
 )
