@@ -77,7 +77,10 @@ Joystick& ScreenJoystick(Scene& scene, Transform& hud) {
 }
 
 ProgressBar& HudHealthBar(Scene& scene, Transform& hud) {
-    RectTransform& rect = UiElement(scene, "HealthBar", hud, {1.0f, 1.0f}, {1.0f, 1.0f}, {-20.0f, -32.0f}, {380.0f, 26.0f});
+    // From beside the counters (which end 270 in) to 20 short of the right edge: on a narrow
+    // screen, or with large text, the bar gets shorter rather than running into the counters.
+    RectTransform& rect = UiElement(scene, "HealthBar", hud, {1.0f, 1.0f}, {1.0f, 1.0f}, {-20.0f, -32.0f}, {-310.0f, 26.0f});
+    rect.SetAnchorMin({0.0f, 1.0f});
     ProgressBar& bar = rect.GetGameObject().AddComponent<ProgressBar>();
     bar.SetFillColor(Color::Hex(0xd83a3a));
     return bar;

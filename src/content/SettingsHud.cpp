@@ -20,9 +20,11 @@ constexpr float GearSize = 64.0f;
 constexpr float FoldedSize = 56.0f;
 // The gear sits under the health bar (which reaches 58 pixels down).
 constexpr Vector2 GearAt{-20.0f, -76.0f};
-constexpr float RowHeight = 48.0f;
-constexpr float RowGap = 6.0f;
-constexpr float RowWidth = 330.0f;
+// Rows stay short enough that the panel fits under the gear at the largest text size.
+constexpr float RowHeight = 40.0f;
+constexpr float RowGap = 4.0f;
+// Narrow enough to clear the counters on a phone held upright at the largest text size.
+constexpr float RowWidth = 270.0f;
 constexpr float PanelPadding = 8.0f;
 constexpr int Rows = 9;
 constexpr int KeyRows = 8;
@@ -127,13 +129,13 @@ SettingsMenu& HudSettingsMenu(Scene& scene, Transform& hud) {
 
     RectTransform& volumeRow = Row(scene, "VolumeSlider", r, 1);
     c.volumeSlider = &volumeRow.GetGameObject().AddComponent<Button>();
-    RowLabel(scene, volumeRow.GetTransform(), 10.0f, 90.0f).SetText("Volume");
-    c.volumeDown = &SmallButton(scene, "VolumeDown", volumeRow.GetTransform(), 108.0f, "-");
+    RowLabel(scene, volumeRow.GetTransform(), 8.0f, 72.0f).SetText("Volume");
+    c.volumeDown = &SmallButton(scene, "VolumeDown", volumeRow.GetTransform(), 84.0f, "-");
     RectTransform& bar = UiElement(scene, "VolumeBar", volumeRow.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f},
-                                   {156.0f, 0.0f}, {104.0f, 18.0f});
+                                   {130.0f, 0.0f}, {72.0f, 18.0f});
     c.volumeBar = &bar.GetGameObject().AddComponent<ProgressBar>();
     c.volumeBar->SetFillColor(Color::Hex(0xf2c744));
-    c.volumeUp = &SmallButton(scene, "VolumeUp", volumeRow.GetTransform(), 266.0f, "+");
+    c.volumeUp = &SmallButton(scene, "VolumeUp", volumeRow.GetTransform(), 208.0f, "+");
 
     const SwitchRow vibro = SwitchButtonRow(scene, "VibrationSwitch", r, 2, true);
     c.vibroButton = vibro.button;
@@ -143,12 +145,15 @@ SettingsMenu& HudSettingsMenu(Scene& scene, Transform& hud) {
     c.shakeButton = shake.button;
     c.shakeLabel = shake.label;
     const SwitchRow flash = SwitchButtonRow(scene, "FlashSwitch", r, 4, false);
+    const SwitchRow textSize = SwitchButtonRow(scene, "TextScaleSwitch", r, 5, false);
+    c.textScaleButton = textSize.button;
+    c.textScaleLabel = textSize.label;
     c.flashButton = flash.button;
     c.flashLabel = flash.label;
-    const SwitchRow cap = SwitchButtonRow(scene, "FrameCapSwitch", r, 5, false);
+    const SwitchRow cap = SwitchButtonRow(scene, "FrameCapSwitch", r, 6, false);
     c.frameCapButton = cap.button;
     c.frameCapLabel = cap.label;
-    const SwitchRow pause = SwitchButtonRow(scene, "PauseSwitch", r, 6, false);
+    const SwitchRow pause = SwitchButtonRow(scene, "PauseSwitch", r, 7, false);
     c.focusPauseButton = pause.button;
     c.focusPauseLabel = pause.label;
     const SwitchRow numbers = SwitchButtonRow(scene, "DamageNumbersSwitch", r, 7, false);

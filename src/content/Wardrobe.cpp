@@ -153,6 +153,8 @@ struct Window {
 Window BuildWindow(Scene& scene) {
     Window w;
     Canvas& canvas = ScreenCanvas(scene, "WardrobeWindow", WardrobeSortOrder);
+    // The cards' panel does not reflow: large text grows it only while it still fits.
+    canvas.SetMinimumArea({724.0f, 380.0f});
     w.root = &canvas.GetGameObject();
     Transform& root = canvas.GetTransform();
     RectTransform& panel = UiElement(scene, "Panel", root, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 12.0f}, {700.0f, 350.0f});

@@ -14,6 +14,7 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Text.h"
@@ -32,6 +33,15 @@ constexpr const char* VolumeKey = "Volume";
 constexpr const char* VibrationKey = "Vibration";
 constexpr const char* ScreenShakeKey = "ScreenShake";
 constexpr const char* FlashesKey = "Flashes";
+constexpr const char* TextScaleKey = "TextScale";
+
+// The offered size nearest to `scale` (a hand-edited or older file reads as a size the menu has).
+size_t NearestTextScale(float scale) {
+    size_t best = 0;
+    for (size_t i = 1; i < std::size(SettingsMenu::TextScales); ++i)
+        if (std::fabs(SettingsMenu::TextScales[i] - scale) < std::fabs(SettingsMenu::TextScales[best] - scale)) best = i;
+    return best;
+}
 constexpr const char* FrameCapKey = "FrameCap";
 constexpr const char* PauseKey = "PauseInBackground";
 constexpr const char* DamageNumbersKey = "DamageNumbers";
@@ -56,6 +66,7 @@ void SettingsMenu::Awake() {
     OnClick(_config.vibroButton, *this, [this] { SwitchVibro(); });
     OnClick(_config.ppButton, *this, [this] { ShowPolicy(); });
     OnClick(_config.shakeButton, *this, [this] { SwitchScreenShake(); });
+    OnClick(_config.textScaleButton, *this, [this] { StepTextScale(1); });
     OnClick(_config.flashButton, *this, [this] { SwitchFlashes(); });
     OnClick(_config.frameCapButton, *this, [this] { StepFrameCap(1); });
     OnClick(_config.focusPauseButton, *this, [this] { SwitchPauseInBackground(); });
@@ -105,6 +116,7 @@ void SettingsMenu::Load() {
     _vibroEnable = Preferences::GetBool(VibrationKey, Haptics::Enabled());
     _shakeEnable = Preferences::GetBool(ScreenShakeKey, FeedbackPlayer::ShakeEnabled());
     _flashEnable = Preferences::GetBool(FlashesKey, FeedbackPlayer::FlashesEnabled());
+    _textScale = TextScales[NearestTextScale(Preferences::GetFloat(TextScaleKey, Canvas::TextScale()))];
     const int cap = Preferences::GetInt(FrameCapKey, FramePacing::FrameCap());
     _frameCap = std::find(std::begin(FrameCaps), std::end(FrameCaps), cap) != std::end(FrameCaps) ? cap : 60;
     _pauseInBackground = Preferences::GetBool(PauseKey, FramePacing::PauseOnFocusLoss());
@@ -117,6 +129,7 @@ void SettingsMenu::Apply() {
     Haptics::SetEnabled(_vibroEnable);
     FeedbackPlayer::SetShakeEnabled(_shakeEnable);
     FeedbackPlayer::SetFlashesEnabled(_flashEnable);
+    Canvas::SetTextScale(_textScale);
     FramePacing::SetFrameCap(_frameCap);
     FramePacing::SetPauseOnFocusLoss(_pauseInBackground);
     DamageNumbers::SetEnabled(_damageNumbers);
@@ -128,6 +141,7 @@ void SettingsMenu::Save() {
     Preferences::SetBool(VibrationKey, _vibroEnable);
     Preferences::SetBool(ScreenShakeKey, _shakeEnable);
     Preferences::SetBool(FlashesKey, _flashEnable);
+    Preferences::SetFloat(TextScaleKey, _textScale);
     Preferences::SetInt(FrameCapKey, _frameCap);
     Preferences::SetBool(PauseKey, _pauseInBackground);
     KeyMap::Store();
@@ -144,6 +158,7 @@ void SettingsMenu::Show() {
     SetLabel(_config.soundLabel, std::string("Sound: ") + OnOff(_volumeEnable));
     SetLabel(_config.vibroLabel, std::string("Vibration: ") + OnOff(_vibroEnable));
     SetLabel(_config.shakeLabel, std::string("Screen shake: ") + OnOff(_shakeEnable));
+    SetLabel(_config.textScaleLabel, "Text size: " + std::to_string(static_cast<int>(std::lround(_textScale * 100.0f))) + "%");
     SetLabel(_config.flashLabel, std::string("Flashes: ") + OnOff(_flashEnable));
     SetLabel(_config.frameCapLabel, "Frame cap: " + (_frameCap > 0 ? std::to_string(_frameCap) : std::string("none")));
     SetLabel(_config.focusPauseLabel, std::string("Pause in background: ") + OnOff(_pauseInBackground));
@@ -183,6 +198,7 @@ void SettingsMenu::SwitchSettingsMenu() {
         entry(_config.vibroButton);
         entry(_config.shakeButton);
         entry(_config.flashButton);
+        entry(_config.textScaleButton, [this](int step) { StepTextScale(step); });
         entry(_config.frameCapButton, [this](int step) { StepFrameCap(step); });
         entry(_config.focusPauseButton);
         entry(_config.damageNumbersButton);
@@ -226,6 +242,15 @@ void SettingsMenu::SetVolume(float volume) {
 
 void SettingsMenu::SwitchScreenShake() {
     _shakeEnable = !_shakeEnable;
+    Apply();
+    Save();
+    Show();
+}
+
+void SettingsMenu::StepTextScale(int step) {
+    const int n = static_cast<int>(std::size(TextScales));
+    const int at = static_cast<int>(NearestTextScale(_textScale));
+    _textScale = TextScales[static_cast<size_t>(((at + step) % n + n) % n)];
     Apply();
     Save();
     Show();

@@ -26,6 +26,8 @@ class SettingsMenu : public Component {
 public:
     /// Volume steps of the slider's keys and buttons.
     static constexpr float VolumeStep = 0.1f;
+    /// The text sizes the menu offers, in order (`Canvas::TextScale`).
+    static constexpr float TextScales[] = {1.0f, 1.25f};
     /// The frame caps the menu offers, in order; 0 is none.
     static constexpr int FrameCaps[] = {30, 60, 0};
 
@@ -52,6 +54,7 @@ public:
         Button* volumeDown = nullptr;
         Button* volumeUp = nullptr;
         Button* shakeButton = nullptr;
+        Button* textScaleButton = nullptr;
         Button* flashButton = nullptr;
         Button* frameCapButton = nullptr;
         Button* focusPauseButton = nullptr;
@@ -60,6 +63,7 @@ public:
         Text* soundLabel = nullptr;
         Text* vibroLabel = nullptr;
         Text* shakeLabel = nullptr;
+        Text* textScaleLabel = nullptr;
         Text* flashLabel = nullptr;
         Text* frameCapLabel = nullptr;
         Text* focusPauseLabel = nullptr;
@@ -94,6 +98,8 @@ public:
     /// In [0, 1]; switching sound off keeps the volume for when it comes back on.
     void SetVolume(float volume);
     void SwitchScreenShake();
+    /// Steps through `TextScales` by `step` (wrapping); the HUD and the windows reflow at once.
+    void StepTextScale(int step);
     /// Full-screen hit flashes; the units' own hit tint stays (it is how a hit reads).
     void SwitchFlashes();
     /// Steps through `FrameCaps` by `step` (wrapping).
@@ -113,6 +119,7 @@ public:
     bool VibroEnable() const { return _vibroEnable; }
     float Volume() const { return _volume; }
     bool ShakeEnable() const { return _shakeEnable; }
+    float TextScale() const { return _textScale; }
     bool FlashEnable() const { return _flashEnable; }
     int FrameCap() const { return _frameCap; }
     bool PauseInBackground() const { return _pauseInBackground; }
@@ -134,6 +141,7 @@ private:
     bool _vibroEnable = true;
     float _volume = 1.0f;
     bool _shakeEnable = true;
+    float _textScale = 1.0f;
     bool _flashEnable = true;
     int _frameCap = 60;
     bool _pauseInBackground = true;

@@ -65,9 +65,11 @@ bool Draws(const GameObject& go) {
            go.GetComponent<Button>();
 }
 
-class ScreenLayout : public ::testing::Test {
+// Every test runs at the smallest and the largest text size.
+class ScreenLayout : public ::testing::TestWithParam<float> {
 protected:
     void SetUp() override {
+        Canvas::SetTextScale(GetParam());
         SetPersistentDataPath(folder.Path());
         SaveStore::SetStorageLocation(folder.Path());
         content::RegisterScenes(world.GetEngine());
@@ -75,6 +77,7 @@ protected:
         world.Step();
     }
     void TearDown() override {
+        Canvas::SetTextScale(1.0f);
         SetPersistentDataPath("");
         SaveStore::SetStorageLocation("");
     }
@@ -106,7 +109,7 @@ protected:
     test::TestWorld world;
 };
 
-TEST_F(ScreenLayout, HudPiecesStayApartOnScreenAtEveryWindowShape) {
+TEST_P(ScreenLayout, HudPiecesStayApartOnScreenAtEveryWindowShape) {
     // In a fight level the HUD shows everything it has: the three counters, the health bar, the
     // time label and the wardrobe button.
     ASSERT_TRUE(content::EnterLevel(content::FirstCorridorName));
@@ -125,7 +128,7 @@ TEST_F(ScreenLayout, HudPiecesStayApartOnScreenAtEveryWindowShape) {
     }
 }
 
-TEST_F(ScreenLayout, TheWardrobeWindowIsWhollyOnScreenAndReadableAtEveryWindowShape) {
+TEST_P(ScreenLayout, TheWardrobeWindowIsWhollyOnScreenAndReadableAtEveryWindowShape) {
     CanvasesManager::Instance().SetInventoryWindowState(true);
     world.Step();
     const GameObject& window = Find("WardrobeWindow");
@@ -136,7 +139,7 @@ TEST_F(ScreenLayout, TheWardrobeWindowIsWhollyOnScreenAndReadableAtEveryWindowSh
     }
 }
 
-TEST_F(ScreenLayout, TheDeveloperOverlayFindsACornerClearOfTheHud) {
+TEST_P(ScreenLayout, TheDeveloperOverlayFindsACornerClearOfTheHud) {
     // The F1 overlay's size with its usual lines, and room for longer figures.
     const Vector2 overlay{260, 220};
     ASSERT_TRUE(content::EnterLevel(content::FirstCorridorName));
@@ -151,7 +154,7 @@ TEST_F(ScreenLayout, TheDeveloperOverlayFindsACornerClearOfTheHud) {
     }
 }
 
-TEST_F(ScreenLayout, LoseWindowButtonsAreWhollyOnScreenAndApartAtEveryWindowShape) {
+TEST_P(ScreenLayout, LoseWindowButtonsAreWhollyOnScreenAndApartAtEveryWindowShape) {
     ASSERT_TRUE(content::EnterLevel(content::FirstCorridorName));
     world.Step();
     PlayerStats& stats = *Player::Instance().Stats();
@@ -172,7 +175,7 @@ TEST_F(ScreenLayout, LoseWindowButtonsAreWhollyOnScreenAndApartAtEveryWindowShap
     }
 }
 
-TEST_F(ScreenLayout, SettingsMenuOpenOrFoldedStaysApartFromTheHudAtEveryWindowShape) {
+TEST_P(ScreenLayout, SettingsMenuOpenOrFoldedStaysApartFromTheHudAtEveryWindowShape) {
     ASSERT_TRUE(content::EnterLevel(content::FirstCorridorName));
     world.Step();
     const char* hudPieces[] = {"MoneyCounter", "GemCounter", "MinionCounter", "HealthBar"};
@@ -216,6 +219,11 @@ TEST_F(ScreenLayout, SettingsMenuOpenOrFoldedStaysApartFromTheHudAtEveryWindowSh
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(TextScale, ScreenLayout, ::testing::Values(Canvas::MinTextScale, Canvas::MaxTextScale),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return "Text" + std::to_string(static_cast<int>(info.param * 100.0f + 0.5f));
+                         });
 
 }  // namespace
 }  // namespace bc

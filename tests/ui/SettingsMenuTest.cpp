@@ -15,6 +15,7 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/TempFolder.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Text.h"
@@ -36,6 +37,7 @@ void FreshProcess() {
     Haptics::SetEnabled(true);
     FeedbackPlayer::SetShakeEnabled(true);
     FeedbackPlayer::SetFlashesEnabled(true);
+    Canvas::SetTextScale(1.0f);
     FramePacing::SetFrameCap(60);
     FramePacing::SetPauseOnFocusLoss(true);
     KeyMap::ResetDefaults();
@@ -85,6 +87,7 @@ TEST_F(SettingsMenuTest, SwitchesHoldAndShowTheRealStateAfterAReloadAndARestart)
     Menu().SwitchVibro();
     Menu().SwitchScreenShake();
     Menu().SwitchFlashes();
+    Menu().StepTextScale(1);
     Menu().StepFrameCap(1);
     Menu().SwitchPauseInBackground();
     Menu().SwitchDamageNumbers();
@@ -107,6 +110,8 @@ TEST_F(SettingsMenuTest, SwitchesHoldAndShowTheRealStateAfterAReloadAndARestart)
         EXPECT_FALSE(FeedbackPlayer::ShakeEnabled());
         EXPECT_FALSE(FeedbackPlayer::FlashesEnabled());
         EXPECT_EQ(Label("FlashSwitch"), "Flashes: off");
+        EXPECT_FLOAT_EQ(Canvas::TextScale(), SettingsMenu::TextScales[1]);
+        EXPECT_EQ(Label("TextScaleSwitch"), "Text size: 125%");
         EXPECT_EQ(FramePacing::FrameCap(), 0);
         EXPECT_FALSE(FramePacing::PauseOnFocusLoss());
         EXPECT_EQ(SoundSprite(), "icon-sound-off");

@@ -8,11 +8,24 @@
 
 namespace bc {
 
+namespace {
+float g_textScale = 1.0f;
+}
+
+float Canvas::TextScale() { return g_textScale; }
+void Canvas::SetTextScale(float scale) { g_textScale = std::clamp(scale, MinTextScale, MaxTextScale); }
+
 float Canvas::ScaleFactor(float screenW, float screenH) const {
     Vector2 ref = _referenceResolution;
     if (ref.x <= 0.0f || ref.y <= 0.0f) ref = {1280.0f, 720.0f};
     if (screenW <= 0.0f || screenH <= 0.0f) return 1.0f;
-    if (_matchMode == ScreenMatchMode::Expand) return std::min(screenW / ref.x, screenH / ref.y);
+    if (_matchMode == ScreenMatchMode::Expand) {
+        const float fit = std::min(screenW / ref.x, screenH / ref.y);
+        float grown = fit * g_textScale;
+        if (_minimumArea.x > 0.0f) grown = std::min(grown, screenW / _minimumArea.x);
+        if (_minimumArea.y > 0.0f) grown = std::min(grown, screenH / _minimumArea.y);
+        return std::max(fit, grown);
+    }
     const float m = std::clamp(_match, 0.0f, 1.0f);
     // Blending in log space keeps the scale between the two ratios the same way for any window.
     const float logW = std::log2(screenW / ref.x), logH = std::log2(screenH / ref.y);

@@ -46,6 +46,20 @@ public:
     int SortOrder() const { return _sortOrder; }
     void SetSortOrder(int order) { _sortOrder = order; }
 
+    /// The player's text size (process-wide, 1 by default, kept within `MinTextScale`..`MaxTextScale`):
+    /// canvases in `ScreenMatchMode::Expand` grow by it, text and the panels round it together,
+    /// and their reference area shrinks as much, so elements anchored to the window's edges
+    /// reflow into the room left instead of running off the screen.
+    static constexpr float MinTextScale = 1.0f;
+    static constexpr float MaxTextScale = 1.25f;
+    static float TextScale();
+    static void SetTextScale(float scale);
+
+    /// The least room (reference pixels) a fixed-size window on this canvas needs: the text size
+    /// grows it only as far as this much still fits the window. (0, 0) (the default): no limit.
+    Vector2 MinimumArea() const { return _minimumArea; }
+    void SetMinimumArea(Vector2 area) { _minimumArea = area; }
+
     /// Window pixels per reference pixel. A zero or negative reference size counts as 1280x720.
     float ScaleFactor(float screenW, float screenH) const;
 
@@ -59,6 +73,7 @@ private:
     Vector2 _referenceResolution{1280.0f, 720.0f};
     ScreenMatchMode _matchMode = ScreenMatchMode::MatchWidthOrHeight;
     float _match = 1.0f;
+    Vector2 _minimumArea{};
     int _sortOrder = 0;
 };
 
