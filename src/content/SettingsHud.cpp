@@ -21,12 +21,12 @@ constexpr float FoldedSize = 56.0f;
 // The gear sits under the health bar (which reaches 58 pixels down).
 constexpr Vector2 GearAt{-20.0f, -76.0f};
 // Rows stay short enough that the panel fits under the gear at the largest text size.
-constexpr float RowHeight = 40.0f;
+constexpr float RowHeight = 36.0f;
 constexpr float RowGap = 4.0f;
 // Narrow enough to clear the counters on a phone held upright at the largest text size.
 constexpr float RowWidth = 270.0f;
 constexpr float PanelPadding = 8.0f;
-constexpr int Rows = 9;
+constexpr int Rows = 10;
 constexpr int KeyRows = 8;
 
 const Color Backing = Color(0.08f, 0.06f, 0.1f, 0.75f);
@@ -84,7 +84,7 @@ SwitchRow SwitchButtonRow(Scene& scene, const char* name, Transform& rows, int i
 }
 
 Button& SmallButton(Scene& scene, const char* name, Transform& row, float x, const char* text) {
-    RectTransform& rect = UiElement(scene, name, row, {0.0f, 0.5f}, {0.0f, 0.5f}, {x, 0.0f}, {40.0f, 40.0f});
+    RectTransform& rect = UiElement(scene, name, row, {0.0f, 0.5f}, {0.0f, 0.5f}, {x, 0.0f}, {RowHeight, RowHeight});
     rect.GetGameObject().AddComponent<Image>().SetSprite("circle");
     rect.GetGameObject().GetComponent<Image>()->SetColor(RowColor);
     RectTransform& label = UiStretched(scene, "Label", rect.GetTransform());
@@ -156,11 +156,11 @@ SettingsMenu& HudSettingsMenu(Scene& scene, Transform& hud) {
     const SwitchRow pause = SwitchButtonRow(scene, "PauseSwitch", r, 7, false);
     c.focusPauseButton = pause.button;
     c.focusPauseLabel = pause.label;
-    const SwitchRow numbers = SwitchButtonRow(scene, "DamageNumbersSwitch", r, 7, false);
+    const SwitchRow numbers = SwitchButtonRow(scene, "DamageNumbersSwitch", r, 8, false);
     c.damageNumbersButton = numbers.button;
     c.damageNumbersLabel = numbers.label;
 
-    const SwitchRow keys = SwitchButtonRow(scene, "KeysButton", r, 8, false);
+    const SwitchRow keys = SwitchButtonRow(scene, "KeysButton", r, 9, false);
     keys.label->SetText("Keys...");
     c.keysButton = keys.button;
 
