@@ -77,10 +77,11 @@ Joystick& ScreenJoystick(Scene& scene, Transform& hud) {
 }
 
 ProgressBar& HudHealthBar(Scene& scene, Transform& hud) {
-    // From beside the counters (which end 270 in) to 20 short of the right edge: on a narrow
-    // screen, or with large text, the bar gets shorter rather than running into the counters.
-    RectTransform& rect = UiElement(scene, "HealthBar", hud, {1.0f, 1.0f}, {1.0f, 1.0f}, {-20.0f, -32.0f}, {-310.0f, 26.0f});
-    rect.SetAnchorMin({0.0f, 1.0f});
+    // The right half of the top, 20 short of the edge: on a narrow screen, or with large text, the
+    // bar gets shorter rather than running into the counters (which end 270 in; the narrowest
+    // room, 576 wide, still leaves its left end at 288).
+    RectTransform& rect = UiElement(scene, "HealthBar", hud, {1.0f, 1.0f}, {1.0f, 1.0f}, {-20.0f, -32.0f}, {-20.0f, 26.0f});
+    rect.SetAnchorMin({0.5f, 1.0f});
     ProgressBar& bar = rect.GetGameObject().AddComponent<ProgressBar>();
     bar.SetFillColor(Color::Hex(0xd83a3a));
     return bar;
