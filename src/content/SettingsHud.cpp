@@ -26,7 +26,7 @@ constexpr float RowGap = 4.0f;
 // Narrow enough to clear the counters on a phone held upright at the largest text size.
 constexpr float RowWidth = 270.0f;
 constexpr float PanelPadding = 8.0f;
-constexpr int Rows = 10;
+constexpr int Rows = 11;
 constexpr int KeyRows = 8;
 
 const Color Backing = Color(0.08f, 0.06f, 0.1f, 0.75f);
@@ -137,30 +137,40 @@ SettingsMenu& HudSettingsMenu(Scene& scene, Transform& hud) {
     c.volumeBar->SetFillColor(Color::Hex(0xf2c744));
     c.volumeUp = &SmallButton(scene, "VolumeUp", volumeRow.GetTransform(), 208.0f, "+");
 
-    const SwitchRow vibro = SwitchButtonRow(scene, "VibrationSwitch", r, 2, true);
+    RectTransform& musicRow = Row(scene, "MusicSlider", r, 2);
+    c.musicSlider = &musicRow.GetGameObject().AddComponent<Button>();
+    RowLabel(scene, musicRow.GetTransform(), 8.0f, 72.0f).SetText("Music");
+    c.musicDown = &SmallButton(scene, "MusicDown", musicRow.GetTransform(), 84.0f, "-");
+    RectTransform& musicBar = UiElement(scene, "MusicBar", musicRow.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f},
+                                        {130.0f, 0.0f}, {72.0f, 18.0f});
+    c.musicBar = &musicBar.GetGameObject().AddComponent<ProgressBar>();
+    c.musicBar->SetFillColor(Color::Hex(0x8fd0ff));
+    c.musicUp = &SmallButton(scene, "MusicUp", musicRow.GetTransform(), 208.0f, "+");
+
+    const SwitchRow vibro = SwitchButtonRow(scene, "VibrationSwitch", r, 3, true);
     c.vibroButton = vibro.button;
     c.vibroImage = vibro.icon;
     c.vibroLabel = vibro.label;
-    const SwitchRow shake = SwitchButtonRow(scene, "ShakeSwitch", r, 3, false);
+    const SwitchRow shake = SwitchButtonRow(scene, "ShakeSwitch", r, 4, false);
     c.shakeButton = shake.button;
     c.shakeLabel = shake.label;
-    const SwitchRow flash = SwitchButtonRow(scene, "FlashSwitch", r, 4, false);
-    const SwitchRow textSize = SwitchButtonRow(scene, "TextScaleSwitch", r, 5, false);
+    const SwitchRow flash = SwitchButtonRow(scene, "FlashSwitch", r, 5, false);
+    const SwitchRow textSize = SwitchButtonRow(scene, "TextScaleSwitch", r, 6, false);
     c.textScaleButton = textSize.button;
     c.textScaleLabel = textSize.label;
     c.flashButton = flash.button;
     c.flashLabel = flash.label;
-    const SwitchRow cap = SwitchButtonRow(scene, "FrameCapSwitch", r, 6, false);
+    const SwitchRow cap = SwitchButtonRow(scene, "FrameCapSwitch", r, 7, false);
     c.frameCapButton = cap.button;
     c.frameCapLabel = cap.label;
-    const SwitchRow pause = SwitchButtonRow(scene, "PauseSwitch", r, 7, false);
+    const SwitchRow pause = SwitchButtonRow(scene, "PauseSwitch", r, 8, false);
     c.focusPauseButton = pause.button;
     c.focusPauseLabel = pause.label;
-    const SwitchRow numbers = SwitchButtonRow(scene, "DamageNumbersSwitch", r, 8, false);
+    const SwitchRow numbers = SwitchButtonRow(scene, "DamageNumbersSwitch", r, 9, false);
     c.damageNumbersButton = numbers.button;
     c.damageNumbersLabel = numbers.label;
 
-    const SwitchRow keys = SwitchButtonRow(scene, "KeysButton", r, 9, false);
+    const SwitchRow keys = SwitchButtonRow(scene, "KeysButton", r, 10, false);
     keys.label->SetText("Keys...");
     c.keysButton = keys.button;
 

@@ -30,6 +30,7 @@ namespace {
 
 constexpr const char* SoundKey = "Sound";
 constexpr const char* VolumeKey = "Volume";
+constexpr const char* MusicVolumeKey = "MusicVolume";
 constexpr const char* VibrationKey = "Vibration";
 constexpr const char* ScreenShakeKey = "ScreenShake";
 constexpr const char* FlashesKey = "Flashes";
@@ -73,6 +74,8 @@ void SettingsMenu::Awake() {
     OnClick(_config.damageNumbersButton, *this, [this] { SwitchDamageNumbers(); });
     OnClick(_config.volumeDown, *this, [this] { SetVolume(_volume - VolumeStep); });
     OnClick(_config.volumeUp, *this, [this] { SetVolume(_volume + VolumeStep); });
+    OnClick(_config.musicDown, *this, [this] { SetMusicVolume(_musicVolume - VolumeStep); });
+    OnClick(_config.musicUp, *this, [this] { SetMusicVolume(_musicVolume + VolumeStep); });
     OnClick(_config.keysButton, *this, [this] { ShowKeys(true); });
     OnClick(_config.keysBack, *this, [this] { ShowKeys(false); });
     OnClick(_config.keysReset, *this, [this] { ResetKeys(); });
@@ -113,6 +116,7 @@ void SettingsMenu::Load() {
     const float listener = AudioListener::Volume();
     _volumeEnable = Preferences::GetBool(SoundKey, listener > 0.0f);
     _volume = Mathf::Clamp01(Preferences::GetFloat(VolumeKey, listener > 0.0f ? listener : 1.0f));
+    _musicVolume = Mathf::Clamp01(Preferences::GetFloat(MusicVolumeKey, AudioListener::MusicVolume()));
     _vibroEnable = Preferences::GetBool(VibrationKey, Haptics::Enabled());
     _shakeEnable = Preferences::GetBool(ScreenShakeKey, FeedbackPlayer::ShakeEnabled());
     _flashEnable = Preferences::GetBool(FlashesKey, FeedbackPlayer::FlashesEnabled());
@@ -126,6 +130,7 @@ void SettingsMenu::Load() {
 
 void SettingsMenu::Apply() {
     AudioListener::SetVolume(_volumeEnable ? _volume : 0.0f);
+    AudioListener::SetMusicVolume(_musicVolume);
     Haptics::SetEnabled(_vibroEnable);
     FeedbackPlayer::SetShakeEnabled(_shakeEnable);
     FeedbackPlayer::SetFlashesEnabled(_flashEnable);
@@ -138,6 +143,7 @@ void SettingsMenu::Apply() {
 void SettingsMenu::Save() {
     Preferences::SetBool(SoundKey, _volumeEnable);
     Preferences::SetFloat(VolumeKey, _volume);
+    Preferences::SetFloat(MusicVolumeKey, _musicVolume);
     Preferences::SetBool(VibrationKey, _vibroEnable);
     Preferences::SetBool(ScreenShakeKey, _shakeEnable);
     Preferences::SetBool(FlashesKey, _flashEnable);
@@ -164,6 +170,7 @@ void SettingsMenu::Show() {
     SetLabel(_config.focusPauseLabel, std::string("Pause in background: ") + OnOff(_pauseInBackground));
     SetLabel(_config.damageNumbersLabel, std::string("Damage numbers: ") + OnOff(_damageNumbers));
     if (_config.volumeBar) _config.volumeBar->Set(0.0f, 1.0f, _volumeEnable ? _volume : 0.0f);
+    if (_config.musicBar) _config.musicBar->Set(0.0f, 1.0f, _musicVolume);
     for (const Config::KeyRow& row : _config.keyRows)
         SetLabel(row.text, row.label + ": " + (KeyMap::Capturing() && _capturing == row.key ? std::string("press a key") : KeyMap::Binding(row.key)));
 }
@@ -195,6 +202,7 @@ void SettingsMenu::SwitchSettingsMenu() {
         };
         entry(_config.soundButton);
         entry(_config.volumeSlider, [this](int step) { SetVolume(_volume + VolumeStep * static_cast<float>(step)); });
+        entry(_config.musicSlider, [this](int step) { SetMusicVolume(_musicVolume + VolumeStep * static_cast<float>(step)); });
         entry(_config.vibroButton);
         entry(_config.shakeButton);
         entry(_config.flashButton);
@@ -235,6 +243,13 @@ void SettingsMenu::SetVolume(float volume) {
     // Whole steps, so that ten presses down reach silence exactly.
     _volume = Mathf::Clamp01(std::round(volume * 100.0f) / 100.0f);
     _volumeEnable = _volume > 0.0f;
+    Apply();
+    Save();
+    Show();
+}
+
+void SettingsMenu::SetMusicVolume(float volume) {
+    _musicVolume = Mathf::Clamp01(std::round(volume * 100.0f) / 100.0f);
     Apply();
     Save();
     Show();

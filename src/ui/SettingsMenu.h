@@ -53,6 +53,10 @@ public:
         ProgressBar* volumeBar = nullptr;
         Button* volumeDown = nullptr;
         Button* volumeUp = nullptr;
+        Button* musicSlider = nullptr;
+        ProgressBar* musicBar = nullptr;
+        Button* musicDown = nullptr;
+        Button* musicUp = nullptr;
         Button* shakeButton = nullptr;
         Button* textScaleButton = nullptr;
         Button* flashButton = nullptr;
@@ -97,6 +101,8 @@ public:
     void ShowPolicy();
     /// In [0, 1]; switching sound off keeps the volume for when it comes back on.
     void SetVolume(float volume);
+    /// The music's own volume in [0, 1], under the sound volume.
+    void SetMusicVolume(float volume);
     void SwitchScreenShake();
     /// Steps through `TextScales` by `step` (wrapping); the HUD and the windows reflow at once.
     void StepTextScale(int step);
@@ -118,6 +124,7 @@ public:
     bool VolumeEnable() const { return _volumeEnable; }
     bool VibroEnable() const { return _vibroEnable; }
     float Volume() const { return _volume; }
+    float MusicVolume() const { return _musicVolume; }
     bool ShakeEnable() const { return _shakeEnable; }
     float TextScale() const { return _textScale; }
     bool FlashEnable() const { return _flashEnable; }
@@ -140,6 +147,7 @@ private:
     bool _volumeEnable = true;
     bool _vibroEnable = true;
     float _volume = 1.0f;
+    float _musicVolume = 1.0f;
     bool _shakeEnable = true;
     float _textScale = 1.0f;
     bool _flashEnable = true;

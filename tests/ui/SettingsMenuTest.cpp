@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/ProgressBar.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiNavigator.h"
 #include "ui/DamageNumbers.h"
@@ -34,6 +35,7 @@ namespace {
 // What a fresh process starts with: the platform's switches at their defaults.
 void FreshProcess() {
     AudioListener::SetVolume(1.0f);
+    AudioListener::SetMusicVolume(1.0f);
     Haptics::SetEnabled(true);
     FeedbackPlayer::SetShakeEnabled(true);
     FeedbackPlayer::SetFlashesEnabled(true);
@@ -149,6 +151,24 @@ TEST_F(SettingsMenuTest, VolumeStepsKeepSoundAndSliderInStep) {
     Menu().SetVolume(Menu().Volume() + SettingsMenu::VolumeStep);
     EXPECT_TRUE(Menu().VolumeEnable());
     EXPECT_FLOAT_EQ(AudioListener::Volume(), 0.1f);
+}
+
+// The music has its own volume: it leaves the sound switch alone, its bar follows it, and the
+// next start reads it back from the preferences.
+TEST_F(SettingsMenuTest, MusicVolumeIsItsOwnAndComesBackAfterAReload) {
+    Menu().SwitchSettingsMenu();
+    for (int i = 0; i < 7; ++i) Find("MusicDown").GetComponent<Button>()->Click();
+    EXPECT_FLOAT_EQ(AudioListener::MusicVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(AudioListener::Volume(), 1.0f);
+    EXPECT_TRUE(Menu().VolumeEnable());
+    EXPECT_FLOAT_EQ(Find("MusicBar").GetComponent<ProgressBar>()->Value(), 0.3f);
+    for (int i = 0; i < 5; ++i) Menu().SetMusicVolume(Menu().MusicVolume() - SettingsMenu::VolumeStep);
+    EXPECT_EQ(AudioListener::MusicVolume(), 0.0f);
+    Menu().SetMusicVolume(0.4f);
+    AudioListener::SetMusicVolume(1.0f);  // a new process
+    Load();
+    EXPECT_FLOAT_EQ(Menu().MusicVolume(), 0.4f);
+    EXPECT_FLOAT_EQ(AudioListener::MusicVolume(), 0.4f);
 }
 
 // Two presses, the second while the buttons still slide, and then time: they end where the last
