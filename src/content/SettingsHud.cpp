@@ -21,8 +21,8 @@ constexpr float FoldedSize = 56.0f;
 // The gear sits under the health bar (which reaches 58 pixels down).
 constexpr Vector2 GearAt{-20.0f, -76.0f};
 // Rows stay short enough that the panel fits under the gear at the largest text size.
-constexpr float RowHeight = 36.0f;
-constexpr float RowGap = 4.0f;
+constexpr float RowHeight = 33.0f;
+constexpr float RowGap = 3.0f;
 // Narrow enough to clear the counters on a phone held upright at the largest text size.
 constexpr float RowWidth = 270.0f;
 constexpr float PanelPadding = 8.0f;
