@@ -1,0 +1,593 @@
+#pragma once
+
+// The renderer's inner workings, shared by GlRenderer.cpp (set-up and the frame's order) and the
+// files of its passes: MeshPass.cpp (shadow map, meshes, outlines, blobs), WorldSpritePass.cpp
+// (circles, trails, bars and labels in the world), ParticlePass.cpp and ScreenUiPass.cpp (the
+// world into the window, screen effects and the screen UI). Included only by those files.
+
+#include "platform/render/GlRenderer.h"
+
+#include "platform/camera/CameraBrain.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/math/Mathf.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/Outline.h"
+#include "platform/graphics/ParticleSystem.h"
+#include "platform/graphics/RenderSettings.h"
+#include "platform/graphics/SkinnedMeshRenderer.h"
+#include "platform/graphics/ScreenEffects.h"
+#include "platform/graphics/TrailRenderer.h"
+#include "platform/graphics/WorldBar.h"
+#include "platform/graphics/WorldCircle.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/GlShader.h"
+#include "platform/render/SpriteBatch.h"
+#include "platform/ui/SpriteLibrary.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <epoxy/gl.h>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace bc {
+
+namespace render_detail {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int kShadowSize = 2048;
+/// Meshes whose bounding sphere is under this radius on the screen, in pixels, are drawn with
+/// their coarse copy (a six-sided round shape is then within a pixel of the fine one).
+constexpr float kCoarsePixels = 6.0f;
+/// How far beyond the view a shadow caster may stand and still throw its shadow into it, in world
+/// units beyond its own size (the light comes from high up).
+constexpr float kShadowReach = 4.0f;
+/// The blob shadow's radius under a body of scale 1 (the low quality's shadows).
+constexpr float kBlobRadius = 0.7f;
+/// Meshes up to this many vertices are drawn merged (see DrawMerged).
+constexpr size_t kMergedMeshVertices = 256;
+
+/// World-to-view for a camera at `eye` turned by `q`. The world is left-handed (x right, y up,
+/// z forward); GL's view space looks down -z, so the view flips z, which mirrors the picture's
+/// winding: the renderer therefore treats clockwise triangles as front faces.
+inline glm::mat4 ViewMatrix(Vector3 eye, Quaternion q) {
+    const Vector3 r = q * Vector3::Right(), u = q * Vector3::Up(), f = q * Vector3::Forward();
+    glm::mat4 m(1.0f);
+    m[0][0] = r.x; m[1][0] = r.y; m[2][0] = r.z; m[3][0] = -Vector3::Dot(r, eye);
+    m[0][1] = u.x; m[1][1] = u.y; m[2][1] = u.z; m[3][1] = -Vector3::Dot(u, eye);
+    m[0][2] = -f.x; m[1][2] = -f.y; m[2][2] = -f.z; m[3][2] = Vector3::Dot(f, eye);
+    return m;
+}
+
+struct Instance {
+    float model[16];
+    float color[4];
+    float params[4];  // x = unlit, y = outline width
+};
+
+inline void ModelMatrix(const Transform& t, float out[16]) {
+    const Vector3 p = t.Position(), s = t.LossyScale();
+    const Quaternion q = t.Rotation();
+    const Vector3 x = q * Vector3{s.x, 0, 0}, y = q * Vector3{0, s.y, 0}, z = q * Vector3{0, 0, s.z};
+    const float m[16] = {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, p.x, p.y, p.z, 1};
+    std::copy(m, m + 16, out);
+}
+
+struct GpuMesh {
+    std::weak_ptr<const Mesh> source;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    size_t vertexCount = 0;
+    Vector3 boundsCentre;
+    float boundsRadius = 0.0f;
+};
+
+/// The six planes of a view-projection's frustum, normalised, pointing inwards.
+struct Frustum {
+    glm::vec4 planes[6];
+
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool SphereVisible(const glm::vec3& c, float r) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+/// The radius of the mesh's bounding sphere under an instance's model matrix.
+inline float InstanceReach(const float* m, const GpuMesh& g) {
+    const float sx = m[0] * m[0] + m[1] * m[1] + m[2] * m[2];
+    const float sy = m[4] * m[4] + m[5] * m[5] + m[6] * m[6];
+    const float sz = m[8] * m[8] + m[9] * m[9] + m[10] * m[10];
+    return g.boundsRadius * std::sqrt(std::max({sx, sy, sz}));
+}
+
+/// The mesh's bounding sphere moved by an instance's model matrix (and grown by `margin`).
+inline bool InstanceVisible(const Frustum& f, const float* m, const GpuMesh& g, float margin = 0.0f) {
+    const glm::vec3 c(m[0] * g.boundsCentre.x + m[4] * g.boundsCentre.y + m[8] * g.boundsCentre.z + m[12],
+                      m[1] * g.boundsCentre.x + m[5] * g.boundsCentre.y + m[9] * g.boundsCentre.z + m[13],
+                      m[2] * g.boundsCentre.x + m[6] * g.boundsCentre.y + m[10] * g.boundsCentre.z + m[14]);
+    return f.SphereVisible(c, InstanceReach(m, g) + margin);
+}
+
+/// One vertex of the merged draw: a mesh vertex moved into world space with its copy's colour and
+/// parameters (what the instance attributes carry in an instanced draw).
+struct StreamVertex {
+    float position[3];
+    float normal[3];
+    float color[4];
+    float tint[4];
+    float params[4];
+};
+
+struct Batch {
+    const Mesh* mesh = nullptr;
+    std::vector<Instance> instances;
+    std::vector<Instance> shadowCasters;
+    float reach = 0.0f;  // the largest instance's bounding radius
+};
+
+enum class Kind : uint8_t { None, Mesh, Body, Particles, Trail, Outline, Bar, Circle, Text };
+
+inline Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+/// What every pass of a frame needs to know about its cameras and targets.
+struct FrameView {
+    const RenderSettings& settings;
+    int drawableW = 0, drawableH = 0, windowW = 0, windowH = 0;
+    Vector3 eye, camRight, camUp, lightDir;
+    glm::mat4 viewProj{1.0f}, lightViewProj{1.0f};
+    bool high = true;     // the quality
+    bool shadows = false; // a shadow map is drawn
+    bool blobs = false;   // soft blobs under the bodies instead
+    // Set by the mesh pass: the world's own target and its size.
+    int worldW = 0, worldH = 0;
+    bool offscreen = false;
+};
+
+}  // namespace render_detail
+
+using namespace render_detail;
+
+struct GlRenderer::Impl {
+    // The mesh shader with the shadow map, and without it (fewer values to interpolate).
+    GlShader meshShader, meshShaderFlat, shadowShader, particleShader;
+    SpriteBatch sprites;
+    FontAtlas font;
+    // Picture sprites of the sprite library, uploaded on first use and again when re-registered.
+    struct PictureTexture {
+        GLuint texture = 0;
+        uint32_t version = 0;
+    };
+    std::unordered_map<std::string, PictureTexture> pictures;
+    GLuint PictureFor(const std::string& name) {
+        const SpriteMask* mask = SpriteLibrary::Find(name);
+        if (!mask) return 0;
+        PictureTexture& p = pictures[name];
+        if (p.texture && p.version == mask->version) return p.texture;
+        if (!p.texture) glGenTextures(1, &p.texture);
+        glBindTexture(GL_TEXTURE_2D, p.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, mask->size, mask->size, 0, GL_RED, GL_UNSIGNED_BYTE, mask->coverage.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        p.version = mask->version;
+        return p.texture;
+    }
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<std::type_index, Kind> kinds;
+    GLuint instanceVbo = 0;
+    GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
+    std::vector<StreamVertex> streamVertices;
+    std::vector<uint32_t> streamIndices;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    GLuint particleVao = 0, particleQuad = 0, particleInstances = 0;
+    RenderStats stats;
+    uint64_t frame = 0;
+    RenderQuality quality = RenderQuality::High;
+    // This frame's eye and how many pixels one world unit at distance 1 covers (level of detail).
+    Vector3 eye;
+    float pixelsPerUnit = 1.0f;
+    // The world is drawn into its own target (multisampled, or smaller than the drawable), then
+    // resolved or scaled into the window's framebuffer, where the screen UI is drawn on top.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneW = 0, sceneH = 0, sceneSamples = 0;
+    bool sceneTargetFailed = false;
+
+    // Per-frame collections.
+    std::unordered_map<const Mesh*, size_t> batchIndex;
+    std::vector<Batch> opaque, transparent, outlines;
+    std::vector<std::shared_ptr<const Mesh>> keepAlive;
+    std::vector<GpuMesh*> opaqueGpu, transparentGpu;  // by batch, this frame
+    std::vector<ParticleSystem*> particleSystems;
+    std::vector<TrailRenderer*> trails;
+    std::vector<Outline*> outlineComponents;
+    std::vector<WorldBar*> bars;
+    std::vector<WorldCircle*> circles;
+    std::vector<Text*> worldTexts;
+    std::vector<SkinnedMeshRenderer*> bodies;
+
+    ~Impl() {
+        ReleaseSceneTarget();
+        for (auto& [key, g] : meshes) Release(g);
+        if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
+        if (streamVao) glDeleteVertexArrays(1, &streamVao);
+        if (streamVbo) glDeleteBuffers(1, &streamVbo);
+        if (streamIbo) glDeleteBuffers(1, &streamIbo);
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTex) glDeleteTextures(1, &shadowTex);
+        for (auto& [name, p] : pictures)
+            if (p.texture) glDeleteTextures(1, &p.texture);
+        if (particleVao) glDeleteVertexArrays(1, &particleVao);
+        if (particleQuad) glDeleteBuffers(1, &particleQuad);
+        if (particleInstances) glDeleteBuffers(1, &particleInstances);
+    }
+
+    void ReleaseSceneTarget() {
+        if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+        if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
+        if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+        sceneFbo = sceneColor = sceneDepth = 0;
+        sceneW = sceneH = sceneSamples = 0;
+    }
+
+    /// Makes the world's target w x h with `samples` (0: not multisampled). False when the driver
+    /// cannot: the world is then drawn straight into the window's framebuffer.
+    bool SceneTarget(int w, int h, int samples) {
+        if (sceneTargetFailed) return false;
+        if (sceneFbo && sceneW == w && sceneH == h && sceneSamples == samples) return true;
+        ReleaseSceneTarget();
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        samples = std::min(samples, static_cast<int>(maxSamples));
+        glGenRenderbuffers(1, &sceneColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glGenRenderbuffers(1, &sceneDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glGenFramebuffers(1, &sceneFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) {
+            ReleaseSceneTarget();
+            sceneTargetFailed = true;
+            return false;
+        }
+        sceneW = w;
+        sceneH = h;
+        sceneSamples = samples;
+        return true;
+    }
+
+    static void Release(GpuMesh& g) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
+
+    Kind KindOf(Component& c) {
+        const std::type_index type(typeid(c));
+        auto it = kinds.find(type);
+        if (it != kinds.end()) return it->second;
+        // Classified once per dynamic type: a scene of thousands of components then costs one
+        // hash lookup each per frame instead of a chain of casts.
+        Kind k = Kind::None;
+        if (dynamic_cast<MeshRenderer*>(&c)) k = Kind::Mesh;
+        else if (dynamic_cast<SkinnedMeshRenderer*>(&c)) k = Kind::Body;
+        else if (dynamic_cast<ParticleSystem*>(&c)) k = Kind::Particles;
+        else if (dynamic_cast<TrailRenderer*>(&c)) k = Kind::Trail;
+        else if (dynamic_cast<Outline*>(&c)) k = Kind::Outline;
+        else if (dynamic_cast<WorldBar*>(&c)) k = Kind::Bar;
+        else if (dynamic_cast<WorldCircle*>(&c)) k = Kind::Circle;
+        else if (dynamic_cast<Text*>(&c)) k = Kind::Text;
+        kinds.emplace(type, k);
+        return k;
+    }
+
+    GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh) {
+        auto it = meshes.find(mesh.get());
+        if (it != meshes.end()) {
+            if (!it->second.source.expired()) return it->second;
+            Release(it->second);  // a new mesh at a freed one's address
+            meshes.erase(it);
+        }
+        GpuMesh g;
+        g.source = mesh;
+        g.indexCount = static_cast<GLsizei>(mesh->indices.size());
+        g.vertexCount = mesh->vertices.size();
+        g.boundsCentre = (mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f;
+        for (const MeshVertex& v : mesh->vertices)
+            g.boundsRadius = std::max(g.boundsRadius, (v.position - g.boundsCentre).Magnitude());
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(MeshVertex)),
+                     mesh->vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+                     mesh->indices.data(), GL_STATIC_DRAW);
+        // Instance attributes come from the shared instance buffer, pointed at per draw.
+        for (GLuint loc = 3; loc <= 8; ++loc) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribDivisor(loc, 1);
+        }
+        glBindVertexArray(0);
+        return meshes.emplace(mesh.get(), g).first->second;
+    }
+
+    /// Whether a mesh with a coarse copy is drawn with it: when its bounding sphere covers fewer
+    /// pixels than the coarse shape's corners would show.
+    bool Small(const float* model, float reach) const {
+        if (reach <= 0.0f) return false;
+        const float dx = model[12] - eye.x, dy = model[13] - eye.y, dz = model[14] - eye.z;
+        const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+        // The low quality takes the coarse copies up to twice as large: facets then show on
+        // round shapes in the middle distance, not on the near ones.
+        const float limit = quality == RenderQuality::Low ? 2.0f * kCoarsePixels : kCoarsePixels;
+        return reach * pixelsPerUnit < limit * distance;
+    }
+
+    void Collect(Scene& scene, const Frustum& camera, const Frustum& light) {
+        for (auto* list : {&opaque, &transparent, &outlines}) list->clear();
+        batchIndex.clear();
+        keepAlive.clear();
+        opaqueGpu.clear();
+        transparentGpu.clear();
+        particleSystems.clear();
+        trails.clear();
+        outlineComponents.clear();
+        bars.clear();
+        circles.clear();
+        worldTexts.clear();
+        bodies.clear();
+        std::unordered_map<const Mesh*, size_t> transparentIndex;
+        scene.ForEachActiveComponent([&](Component& c) {
+            switch (KindOf(c)) {
+            case Kind::Mesh: {
+                auto& r = static_cast<MeshRenderer&>(c);
+                if (!r.Visible() || !r.GetMesh() || r.GetMesh()->indices.empty()) break;
+                const Color col = r.MaterialColor();
+                if (col.a <= 0.001f) break;
+                Instance inst;
+                ModelMatrix(r.GetTransform(), inst.model);
+                inst.color[0] = col.r; inst.color[1] = col.g; inst.color[2] = col.b; inst.color[3] = col.a;
+                inst.params[0] = r.Unlit() ? 1.0f : 0.0f;
+                inst.params[1] = inst.params[2] = inst.params[3] = 0.0f;
+                const bool see = col.a < 0.999f;
+                auto& index = see ? transparentIndex : batchIndex;
+                auto& list = see ? transparent : opaque;
+                auto& listGpu = see ? transparentGpu : opaqueGpu;
+                auto batchOf = [&](const std::shared_ptr<const Mesh>& mesh) {
+                    auto [it, added] = index.emplace(mesh.get(), list.size());
+                    if (added) {
+                        list.push_back({mesh.get(), {}, {}});
+                        keepAlive.push_back(mesh);
+                        listGpu.push_back(&Upload(mesh));
+                    }
+                    return it->second;
+                };
+                const size_t fine = batchOf(r.GetMesh());
+                // Off-screen units cost nothing but this test; casters are tested against the
+                // light's box, so a unit just outside the view still throws its shadow in.
+                const GpuMesh& g = *listGpu[fine];
+                if (InstanceVisible(camera, inst.model, g)) {
+                    const float reach = InstanceReach(inst.model, g);
+                    const size_t drawn = r.GetMesh()->coarse && Small(inst.model, reach) ? batchOf(r.GetMesh()->coarse) : fine;
+                    list[drawn].instances.push_back(inst);
+                    list[drawn].reach = std::max(list[drawn].reach, reach);
+                }
+                // Shadows are soft: the coarse shape casts the same one. A caster far enough out
+                // of the view to throw no shadow into it is left out.
+                if (r.CastShadows() && !see && InstanceVisible(light, inst.model, g) &&
+                    InstanceVisible(camera, inst.model, g, kShadowReach + InstanceReach(inst.model, g)))
+                    list[r.GetMesh()->coarse ? batchOf(r.GetMesh()->coarse) : fine].shadowCasters.push_back(inst);
+                break;
+            }
+            case Kind::Body: bodies.push_back(static_cast<SkinnedMeshRenderer*>(&c)); break;
+            case Kind::Particles: particleSystems.push_back(static_cast<ParticleSystem*>(&c)); break;
+            case Kind::Trail: trails.push_back(static_cast<TrailRenderer*>(&c)); break;
+            case Kind::Outline: outlineComponents.push_back(static_cast<Outline*>(&c)); break;
+            case Kind::Bar: bars.push_back(static_cast<WorldBar*>(&c)); break;
+            case Kind::Circle: circles.push_back(static_cast<WorldCircle*>(&c)); break;
+            case Kind::Text: {
+                // Labels outside the screen UI (no RectTransform) float in the world.
+                auto* t = static_cast<Text*>(&c);
+                if (!t->GetGameObject().GetComponent<RectTransform>()) worldTexts.push_back(t);
+                break;
+            }
+            case Kind::None: break;
+            }
+        });
+        // Outlines: the meshes below each outlined object again, as hulls in the outline colour.
+        std::unordered_map<const Mesh*, size_t> outlineIndex;
+        for (Outline* o : outlineComponents) {
+            const Color oc = o->OutlineColor();
+            for (MeshRenderer* r : o->GetGameObject().GetComponentsInChildren<MeshRenderer>()) {
+                if (!r->Visible() || !r->Enabled() || !r->GetMesh() || r->Unlit()) continue;
+                Instance inst;
+                ModelMatrix(r->GetTransform(), inst.model);
+                inst.color[0] = oc.r; inst.color[1] = oc.g; inst.color[2] = oc.b; inst.color[3] = 1.0f;
+                inst.params[0] = 1.0f;
+                inst.params[1] = o->Width();
+                inst.params[2] = inst.params[3] = 0.0f;
+                const GpuMesh& g = Upload(r->GetMesh());
+                if (!InstanceVisible(camera, inst.model, g)) continue;
+                // The rim of a coarse hull is uneven up close; at the low quality that is the price.
+                const bool coarse = r->GetMesh()->coarse && (quality == RenderQuality::Low || Small(inst.model, InstanceReach(inst.model, g)));
+                const std::shared_ptr<const Mesh>& mesh = coarse ? r->GetMesh()->coarse : r->GetMesh();
+                auto [it, added] = outlineIndex.emplace(mesh.get(), outlines.size());
+                if (added) {
+                    outlines.push_back({mesh.get(), {}, {}});
+                    keepAlive.push_back(mesh);
+                    Upload(mesh);
+                }
+                outlines[it->second].instances.push_back(inst);
+            }
+        }
+        // Small things first, the ground and walls last: the depth test then skips the hidden
+        // parts of the big surfaces before they are shaded, instead of shading them and painting
+        // the units over them.
+        std::stable_sort(opaque.begin(), opaque.end(), [](const Batch& a, const Batch& b) { return a.reach < b.reach; });
+    }
+
+    /// Issues one instanced draw per batch; returns the number of instances drawn.
+    /// Whether a batch's copies are moved into world space here and drawn in one call with the
+    /// other small ones: small meshes only, where a draw per copy costs the driver more than
+    /// the vertices do.
+    static bool Merged(const GpuMesh& g) { return g.vertexCount <= kMergedMeshVertices; }
+
+    /// Appends every copy of the merged batches, in world space, to one stream and draws it.
+    void DrawMerged(const std::vector<Batch>& batches, bool casters) {
+        streamVertices.clear();
+        streamIndices.clear();
+        long triangles = 0;
+        for (const Batch& b : batches) {
+            const auto& list = casters ? b.shadowCasters : b.instances;
+            if (list.empty()) continue;
+            const GpuMesh& g = meshes.at(b.mesh);
+            if (!Merged(g)) continue;
+            const std::shared_ptr<const Mesh> source = g.source.lock();  // held by keepAlive this frame
+            if (!source) continue;
+            const Mesh& mesh = *source;
+            for (const Instance& inst : list) {
+                const float* m = inst.model;
+                const uint32_t base = static_cast<uint32_t>(streamVertices.size());
+                // The cofactor matrix turns normals right under non-uniform scales too.
+                const Vector3 a0{m[0], m[1], m[2]}, a1{m[4], m[5], m[6]}, a2{m[8], m[9], m[10]};
+                const Vector3 c0 = Vector3::Cross(a1, a2), c1 = Vector3::Cross(a2, a0), c2 = Vector3::Cross(a0, a1);
+                for (const MeshVertex& v : mesh.vertices) {
+                    const Vector3 p = v.position, q = v.normal;
+                    StreamVertex out;
+                    out.position[0] = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+                    out.position[1] = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+                    out.position[2] = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+                    const Vector3 n = (c0 * q.x + c1 * q.y + c2 * q.z).Normalized();
+                    out.normal[0] = n.x; out.normal[1] = n.y; out.normal[2] = n.z;
+                    out.color[0] = v.color.r; out.color[1] = v.color.g; out.color[2] = v.color.b; out.color[3] = v.color.a;
+                    std::copy(inst.color, inst.color + 4, out.tint);
+                    std::copy(inst.params, inst.params + 4, out.params);
+                    streamVertices.push_back(out);
+                }
+                for (uint32_t i : mesh.indices) streamIndices.push_back(base + i);
+                triangles += static_cast<long>(mesh.indices.size() / 3);
+            }
+        }
+        if (streamIndices.empty()) return;
+        glBindVertexArray(streamVao);
+        glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamVertices.size() * sizeof(StreamVertex)), streamVertices.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamIndices.size() * sizeof(uint32_t)), streamIndices.data(), GL_STREAM_DRAW);
+        // Already in world space: the model matrix attributes hold the identity for this draw.
+        glVertexAttrib4f(3, 1, 0, 0, 0);
+        glVertexAttrib4f(4, 0, 1, 0, 0);
+        glVertexAttrib4f(5, 0, 0, 1, 0);
+        glVertexAttrib4f(6, 0, 0, 0, 1);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(streamIndices.size()), GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(0);
+        ++stats.drawCalls;
+        stats.triangles += triangles;
+    }
+
+    /// Issues the merged draw (when `merge`) and one instanced draw per other batch.
+    void DrawBatches(const std::vector<Batch>& batches, bool casters, bool merge = true) {
+        if (merge) DrawMerged(batches, casters);
+        size_t total = 0;
+        for (const Batch& b : batches)
+            if (!merge || !Merged(meshes.at(b.mesh))) total += (casters ? b.shadowCasters : b.instances).size();
+        if (total == 0) return;
+        std::vector<Instance> all;
+        all.reserve(total);
+        for (const Batch& b : batches) {
+            if (merge && Merged(meshes.at(b.mesh))) continue;
+            const auto& list = casters ? b.shadowCasters : b.instances;
+            all.insert(all.end(), list.begin(), list.end());
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), all.data(), GL_STREAM_DRAW);
+        size_t offset = 0;
+        for (const Batch& b : batches) {
+            const auto& list = casters ? b.shadowCasters : b.instances;
+            if (list.empty()) continue;
+            GpuMesh& g = meshes.at(b.mesh);
+            if (merge && Merged(g)) continue;
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            const size_t base = offset * sizeof(Instance);
+            for (int col = 0; col < 4; ++col)
+                glVertexAttribPointer(static_cast<GLuint>(3 + col), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                      reinterpret_cast<void*>(base + offsetof(Instance, model) + sizeof(float) * 4 * static_cast<size_t>(col)));
+            glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, color)));
+            glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, params)));
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+            ++stats.drawCalls;
+            stats.triangles += static_cast<long>(g.indexCount / 3) * static_cast<long>(list.size());
+            offset += list.size();
+        }
+        glBindVertexArray(0);
+    }
+
+    // The frame's passes, in the order Render runs them.
+    FrameView BeginFrame(Scene& scene, const CameraView& view, int drawableW, int drawableH, int windowW, int windowH);
+    void ShadowPass(const FrameView& f);                 // MeshPass.cpp
+    void MeshPass(FrameView& f);                         // MeshPass.cpp
+    void WorldShapesPass(const FrameView& f);            // WorldSpritePass.cpp
+    void ParticlePass(const FrameView& f);               // ParticlePass.cpp
+    void WorldLabelsPass(const FrameView& f);            // WorldSpritePass.cpp
+    void ScreenPass(Scene& scene, const FrameView& f);   // ScreenUiPass.cpp
+
+    void ForgetUnusedMeshes() {
+        // Forget GPU copies of meshes nobody holds any more, now and then.
+        if (++frame % 300 == 0)
+            for (auto it = meshes.begin(); it != meshes.end();) {
+                if (it->second.source.expired()) {
+                    Release(it->second);
+                    it = meshes.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+    }
+};
+
+}  // namespace bc

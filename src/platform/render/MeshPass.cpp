@@ -1,0 +1,117 @@
+#include "platform/render/GlRendererImpl.h"
+
+// The shadow map and the meshes: opaque, outlined, blob shadows under bodies, transparent.
+
+namespace bc {
+
+void GlRenderer::Impl::ShadowPass(const FrameView& f) {
+    const glm::mat4& lightViewProj = f.lightViewProj;
+    const bool shadows = f.shadows;
+    if (shadows) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, kShadowSize, kShadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        // Back faces are skipped as in the main pass: half the triangles for the rasteriser, and a
+        // one-sided mesh seen from behind lets the light through just as it lets the eye through.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        shadowShader.Use();
+        glUniformMatrix4fv(shadowShader.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        DrawBatches(opaque, true);
+        stats.shadowTriangles = stats.triangles;
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+void GlRenderer::Impl::MeshPass(FrameView& f) {
+    const RenderSettings& rs = f.settings;
+    const glm::mat4& viewProj = f.viewProj;
+    const glm::mat4& lightViewProj = f.lightViewProj;
+    const Vector3 lightDir = f.lightDir;
+    const bool high = f.high;
+    const bool shadows = f.shadows;
+    const bool blobs = f.blobs;
+    const int drawableW = f.drawableW;
+    const int drawableH = f.drawableH;
+    const float scale = high ? 1.0f : 0.75f;
+    const int worldW = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawableW) * scale)));
+    const int worldH = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawableH) * scale)));
+    const bool offscreen = SceneTarget(worldW, worldH, high ? 4 : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? sceneFbo : 0);
+    if (offscreen) glViewport(0, 0, worldW, worldH);
+    else glViewport(0, 0, drawableW, drawableH);
+    glClearColor(rs.skyColor.r, rs.skyColor.g, rs.skyColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+
+    GlShader& ms = shadows ? meshShader : meshShaderFlat;
+    ms.Use();
+    glUniformMatrix4fv(ms.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(ms.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform3f(ms.Uniform("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(ms.Uniform("uLightColor"), rs.lightColor.r * rs.lightIntensity, rs.lightColor.g * rs.lightIntensity,
+                rs.lightColor.b * rs.lightIntensity);
+    glUniform3f(ms.Uniform("uAmbient"), rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
+    glUniform3f(ms.Uniform("uFogColor"), rs.skyColor.r, rs.skyColor.g, rs.skyColor.b);
+    glUniform3f(ms.Uniform("uFog"), rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
+    glUniform3f(ms.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
+    glUniform1f(ms.Uniform("uShadowSoft"), high ? 1.0f : 0.0f);
+    glUniform1i(ms.Uniform("uShadow"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(ms.Uniform("uMode"), 0);
+    DrawBatches(opaque, false);
+
+    // Outlines: the hulls' back faces only, so the mesh itself stays in front.
+    if (!outlines.empty()) {
+        glUniform1i(ms.Uniform("uMode"), 1);
+        glCullFace(GL_FRONT);
+        const long before = stats.triangles;
+        DrawBatches(outlines, false);
+        stats.outlineTriangles = stats.triangles - before;
+        glCullFace(GL_BACK);
+        glUniform1i(ms.Uniform("uMode"), 0);
+    }
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (blobs && !bodies.empty()) {
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        SpriteBatch& sb = sprites;
+        sb.Begin(glm::value_ptr(viewProj));
+        SpriteStyle soft;
+        soft.shape = SpriteShape::SoftDisc;
+        soft.shapeParam = 0.25f;
+        const Frustum view(viewProj);
+        for (SkinnedMeshRenderer* body : bodies) {
+            if (!body->Visible()) continue;
+            const Transform& t = body->GetTransform();
+            // Just above the ground under the body, as wide as a unit's shoulders.
+            const float r = kBlobRadius * t.LossyScale().x;
+            const Vector3 c = t.Position() + Vector3{0.0f, 0.03f, 0.0f};
+            if (!view.SphereVisible(glm::vec3(c.x, c.y, c.z), r)) continue;
+            const Vector3 q[4] = {c + Vector3{-r, 0, -r}, c + Vector3{r, 0, -r}, c + Vector3{r, 0, r}, c + Vector3{-r, 0, r}};
+            sb.Quad(q, Color(0.0f, 0.0f, 0.0f, 0.6f), soft);
+        }
+        sb.Flush();
+        glEnable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+    }
+    if (!transparent.empty()) {
+        glDepthMask(GL_FALSE);
+        DrawBatches(transparent, false, false);  // in order, for the blending
+    }
+    for (const Batch& b : opaque) stats.meshInstances += static_cast<int>(b.instances.size());
+    for (const Batch& b : transparent) stats.meshInstances += static_cast<int>(b.instances.size());
+    f.worldW = worldW;
+    f.worldH = worldH;
+    f.offscreen = offscreen;
+}
+
+}  // namespace bc

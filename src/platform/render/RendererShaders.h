@@ -1,0 +1,155 @@
+#pragma once
+
+// GLSL sources of the renderer's own shaders (the sprite batch keeps its own). GlShader puts the
+// version line and the precision for the platform's GL in front of each.
+
+namespace bc::render_detail {
+
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iParams;
+uniform mat4 uViewProj;
+uniform int uMode;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out float vUnlit;
+#ifdef SHADOWS
+uniform mat4 uLightViewProj;
+out vec4 vLight;
+#endif
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    // The cofactor matrix is the inverse transpose up to scale: right for non-uniform scales.
+    mat3 a = mat3(m);
+    mat3 cof = mat3(cross(a[1], a[2]), cross(a[2], a[0]), cross(a[0], a[1]));
+    vec3 n = normalize(cof * aNormal);
+    vec4 world = m * vec4(aPos, 1.0);
+    if (uMode == 1) world.xyz += n * iParams.y;
+    vWorld = world.xyz;
+    vNormal = n;
+    vColor = (uMode == 1) ? iColor : aColor * iColor;
+    vUnlit = (uMode == 1) ? 1.0 : iParams.x;
+#ifdef SHADOWS
+    vLight = uLightViewProj * world;
+#endif
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in float vUnlit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+uniform vec3 uCameraPos;
+out vec4 fragColor;
+#ifdef SHADOWS
+in vec4 vLight;
+uniform float uShadowSoft;
+uniform sampler2DShadow uShadow;
+float ShadowAt(vec3 n) {
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = 0.0015 + 0.003 * (1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0));
+    // One tap is already filtered over the four nearest texels; nine widen the soft edge.
+    if (uShadowSoft < 0.5) return texture(uShadow, vec3(p.xy, p.z - bias));
+    vec2 texel = vec2(1.0 / float(textureSize(uShadow, 0).x));
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(uShadow, vec3(p.xy + vec2(float(x), float(y)) * texel, p.z - bias));
+    return sum / 9.0;
+}
+#else
+float ShadowAt(vec3 n) { return 1.0; }
+#endif
+void main() {
+    vec3 color = vColor.rgb;
+    if (vUnlit < 0.5) {
+        vec3 n = normalize(vNormal);
+        float ndl = max(dot(n, -uLightDir), 0.0);
+        float shadow = ShadowAt(n);
+        // Sky-to-ground ambient keeps the undersides readable without a second light.
+        vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+        color = vColor.rgb * (ambient + uLightColor * ndl * mix(0.35, 1.0, shadow));
+    }
+    if (uFog.z > 0.5) {
+        float d = distance(vWorld, uCameraPos);
+        float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    fragColor = vec4(color, vColor.a);
+}
+)";
+
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+inline constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPosSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vP;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec3 world = iPosSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPosSize.w;
+    vP = aCorner * 2.0;
+    vColor = iColor;
+    vWorld = world;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(
+in vec2 vP;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+uniform vec3 uCameraPos;
+out vec4 fragColor;
+void main() {
+    float r = length(vP);
+    float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
+    if (a <= 0.003) discard;
+    vec3 color = vColor.rgb;
+    if (uFog.z > 0.5) {
+        float f = clamp((distance(vWorld, uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    fragColor = vec4(color, a);
+}
+)";
+
+}  // namespace bc::render_detail
