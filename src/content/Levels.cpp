@@ -20,6 +20,7 @@
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigableScreen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -330,6 +331,8 @@ Screens BuildScreens(Scene& scene) {
     screens.restart = &WindowButton(scene, panel.GetTransform(), "RestartButton", "Restart", 130.0f);
     // The fall shows first; the window fades in over it (it is there, and takes presses, at once).
     window.GetGameObject().AddComponent<UiFadeIn>().Configure(0.6f, 0.5f);
+    // The keys and the pad answer it too; there is no backing out of it.
+    window.GetGameObject().AddComponent<NavigableScreen>().Configure({screens.home, screens.restart});
     window.GetGameObject().SetActive(false);
     screens.looseWindow = &window.GetGameObject();
     return screens;

@@ -16,6 +16,7 @@
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigableScreen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -215,6 +216,12 @@ Window BuildWindow(Scene& scene) {
                            .button = &button, .hpToAdd = c.hp, .damageToAdd = c.damage});
         w.sections.push_back(&section);
     }
+    // The keys and the pad move through the cards and the close button; Escape closes.
+    std::vector<Button*> buttons;
+    for (InventoryBlockSection* section : w.sections) buttons.push_back(section->GetComponent<Button>());
+    buttons.push_back(w.close);
+    Button* close = w.close;
+    w.root->AddComponent<NavigableScreen>().Configure(std::move(buttons), [close] { close->Click(); });
     w.root->SetActive(false);
     return w;
 }

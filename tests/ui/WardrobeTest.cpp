@@ -22,7 +22,10 @@
 #include "platform/storage/PersistentData.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/TempFolder.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputDriver.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiNavigator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteLibrary.h"
@@ -74,6 +77,50 @@ protected:
     Player* hero = nullptr;
     InventoryEquipmentManager* manager = nullptr;
 };
+
+// With the keys alone (the pad's d-pad and face buttons stand for them): the wardrobe's cards are
+// reached and pressed, Escape closes it, and the lose window's buttons are reached and pressed.
+TEST_F(Wardrobe, KeysAloneWorkTheWindowAndTheLoseWindow) {
+    InputDriver::InstallHook(world.GetEngine());
+    UiNavigator& nav = UiNavigator::Get();
+    const auto tap = [&](Key key) {
+        Input::SetKey(key, true);
+        world.Step();
+        Input::SetKey(key, false);
+        world.Step();
+    };
+    int clicks = 0;
+    CanvasesManager::Instance().OpenInventoryUI(true);
+    world.StepSeconds(3.0);
+    ASSERT_TRUE(CanvasesManager::Instance().IsInventoryOpen());
+    Button* card = nav.Focused();
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card->GetComponent<InventoryBlockSection>(), nullptr) << "the focus starts on a card";
+    tap(Key::Down);
+    Button* next = nav.Focused();
+    EXPECT_NE(next, card);
+    next->OnClick.Add(*hero, [&] { ++clicks; });
+    tap(Key::Return);
+    EXPECT_EQ(clicks, 1);
+    tap(Key::Escape);
+    world.StepSeconds(3.0);
+    EXPECT_FALSE(CanvasesManager::Instance().IsInventoryOpen());
+    EXPECT_FALSE(world.GetScene().Find("WardrobeWindow")->ActiveInHierarchy());
+
+    ASSERT_TRUE(content::EnterLevel(content::FirstCorridorName));
+    world.Step();
+    PlayerStats& stats = *hero->Stats();
+    stats.TakeDamage(stats.MaxHealth() * 2.0f);
+    world.Step();
+    ASSERT_TRUE(world.GetScene().Find("LooseWindow")->ActiveInHierarchy());
+    EXPECT_EQ(nav.Focused(), world.GetScene().Find("HomeButton")->GetComponent<Button>());
+    tap(Key::Down);
+    Button* restart = world.GetScene().Find("RestartButton")->GetComponent<Button>();
+    ASSERT_EQ(nav.Focused(), restart);
+    restart->OnClick.Add(*hero, [&] { ++clicks; });
+    tap(Key::Space);
+    EXPECT_EQ(clicks, 2);
+}
 
 TEST_F(Wardrobe, ABowReplacingAScytheClearsBothGripsAndSwitchesTheMode) {
     ShowWindow();
