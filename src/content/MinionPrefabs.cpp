@@ -174,6 +174,7 @@ void BuildMinion(GameObject& root, const MinionKind& kind) {
     rise.AddComponent<ParticleSystem>().SetSettings(StandUpParticles());
     auto& sound = rise.AddComponent<AudioSource>();
     sound.SetClip("rise");
+    sound.SetVolume(0.5f);
     sound.SetPlayOnAwake(true);
 
     base.Configure({.agentMover = &mover,

@@ -35,7 +35,7 @@ void EnemyAnimatorBase::MeleeAttack(bool state) {
 }
 
 void EnemyAnimatorBase::MeleeAttackShoted() {
-    AudioSystem::Cue("swing", 0.3f, 0.85f);
+    AudioSystem::Cue("swing", 0.2f, 0.85f);
     OnAttack.Invoke();
 }
 

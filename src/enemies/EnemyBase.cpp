@@ -46,7 +46,7 @@ void EnemyBase::TakeDamage(float damage) {
     // Its movement, attack and flash are gone after the first death sequence; a second one
     // would also roll the loot and notify the minions twice.
     if (_hasDied) return;
-    AudioSystem::Cue("hit_enemy", 0.7f);
+    AudioSystem::Cue("hit_enemy", 0.5f);
     SetCurrentHp(_currentHp - damage);
     if (DamageNumbers* numbers = DamageNumbers::InstanceIfAny()) numbers->Spawn(NumberOrigin(), damage, _currentHp <= 0.0f);
     if (_currentHp <= 0.0f) {
@@ -66,7 +66,7 @@ Vector3 EnemyBase::NumberOrigin() const {
 
 void EnemyBase::KillIt() {
     _hasDied = true;
-    AudioSystem::Cue("death", 0.8f);
+    AudioSystem::Cue("death", 0.6f);
     SpawnDeadParticles();
 
     // Destruction waits for the end of the frame; switching them off now keeps the rest of this

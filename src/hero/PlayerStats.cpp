@@ -46,7 +46,7 @@ void PlayerStats::SetHealthRegenerationPercent(float value) {
 
 void PlayerStats::TakeDamage(float damage) {
     if (_isImmuneToDamage) return;
-    AudioSystem::Cue("hit_hero", 0.9f);
+    AudioSystem::Cue("hit_hero", 0.75f);
     SetCurrentHealth(_currentHealth - damage);
     if (_currentHealth <= 0.0f) {
         PlayerIsDead();

@@ -146,7 +146,7 @@ void UnitAnimator::AttackAnimationStarted() {
     // Every swing's start is a new window, also when a swing cuts over to the next one while open.
     ++_attackWindowCount;
     _isAttackAnimationPlaying = true;
-    AudioSystem::Cue("swing", 0.6f);
+    AudioSystem::Cue("swing", 0.45f);
 }
 
 void UnitAnimator::AttackAnimationEnded() { SetIsAttackAnimationPlaying(false); }

@@ -34,7 +34,7 @@ void SummonedAnimator::MeleeAttack(bool state) {
 }
 
 void SummonedAnimator::MeleeAttackShoted() {
-    AudioSystem::Cue("swing", 0.3f, 1.15f);
+    AudioSystem::Cue("swing", 0.2f, 1.15f);
     OnAttack.Invoke();
 }
 

@@ -62,7 +62,7 @@ void SummonedBase::TakeDamage(float damage) {
     // Destruction waits for the end of the frame: a second lethal hit in the same frame must
     // not run the death again.
     if (_hasDied) return;
-    AudioSystem::Cue("hit_minion", 0.6f);
+    AudioSystem::Cue("hit_minion", 0.45f);
     SetCurrentHp(_currentHp - damage);
     if (_currentHp <= 0.0f) {
         KillIt();
@@ -98,7 +98,7 @@ void SummonedBase::KillItWhenPlayerIsDead() {
 void SummonedBase::DieWhereItStands(bool slain) {
     _hasDied = true;
     // A higher, shorter fall than an enemy's: the bones of one of the hero's own.
-    AudioSystem::Cue("death", 0.6f, 1.35f);
+    AudioSystem::Cue("death", 0.45f, 1.35f);
     DestroyScripts();
     if (slain)
         if (PlayerSummonedManager* roster = Roster()) roster->RemoveSummoned(*this);

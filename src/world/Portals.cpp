@@ -55,7 +55,7 @@ void PortalToArena::Start() {
 }
 
 void PortalToArena::PlayerEnteredArea() {
-    AudioSystem::Cue("portal", 0.35f);
+    AudioSystem::Cue("portal", 0.25f);
     if (_portalParticles)
         tween::Scale(_portalParticles->GetTransform(), _defaultParticlesScale * kSwirlGrowth, kSwirlSeconds);
 }
@@ -77,7 +77,7 @@ void PortalToArena::ChangeLevelToArena() {
     LevelBase* level = _targetLevels[static_cast<size_t>(index)];
     CorridorLevel* corridor = level ? level->GetComponent<CorridorLevel>() : nullptr;
     if (!corridor) return;
-    AudioSystem::Cue("portal", 0.8f);
+    AudioSystem::Cue("portal", 0.5f);
     LevelSwitcherManager::Instance().ChangeCurrentLevel(*corridor);
 }
 
@@ -96,7 +96,7 @@ void ExitPortal::Start() {
 void ExitPortal::TeleportToHomeLand() {
     // Once per visit: walking out and back in during the jumps must not start a second exit.
     if (_teleportRoutine) return;
-    AudioSystem::Cue("portal", 0.8f);
+    AudioSystem::Cue("portal", 0.5f);
     _teleportRoutine = StartRoutine(TeleportAnimations());
 }
 

@@ -204,6 +204,14 @@ TEST(AudioMixer, TwoHundredHitsStayWithinVoiceLimitsAndNeverClip) {
     }
     for (float s : all) ASSERT_TRUE(std::isfinite(s));
     EXPECT_LE(Peak(all), AudioMixer::kCeiling);
+    // Clipping flattens the tops of the wave; the limiter meets the ceiling only for a few
+    // samples while a wavefront rises.
+    int pinned = 0, longestPinned = 0;
+    for (size_t i = 0; i < all.size(); i += 2) {
+        pinned = std::fabs(all[i]) >= AudioMixer::kCeiling - 1e-6f ? pinned + 1 : 0;
+        longestPinned = std::max(longestPinned, pinned);
+    }
+    EXPECT_LE(longestPinned, 4);
     EXPECT_GT(Rms(all), 0.05f);
     // Four voices each of four sounds, but shared gains and the limiter keep it near one blow.
     EXPECT_LT(Rms(all), 3.0f * Rms(one));
