@@ -1,6 +1,7 @@
 #include "platform/app/App.h"
 
 #include "platform/app/CrashLog.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -444,6 +445,7 @@ int App::RunHeadless() {
     constexpr float frame = 1.0f / 60.0f;
     const double limit = _options.seconds.value_or(-1.0);
     if (_replay || _recorder.IsOpen()) InstallInputHook({});
+    if (!_options.soundFile.empty()) AudioSystem::Get().StartRecording();
     while (!QuitRequested() && (limit < 0.0 || _engine.TimeSinceStart() + 1e-9 < limit)) {
         Frame(frame);
         _wholeFrames.Add(_lastFrameMs);
@@ -455,6 +457,14 @@ bool App::Quit() {
     if (_quitDone) return _quitOk;
     _quitDone = true;
     if (const int signal = g_quitSignal) Debug::Log(std::string(SignalName(signal)) + ": quitting");
+    if (AudioSystem* audio = _engine.FindService<AudioSystem>(); audio && audio->Recording()) {
+        if (audio->StopRecording(_options.soundFile)) {
+            Debug::Log("sound written to " + _options.soundFile);
+        } else {
+            Debug::LogError("cannot write the sound file " + _options.soundFile);
+            _quitOk = false;
+        }
+    }
     _engine.Quit();
     std::string error;
     if (_recorder.IsOpen()) {

@@ -62,6 +62,7 @@ AppOptions ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--data-dir") o.dataDir = NeedValue(args, i);
         else if (a == "--stats") o.statsFile = NeedValue(args, i);
         else if (a == "--events") o.eventsFile = NeedValue(args, i);
+        else if (a == "--sound") o.soundFile = NeedValue(args, i);
         else if (a == "--offline") o.offline = true;
         else if (a == "--record") o.recordFile = NeedValue(args, i);
         else if (a == "--replay") o.replayFile = NeedValue(args, i);
@@ -77,6 +78,7 @@ AppOptions ParseCommandLine(const std::vector<std::string>& args) {
     if (!o.screenshot.empty() && o.headless)
         throw UsageError("--screenshot needs a window; run without --headless (under xvfb-run if there is no display)");
     // Without an end the run would only stop when the player quits, and the picture would be of that.
+    if (!o.soundFile.empty() && !o.headless) throw UsageError("--sound records a headless run; add --headless");
     if (!o.screenshot.empty() && !o.seconds) throw UsageError("--screenshot needs --seconds N: the last frame is shot");
     if (!o.replayFile.empty()) {
         if (!o.recordFile.empty()) throw UsageError("--replay and --record do not go together");
@@ -101,6 +103,7 @@ std::string UsageText() {
            "  --data-dir DIR      where saves, preferences and logs live\n"
            "  --stats FILE        write a JSON summary of the run when it ends\n"
            "  --events FILE       write the play events (levels started, completed, failed) as JSON lines\n"
+           "  --sound FILE        headless: mix the run's sound as it would be heard into a WAV file\n"
            "  --record FILE       write a replay of this run (seed, settings, input of every frame, state checks)\n"
            "  --replay FILE       play a recorded run back (headless or windowed) and check it matches; exit 1\n"
            "                      at the first frame whose state differs\n"

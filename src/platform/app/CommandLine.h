@@ -24,6 +24,7 @@ struct AppOptions {
     std::string dataDir;            // empty: DefaultDataDir()
     std::string statsFile;
     std::string eventsFile;         // play events as JSON lines
+    std::string soundFile;          // headless: the run's mixed sound as a WAV file
     bool offline = false;           // no network (time from the device clock)
     std::string recordFile;         // write a replay of this run
     std::string replayFile;         // play a recorded run back and check it

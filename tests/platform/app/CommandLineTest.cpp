@@ -7,7 +7,8 @@ using namespace bc;
 TEST(CommandLine, ParsesEveryOption) {
     const AppOptions o = ParseCommandLine({"--headless", "--seconds", "2.5", "--seed", "42", "--data-dir", "/tmp/x",
                                            "--stats", "/tmp/s.json", "--scene", "fight", "--level", "corridor-1",
-                                           "--size", "800x600", "--mute", "--autopilot", "--quality", "low", "--gles"});
+                                           "--size", "800x600", "--mute", "--autopilot", "--quality", "low", "--gles",
+                                           "--sound", "/tmp/fight.wav"});
     EXPECT_TRUE(o.headless);
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
     EXPECT_EQ(*o.seed, 42u);
@@ -20,6 +21,7 @@ TEST(CommandLine, ParsesEveryOption) {
     EXPECT_TRUE(o.mute && o.autopilot);
     EXPECT_EQ(o.quality, "low");
     EXPECT_TRUE(o.gles);
+    EXPECT_EQ(o.soundFile, "/tmp/fight.wav");
     EXPECT_EQ(ParseCommandLine({}).quality, "auto");
 }
 
@@ -34,6 +36,8 @@ TEST(CommandLine, BadInputIsAUsageErrorWithAReason) {
         {"--replay", "r.rep", "--seed", "1"}, {"--replay", "r.rep", "--scene", "fight"},
         {"--replay", "r.rep", "--level", "corridor-1"}, {"--replay", "r.rep", "--autopilot"},
         {"--replay", "r.rep", "--record", "s.rep"}, {"--record"},
+        // The windowed game plays its sound to the device; only a headless run records it.
+        {"--sound", "a.wav"}, {"--headless", "--sound"},
     };
     for (const auto& args : cases) {
         try {
