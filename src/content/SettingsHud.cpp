@@ -27,7 +27,7 @@ constexpr float RowGap = 3.0f;
 constexpr float RowWidth = 270.0f;
 constexpr float PanelPadding = 8.0f;
 constexpr int Rows = 11;
-constexpr int KeyRows = 8;
+constexpr int KeyRows = 9;
 
 const Color Backing = Color(0.08f, 0.06f, 0.1f, 0.75f);
 const Color RowColor = Color::Hex(0x3b4a6b);
@@ -189,7 +189,8 @@ SettingsMenu& HudSettingsMenu(Scene& scene, Transform& hud) {
         const char* label;
     } remappable[] = {{Key::W, "KeyMoveUp", "Move up"},   {Key::S, "KeyMoveDown", "Move down"},
                       {Key::A, "KeyMoveLeft", "Move left"}, {Key::D, "KeyMoveRight", "Move right"},
-                      {Key::Space, "KeyRaise", "Raise"},  {Key::Tab, "KeyMenu", "Menu"}};
+                      {Key::Space, "KeyRaise", "Raise"},  {Key::Tab, "KeyMenu", "Menu"},
+                      {Key::E, "KeyWardrobe", "Wardrobe"}};
     int at = 0;
     for (const auto& k : remappable) {
         const SwitchRow row = SwitchButtonRow(scene, k.name, keyPanel.GetTransform(), at++, false);

@@ -16,6 +16,7 @@
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonKey.h"
 #include "platform/ui/NavigableScreen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -326,6 +327,7 @@ void BuildWardrobe(Scene& scene, Player& hero, Transform& hud) {
     openImage.SetColor(Color::Hex(0x4b3466));
     SmallLabel(scene, open.GetTransform(), "Wardrobe", 26.0f, {}, {140.0f, 56.0f});
     open.GetGameObject().AddComponent<Button>().OnClick.Add(canvases, [&canvases] { canvases.OpenInventoryUI(true); });
+    open.GetGameObject().AddComponent<ButtonKey>().SetKey(Key::E);
 }
 
 }  // namespace bc::content

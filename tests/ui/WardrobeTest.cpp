@@ -78,8 +78,8 @@ protected:
     InventoryEquipmentManager* manager = nullptr;
 };
 
-// With the keys alone (the pad's d-pad and face buttons stand for them): the wardrobe's cards are
-// reached and pressed, Escape closes it, and the lose window's buttons are reached and pressed.
+// With the keys alone (the pad's d-pad and face buttons stand for them): the wardrobe opens, its
+// cards are reached and pressed, Escape closes it, and the lose window's buttons are reached and pressed.
 TEST_F(Wardrobe, KeysAloneWorkTheWindowAndTheLoseWindow) {
     InputDriver::InstallHook(world.GetEngine());
     UiNavigator& nav = UiNavigator::Get();
@@ -90,7 +90,7 @@ TEST_F(Wardrobe, KeysAloneWorkTheWindowAndTheLoseWindow) {
         world.Step();
     };
     int clicks = 0;
-    CanvasesManager::Instance().OpenInventoryUI(true);
+    tap(Key::E);  // the HUD's wardrobe button
     world.StepSeconds(3.0);
     ASSERT_TRUE(CanvasesManager::Instance().IsInventoryOpen());
     Button* card = nav.Focused();

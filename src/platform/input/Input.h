@@ -8,6 +8,7 @@ enum class Key {
     W, A, S, D, Up, Down, Left, Right, Space, Escape, Return, Tab,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Q,
+    E,
     Count
 };
 

@@ -23,7 +23,7 @@ constexpr std::array<Slot, kKeys> kDefaults{{
     {"Raise", "Space"}, {"Back", "Escape"}, {"Confirm", "Return"}, {"Menu", "Tab"},
     {"F1", "F1"}, {"F2", "F2"}, {"F3", "F3"}, {"F4", "F4"}, {"F5", "F5"}, {"F6", "F6"},
     {"F7", "F7"}, {"F8", "F8"}, {"F9", "F9"}, {"F10", "F10"}, {"F11", "F11"}, {"F12", "F12"},
-    {"Special", "Q"},
+    {"Special", "Q"}, {"Wardrobe", "E"},
 }};
 
 std::array<std::string, kKeys> g_bound = [] {

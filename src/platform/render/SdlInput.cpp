@@ -156,6 +156,8 @@ void SdlInput::HandleEvent(const SDL_Event& e, int windowW, int windowH) {
                 // press), the east one for Escape (back out of a menu).
                 case SDL_CONTROLLER_BUTTON_A: Input::SetKey(Key::Space, d != 0); break;
                 case SDL_CONTROLLER_BUTTON_B: Input::SetKey(Key::Escape, d != 0); break;
+                // The north one opens the wardrobe, as E does.
+                case SDL_CONTROLLER_BUTTON_Y: Input::SetKey(Key::E, d != 0); break;
                 default: break;
             }
             UpdateGamepadStick();

@@ -1,4 +1,5 @@
 list(APPEND BONECALL_PLATFORM_SOURCES
+  src/platform/ui/ButtonKey.cpp
   src/platform/ui/Canvas.cpp
   src/platform/ui/Joystick.cpp
   src/platform/ui/NavigableScreen.cpp
