@@ -7,6 +7,7 @@
 #include "hero/Player.h"
 #include "resources/HarvestableUnitBase.h"
 #include "necromancy/PlayerSummonedManager.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/storage/PersistentData.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/TempFolder.h"
@@ -83,6 +84,11 @@ TEST(AutopilotPass, ASeededRunBuildsFightsDigsAndComesHomeRicher) {
         EXPECT_GT(Player::Instance().MoneyCount(), 0.0f);
         EXPECT_EQ(Player::Instance().MoneyCount(), moneyBeforeExit);
         EXPECT_EQ(LevelSwitcherManager::Instance().CurrentLevel(), nullptr);
+        // And every step of it was heard; the fight's music gave way to the home loop.
+        const AudioMixer& mixer = AudioSystem::Get().Mixer();
+        for (const char* sound : {"build", "fill", "portal", "swing", "hit_enemy", "death", "rise", "dig", "coin", "music_fight"})
+            EXPECT_GT(mixer.PlayRequests(sound), 0) << sound;
+        EXPECT_EQ(AudioSystem::Get().Music(), "music_home");
         SetPersistentDataPath("");
         SaveStore::SetStorageLocation("");
     }
