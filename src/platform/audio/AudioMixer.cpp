@@ -158,16 +158,19 @@ void AudioMixer::Advance(float* out, size_t frames) {
         return;
     }
 
+    // The scratch keeps its capacity: after the first blocks the audio thread allocates nothing.
     _music.assign(frames, 0.0f);
-    std::map<std::string, int> counts;
-    for (const Voice& v : _voices) ++counts[v.clip->name];
     for (Voice& v : _voices) {
         const std::vector<float>& s = v.clip->samples;
         const double size = static_cast<double>(s.size());
         const double rate = static_cast<double>(v.clip->sampleRate) / _sampleRate * v.pitch;
         // Voices of one limited sound together stay near one voice's loudness; the gain eases over the
         // block so a voice coming or going does not step it.
-        const float share = v.clip->maxVoices > 0 ? 1.0f / std::sqrt(static_cast<float>(counts[v.clip->name])) : 1.0f;
+        float share = 1.0f;
+        if (v.clip->maxVoices > 0) {
+            const auto same = std::count_if(_voices.begin(), _voices.end(), [&](const Voice& o) { return o.clip->name == v.clip->name; });
+            share = 1.0f / std::sqrt(static_cast<float>(same));
+        }
         const float shareStep = (share - v.shareGain) / static_cast<float>(frames);
         const bool music = v.clip->bus == AudioBus::Music;
         for (size_t i = 0; i < frames; ++i) {
