@@ -55,10 +55,11 @@ void BuildWeapon(GameObject& root, Vector3 volumeCenter, Vector3 volumeSize, Vec
 
     auto& contact = ChildAt(root, "ContactFeedback", {}).AddComponent<FeedbackPlayer>();
     contact.SetBundleName("MeleeContact");
-    contact.Add(FeedbackEntry::Shake(0.12f, 0.12f)).Add(FeedbackEntry::Sound("hit", 0.8f)).Add(FeedbackEntry::Haptic(0.4f, 0.06f));
+    // The blow's sound is the enemy's own ("hit_enemy"); a second one here would double every hit.
+    contact.Add(FeedbackEntry::Shake(0.12f, 0.12f)).Add(FeedbackEntry::Haptic(0.4f, 0.06f));
     auto& rise = ChildAt(root, "RiseFeedback", {}).AddComponent<FeedbackPlayer>();
     rise.SetBundleName("NecroficationRise");
-    rise.Add(FeedbackEntry::Flash(Color(0.5f, 1.0f, 0.55f, 0.35f), 0.4f)).Add(FeedbackEntry::Sound("rise"));
+    rise.Add(FeedbackEntry::Flash(Color(0.5f, 1.0f, 0.55f, 0.35f), 0.4f)).Add(FeedbackEntry::Sound("rise", 0.5f));
 
     root.AddComponent<W>().Configure(&trail, &contact, &rise);
 }
@@ -154,10 +155,11 @@ Template<WeaponBase> BowPrefab() {
         volume.SetSize({0.12f, 0.3f, 1.5f});
         auto& rise = ChildAt(root, "RiseFeedback", {}).AddComponent<FeedbackPlayer>();
         rise.SetBundleName("NecroficationRise");
-        rise.Add(FeedbackEntry::Flash(Color(0.5f, 1.0f, 0.55f, 0.35f), 0.4f)).Add(FeedbackEntry::Sound("rise"));
+        rise.Add(FeedbackEntry::Flash(Color(0.5f, 1.0f, 0.55f, 0.35f), 0.4f)).Add(FeedbackEntry::Sound("rise", 0.5f));
         auto& shot = ChildAt(root, "ShotFeedback", {}).AddComponent<FeedbackPlayer>();
         shot.SetBundleName("BowShot");
-        shot.Add(FeedbackEntry::Sound("swing", 0.5f)).Add(FeedbackEntry::Haptic(0.2f, 0.04f));
+        // The arrow makes the shot's sound as it leaves; the bow only gives the haptic tick.
+        shot.Add(FeedbackEntry::Haptic(0.2f, 0.04f));
         Bow& bow = root.AddComponent<Bow>();
         bow.Configure(nullptr, nullptr, &rise);
         bow.SetOnShootFeedbacks(&shot);
