@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace bc {
 
@@ -37,12 +38,14 @@ void Scene::EndBuild() {
     std::vector<GameObject*> batch = std::move(_buildStack.back());
     _buildStack.pop_back();
     for (GameObject* go : batch) go->_live = true;
+    // A scene's build is one batch of every object it makes, and a prefab's is its whole
+    // hierarchy: the parent test must not walk the batch once per object.
+    const std::unordered_set<const GameObject*> members(batch.begin(), batch.end());
     // Wake from the batch's top-most objects down, in hierarchy order.
     for (GameObject* go : batch) {
         if (!go->IsAlive()) continue;
         const Transform* parent = go->_transform.Parent();
-        const bool parentInBatch =
-            parent && std::find(batch.begin(), batch.end(), &parent->GetGameObject()) != batch.end();
+        const bool parentInBatch = parent && members.contains(&parent->GetGameObject());
         if (!parentInBatch && go->ActiveInHierarchy()) WakeHierarchy(*go);
     }
 }
