@@ -52,7 +52,7 @@ std::vector<Template<EnemyBase>> Kinds() { return {GruntPrefab(), SpearmanPrefab
 
 }  // namespace
 
-void BuildFightScene(Scene& scene) {
+Player& BuildFightScene(Scene& scene) {
     ApplyLayerMatrix();
     GameObject& managers = scene.CreateObject("Managers");
     scene.CreateObject("ObjectsDestroyer", &managers.GetTransform()).AddComponent<ObjectsDestroyer>();
@@ -94,6 +94,7 @@ void BuildFightScene(Scene& scene) {
     spawner.SetNewSpawnSettings(armed);
 
     HeroFollowCamera(scene, hero.GetTransform(), {0.0f, 12.0f, -9.0f});
+    return hero;
 }
 
 int PopulateFight(int count, float radius) {

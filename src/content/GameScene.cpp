@@ -52,7 +52,7 @@ void PlaceHomeDeposits(Scene& scene, Transform& land) {
     PlaceDeposit(deposits, DepositKind::GemRock, DepositSize::Small, {-8.0f, 0.0f, 17.0f}, -15.0f);
 }
 
-void BuildGround(Scene& scene) {
+GameObject& BuildGround(Scene& scene) {
     GameObject& land = scene.CreateObject("HomeLand");
 
     // One large walkable slab: its top face is y = 0.
@@ -93,6 +93,7 @@ void BuildGround(Scene& scene) {
             .SetCastShadows(false);
     }
     PlaceHomeDeposits(scene, land.GetTransform());
+    return land;
 }
 
 struct Hud {
@@ -140,7 +141,7 @@ void BuildGameScene(Scene& scene) {
     scene.CreateObject("DeveloperKeys", &managers.GetTransform()).AddComponent<DeveloperKeys>();
 
     SetTheMood();
-    BuildGround(scene);
+    GameObject& land = BuildGround(scene);
     const Hud hud = BuildHud(scene);
     BuildServices(scene, managers.GetTransform(), *hud.root);
 
@@ -158,10 +159,11 @@ void BuildGameScene(Scene& scene) {
     ArmHero(hero, {});
     LeadTheArmy(scene, managers.GetTransform(), hero, hud.minions);
 
-    HeroFollowCamera(scene, hero.GetTransform(), {0.0f, 10.0f, -7.0f});
+    const HeroCamera camera = HeroFollowCamera(scene, hero.GetTransform(), {0.0f, 10.0f, -7.0f});
 
-    BuildLevels(scene);
-    BuildWardrobe(scene, hero, *hud.root);
+    const LevelParts levels = BuildLevels(
+        scene, {.land = land, .heroSpawnPlace = spawn.GetTransform(), .hud = hud.root->GetGameObject(), .playCamera = camera.view});
+    BuildWardrobe(scene, hero, *hud.root, levels.wardrobeCamera, levels.canvases);
     // Last on the HUD: open, the menu lies above every other piece of it.
     HudSettingsMenu(scene, *hud.root);
 }

@@ -9,11 +9,9 @@
 #include "content/SceneKit.h"
 #include "enemies/EnemySpawnPoint.h"
 #include "enemies/EnemySpawner.h"
-#include "hero/Player.h"
 #include "necromancy/EnemySummonModule.h"
 #include "persistence/SaveManager.h"
 #include "platform/camera/VirtualCamera.h"
-#include "platform/core/Debug.h"
 #include "platform/feedback/FeedbackPlayer.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -32,7 +30,6 @@
 #include "world/CorridorLevel.h"
 #include "world/HomeLand.h"
 #include "world/LevelSwitcherManager.h"
-#include "world/PortalToArena.h"
 #include "world/SceneLoader.h"
 
 #include <cmath>
@@ -90,21 +87,11 @@ EnemySpawnPoint& SpawnPoint(Scene& scene, Transform* parent, float z, const std:
     return point;
 }
 
-HomeLand& BuildHomeLandRecord(Scene& scene) {
-    GameObject* land = scene.Find("HomeLand");
-    if (!land) {
-        Debug::LogError("Levels: the game scene has no HomeLand object");
-        land = &scene.CreateObject("HomeLand");
-    }
-    // Where he is put when he comes home: where the scene first puts him.
-    GameObject* place = scene.Find("HeroSpawnPlace");
-    if (!place) {
-        place = &scene.CreateObject("HeroSpawnPlace", &land->GetTransform());
-        if (Player* hero = Player::InstanceIfAny()) place->GetTransform().SetPosition(hero->GetTransform().Position());
-    }
-    HomeLand& home = land->AddComponent<HomeLand>();
+HomeLand& BuildHomeLandRecord(const HomeParts& parts) {
+    HomeLand& home = parts.land.AddComponent<HomeLand>();
     LevelBase::Setup setup;
-    setup.playerSpawnPlace = &place->GetTransform();
+    // Where he is put when he comes home: where the scene first puts him.
+    setup.playerSpawnPlace = &parts.heroSpawnPlace;
     home.Configure(std::move(setup));
     return home;
 }
@@ -338,26 +325,16 @@ Screens BuildScreens(Scene& scene) {
     return screens;
 }
 
-VirtualCamera* FindPlayCamera(Scene& scene) {
-    GameObject* go = scene.Find("HeroCamera");
-    VirtualCamera* camera = go ? go->GetComponent<VirtualCamera>() : nullptr;
-    if (!camera) Debug::LogError("Levels: the game scene has no HeroCamera with a virtual camera");
-    return camera;
-}
-
 }  // namespace
 
-void BuildLevels(Scene& scene) {
+LevelParts BuildLevels(Scene& scene, const HomeParts& parts) {
     GameObject& managers = scene.CreateObject("LevelManagers");
     Transform* parent = &managers.GetTransform();
 
-    HomeLand& home = BuildHomeLandRecord(scene);
+    HomeLand& home = BuildHomeLandRecord(parts);
     std::vector<CorridorLevel*> corridors;
     for (const CorridorPlan& plan : CorridorPlans()) corridors.push_back(&BuildCorridor(scene, plan));
-    BuildHomeSites(scene, corridors);
-    std::vector<PortalBase*> portals;
-    for (PortalToArena* portal : scene.FindObjectsOfType<PortalToArena>(true)) portals.push_back(portal);
-    home.SetPortals(std::move(portals));
+    home.SetPortals(BuildHomeSites(scene, parts.land.GetTransform(), corridors));
 
     LevelSwitcherManager& switcher = scene.CreateObject("LevelSwitcherManager", parent).AddComponent<LevelSwitcherManager>();
     switcher.Configure(&home, TeleportParticlesTemplate());
@@ -370,29 +347,30 @@ void BuildLevels(Scene& scene) {
 
     const Screens screens = BuildScreens(scene);
     CanvasesManager::Setup canvases;
-    canvases.inGameUi = scene.Find("HUD");
-    if (!canvases.inGameUi) Debug::LogError("Levels: the game scene has no HUD");
+    canvases.inGameUi = &parts.hud;
     canvases.looseWindow = screens.looseWindow;
     canvases.vignetta = screens.vignetta;
     // The wardrobe window comes with the wardrobe.
-    scene.CreateObject("CanvasesManager", parent).AddComponent<CanvasesManager>().Configure(canvases);
+    CanvasesManager& canvasesManager = scene.CreateObject("CanvasesManager", parent).AddComponent<CanvasesManager>();
+    canvasesManager.Configure(canvases);
     scene.CreateObject("DamageNumbers", parent).AddComponent<DamageNumbers>();
     screens.home->OnClick.Add(switcher, [&switcher] { switcher.ChangeLevelToHome(); });
     screens.restart->OnClick.Add(loader, [&loader] { loader.ReloadGameScene(0.0f); });
 
     // The play camera wins over the wardrobe camera, which waits by the wardrobe's place.
-    VirtualCamera* playCamera = FindPlayCamera(scene);
-    if (playCamera) playCamera->SetPriority(20);
-    GameObject& wardrobeCamera = scene.CreateObject("WardrobeCamera");
-    wardrobeCamera.GetTransform().SetPosition({14.0f, 3.2f, 6.0f});
-    wardrobeCamera.GetTransform().SetRotation(Quaternion::LookRotation({0.0f, -0.35f, 1.0f}));
-    wardrobeCamera.AddComponent<VirtualCamera>().SetPriority(0);
+    parts.playCamera.SetPriority(20);
+    GameObject& wardrobeCameraObject = scene.CreateObject("WardrobeCamera");
+    wardrobeCameraObject.GetTransform().SetPosition({14.0f, 3.2f, 6.0f});
+    wardrobeCameraObject.GetTransform().SetRotation(Quaternion::LookRotation({0.0f, -0.35f, 1.0f}));
+    VirtualCamera& wardrobeCamera = wardrobeCameraObject.AddComponent<VirtualCamera>();
+    wardrobeCamera.SetPriority(0);
     GameObject& cameraManager = scene.CreateObject("CameraManager", parent);
     FeedbackPlayer& fader = cameraManager.AddComponent<FeedbackPlayer>();
     fader.SetBundleName("RoundedFade");
     // Closed before the wardrobe trip cuts the camera (0.3 s in), and held past it.
     fader.Add(FeedbackEntry::Fade(Color::Black(), 0.25f, 0.35f, true));
-    cameraManager.AddComponent<CameraManager>().Configure(playCamera, wardrobeCamera.GetComponent<VirtualCamera>(), &fader);
+    cameraManager.AddComponent<CameraManager>().Configure(&parts.playCamera, &wardrobeCamera, &fader);
+    return {.wardrobeCamera = wardrobeCamera, .canvases = canvasesManager};
 }
 
 bool EnterLevel(const std::string& name) {

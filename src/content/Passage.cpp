@@ -162,10 +162,10 @@ Barrier& BuildBarrier(Scene& scene, Transform* level, Vector3 localPosition, flo
 
 std::vector<int> HomeSitePrices() { return {std::begin(SitePrices), std::end(SitePrices)}; }
 
-void BuildHomeSites(Scene& scene, const std::vector<CorridorLevel*>& corridors) {
-    GameObject* land = scene.Find("HomeLand");
-    Transform* parent = land ? &land->GetTransform() : nullptr;
+std::vector<PortalBase*> BuildHomeSites(Scene& scene, Transform& land, const std::vector<CorridorLevel*>& corridors) {
+    Transform* parent = &land;
     std::vector<ConstructionManager*> order;
+    std::vector<PortalBase*> portals;
     const size_t count = std::min(corridors.size(), std::size(SitePrices));
     for (size_t i = 0; i < count; ++i) {
         const std::string name = "Portal-" + corridors[i]->GetGameObject().Name();
@@ -201,8 +201,10 @@ void BuildHomeSites(Scene& scene, const std::vector<CorridorLevel*>& corridors) 
         manager.Configure(std::move(setup));
         portal.Configure(&swirl, &manager, &area);
         order.push_back(&manager);
+        portals.push_back(&portal);
     }
     scene.CreateObject("ConstructionOrder").AddComponent<ConstructionOrder>().SetConstructionManagers(std::move(order));
+    return portals;
 }
 
 }  // namespace bc::content

@@ -13,7 +13,9 @@ class EnemySpawnPoint;
 class ExitPortal;
 class HarvestableUnitBase;
 class PlayerWaitArea;
+class PortalBase;
 class PortalToArena;
+class Transform;
 }  // namespace bc
 
 // The pieces that take the hero through a pass: home-land portals and their construction sites,
@@ -33,9 +35,10 @@ ExitPortal& BuildExitPortal(Scene& scene, Transform* level, Vector3 localPositio
 Barrier& BuildBarrier(Scene& scene, Transform* level, Vector3 localPosition, float width,
                       std::vector<EnemySpawnPoint*> points, std::vector<HarvestableUnitBase*> deposits);
 
-/// The home land's construction sites in their building order, each building a portal to the
-/// next corridor of `corridors` (the first site is free), and the order that opens them.
-void BuildHomeSites(Scene& scene, const std::vector<CorridorLevel*>& corridors);
+/// The home land's construction sites under `land` in their building order, each building a portal
+/// to the next corridor of `corridors` (the first site is free), and the order that opens them.
+/// Returns the portals, in the sites' order.
+std::vector<PortalBase*> BuildHomeSites(Scene& scene, Transform& land, const std::vector<CorridorLevel*>& corridors);
 
 /// Prices of the home land's sites, in building order.
 std::vector<int> HomeSitePrices();

@@ -35,16 +35,16 @@ GameObject& MainCamera(Scene& scene) {
     return main;
 }
 
-FollowCamera& HeroFollowCamera(Scene& scene, Transform& target, Vector3 offset) {
+HeroCamera HeroFollowCamera(Scene& scene, Transform& target, Vector3 offset) {
     MainCamera(scene);
     GameObject& camera = scene.CreateObject("HeroCamera");
-    camera.AddComponent<VirtualCamera>();
+    VirtualCamera& view = camera.AddComponent<VirtualCamera>();
     FollowCamera& follow = camera.AddComponent<FollowCamera>();
     follow.SetOffset(offset);
     follow.SetTarget(&target);
     // After the follow step, so the walls it fades are those between him and the camera's new place.
     camera.AddComponent<OcclusionFader>().SetTarget(&target);
-    return follow;
+    return {view, follow};
 }
 
 Canvas& ScreenCanvas(Scene& scene, const char* name, int sortOrder) {

@@ -14,6 +14,7 @@ class RectTransform;
 class Scene;
 class Text;
 class Transform;
+class VirtualCamera;
 }  // namespace bc
 
 // Pieces the playable scenes share: the walkable ground, the cameras and the HUD's elements.
@@ -28,8 +29,13 @@ GameObject& WalkableGround(Scene& scene, Transform* parent, float width, float l
 
 /// "MainCamera", the object the camera brain places at the view of the live virtual camera.
 GameObject& MainCamera(Scene& scene);
+/// The two parts of "HeroCamera" that scenes wire: its virtual camera and the follow that moves it.
+struct HeroCamera {
+    VirtualCamera& view;
+    FollowCamera& follow;
+};
 /// The main camera and "HeroCamera", a virtual camera that follows `target` at `offset`.
-FollowCamera& HeroFollowCamera(Scene& scene, Transform& target, Vector3 offset);
+HeroCamera HeroFollowCamera(Scene& scene, Transform& target, Vector3 offset);
 
 /// The area every game screen is laid out to fit, in reference pixels. Screen canvases match its
 /// width on a portrait window and its height on a landscape one, so the whole square is always

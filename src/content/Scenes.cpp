@@ -24,19 +24,18 @@ void RegisterScenes(Engine& engine) {
     engine.RegisterScene(GameScene, "game", BuildGameScene);
     // Scripted necromancy scenes: Space raises skeletons, Q sends one leaping to its end.
     engine.RegisterScene(ShowcaseScene, "showcase", BuildShowcaseScene);
-    engine.RegisterScene(10, "gallery", BuildGallery);
-    engine.RegisterScene(11, "gallery-stress", BuildGalleryStress);
+    engine.RegisterScene(GalleryScene, "gallery", BuildGallery);
+    engine.RegisterScene(GalleryStressScene, "gallery-stress", BuildGalleryStress);
     // The development fight: every enemy kind against the armed hero.
-    engine.RegisterScene(12, "fight", BuildFightScene);
+    engine.RegisterScene(FightScene, "fight", BuildFightScene);
     // The same arena with 200 enemies around an immune hero from the start: the frame-rate bench.
-    engine.RegisterScene(13, "fight-horde", [](Scene& scene) {
-        BuildFightScene(scene);
+    engine.RegisterScene(FightHordeScene, "fight-horde", [](Scene& scene) {
+        Player& hero = BuildFightScene(scene);
         PopulateFight(200, 17.0f);
-        Player& hero = Player::Instance();
         hero.Stats()->Configure(&hero, nullptr, 250.0f, true);
     });
     // The endless arena on its own: ground that grows around the hero and goes far behind him.
-    engine.RegisterScene(14, "arena", BuildArenaScene);
+    engine.RegisterScene(ArenaScene, "arena", BuildArenaScene);
 }
 
 std::vector<std::string> SceneLevelNames(const std::string& sceneName) {

@@ -7,11 +7,18 @@
 
 namespace bc::content {
 
-/// Scene indices of the game.
-enum SceneIndex : int { GameScene = 1, ShowcaseScene = 2 };
+/// Scene indices of the game, each with the name `--scene` takes.
+enum SceneIndex : int {
+    GameScene = 1,           ///< "game": the home land, its portals and the corridors behind them
+    ShowcaseScene = 2,       ///< "showcase": scripted necromancy
+    GalleryScene = 10,       ///< "gallery": every drawing feature
+    GalleryStressScene = 11, ///< "gallery-stress": the renderer's load test
+    FightScene = 12,         ///< "fight": every enemy kind against the armed hero
+    FightHordeScene = 13,    ///< "fight-horde": the fight with 200 enemies around an immune hero
+    ArenaScene = 14,         ///< "arena": the endless arena on its own
+};
 
-/// Registers every scene builder with the engine: 1 "game", 2 "showcase", and the development
-/// scenes by name.
+/// Registers every scene of `SceneIndex` with the engine under its index and name.
 void RegisterScenes(Engine& engine);
 /// The fight levels `--level` can enter in scene `sceneName` (empty for a scene without levels);
 /// known before anything is built, so a bad command line is refused before the data folder is touched.

@@ -9,7 +9,6 @@
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/camera/VirtualCamera.h"
-#include "platform/core/Debug.h"
 #include "platform/core/Scene.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -275,7 +274,7 @@ Transform& BuildCorner(Scene& scene) {
 
 }  // namespace
 
-void BuildWardrobe(Scene& scene, Player& hero, Transform& hud) {
+void BuildWardrobe(Scene& scene, Player& hero, Transform& hud, VirtualCamera& wardrobeCamera, CanvasesManager& canvases) {
     RegisterIcons();
     Transform& corner = BuildCorner(scene);
     InventoryChest& chest = BuildChest(scene, corner);
@@ -283,11 +282,8 @@ void BuildWardrobe(Scene& scene, Player& hero, Transform& hud) {
     GameObject& drop = ChildAt(scene, "ArmorDropPoint", &chest.GetTransform(), {0, 0.9f, 0});
 
     // The wardrobe camera frames him from the front, high in the picture above the window.
-    if (GameObject* camera = scene.Find("WardrobeCamera"))
-        camera->GetTransform().SetPositionAndRotation(Corner + WardrobeCameraOffset,
-                                                      Quaternion::LookRotation(WardrobeCameraLook - WardrobeCameraOffset));
-    else
-        Debug::LogError("Wardrobe: the game scene has no WardrobeCamera");
+    wardrobeCamera.GetTransform().SetPositionAndRotation(Corner + WardrobeCameraOffset,
+                                                         Quaternion::LookRotation(WardrobeCameraLook - WardrobeCameraOffset));
 
     Window window = BuildWindow(scene);
     GameObject& managers = scene.CreateObject("Wardrobe");
@@ -317,7 +313,6 @@ void BuildWardrobe(Scene& scene, Player& hero, Transform& hud) {
     window.root->AddComponent<InventoryMainWindow>().Configure(&manager);
     managers.AddComponent<InventoryTeleportationModule>().Configure(&stand.GetTransform());
 
-    CanvasesManager& canvases = CanvasesManager::Instance();
     canvases.SetInventoryWindow(window.root);
     window.close->OnClick.Add(canvases, [&canvases] { canvases.OpenInventoryUI(false); });
 
