@@ -359,18 +359,16 @@ void BuildEnemy(GameObject& root, const Kind& kind) {
     } else {
         attack = &root.AddComponent<EnemyAttack>();
     }
-    attack->Configure(&base, kind.damage, kind.attackRange);
+    attack->Configure({.enemyBase = &base, .damage = kind.damage, .attackRange = kind.attackRange});
     auto& mover = root.AddComponent<EnemyAgentMover>();
-    mover.Configure(&driver, &base, &agent, 10.0f, kind.speed);
+    mover.Configure(
+        {.animator = &driver, .enemyBase = &base, .agent = &agent, .triggerRange = 10.0f, .maxSpeed = kind.speed});
     auto& flash = root.AddComponent<EnemyDamageIndication>();
-    EnemyDamageIndication::Config flashConfig;
-    flashConfig.meshRenderer = &bodyRenderer;
-    flashConfig.armorParts = armor;
-    flashConfig.colorToPunch = Color(1.0f, 0.35f, 0.3f);
-    flash.Configure(flashConfig);
+    flash.Configure({.meshRenderer = &bodyRenderer, .armorParts = armor, .colorToPunch = Color(1.0f, 0.35f, 0.3f)});
     auto& equipment = root.AddComponent<EnemyEquipment>();
     equipment.Configure(&weapon.GetTransform());
-    root.AddComponent<EnemyVisualEffectsManager>().Configure(&bodyRenderer, EnemyHitParticles(), kind.looks);
+    root.AddComponent<EnemyVisualEffectsManager>().Configure(
+        {.meshRenderer = &bodyRenderer, .damageParticles = EnemyHitParticles(), .enemyMaterials = kind.looks});
     root.AddComponent<Outline>().SetOutlineColor(Color::Hex(0x151018));
 
     // The health bar floats over the head; it sits on its own child so that it can shrink away.

@@ -12,13 +12,12 @@
 
 namespace bc {
 
-void EnemyAgentMover::Configure(EnemyAnimatorBase* animator, EnemyBase* enemyBase, NavMeshAgent* agent,
-                                float triggerRange, float maxSpeed) {
-    _enemyAnimator = animator;
-    _enemyBase = enemyBase;
-    _agent.Reset(agent);
-    _triggerRange = triggerRange;
-    _maxSpeed = maxSpeed;
+void EnemyAgentMover::Configure(const Config& config) {
+    _enemyAnimator = config.animator;
+    _enemyBase = config.enemyBase;
+    _agent.Reset(config.agent);
+    _triggerRange = config.triggerRange;
+    _maxSpeed = config.maxSpeed;
 }
 
 void EnemyAgentMover::Start() {

@@ -17,8 +17,16 @@ public:
     /// The hero's distance from which an enemy walks at twice its speed.
     static constexpr float CatchUpDistance = 20.0f;
 
-    void Configure(EnemyAnimatorBase* animator, EnemyBase* enemyBase, NavMeshAgent* agent, float triggerRange = 10.0f,
-                   float maxSpeed = 4.0f);
+    /// What the prefab builder wires. The pointers are components of this enemy's own hierarchy.
+    struct Config {
+        EnemyAnimatorBase* animator = nullptr;
+        EnemyBase* enemyBase = nullptr;
+        NavMeshAgent* agent = nullptr;
+        float triggerRange = 10.0f;  ///< the hero, or a nearer minion, is noticed within it
+        float maxSpeed = 4.0f;       ///< units per second, before the catch-up doubling
+    };
+    /// Called once by the prefab builder, before the object wakes.
+    void Configure(const Config& config);
 
     bool IsMoving() const { return _isMoving; }
     /// While false no new destination is given to the agent.

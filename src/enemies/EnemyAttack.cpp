@@ -11,10 +11,10 @@
 
 namespace bc {
 
-void EnemyAttack::Configure(EnemyBase* enemyBase, float damage, float attackRange) {
-    _enemyBase = enemyBase;
-    _damage = damage;
-    _attackRange = attackRange;
+void EnemyAttack::Configure(const Config& config) {
+    _enemyBase = config.enemyBase;
+    _damage = config.damage;
+    _attackRange = config.attackRange;
 }
 
 void EnemyAttack::SetTargetToAttack(IDamageable* target) {

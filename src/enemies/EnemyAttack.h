@@ -14,7 +14,14 @@ class EnemyAttack : public Component {
 public:
     static constexpr float AnimationCallDelay = 2.0f;
 
-    void Configure(EnemyBase* enemyBase, float damage, float attackRange = 4.0f);
+    /// What the prefab builder wires. `enemyBase` is this enemy's own.
+    struct Config {
+        EnemyBase* enemyBase = nullptr;
+        float damage = 0.0f;
+        float attackRange = 4.0f;  ///< a target nearer than this is swung at
+    };
+    /// Called once by the prefab builder, before the object wakes.
+    void Configure(const Config& config);
 
     IDamageable* TargetToAttack() const { return _targetToAttack.Get(); }
     /// Stores the target; clearing it also forgets the target's transform.

@@ -13,11 +13,11 @@ namespace {
 constexpr float FlashSeconds = 0.3f;
 }  // namespace
 
-void EnemyDamageIndication::Configure(Config config) {
+void EnemyDamageIndication::Configure(const Config& config) {
     _looseEquipmentParts.clear();
     for (Rigidbody* part : config.looseEquipmentParts) _looseEquipmentParts.emplace_back(part);
-    _onDamageParticles = std::move(config.onDamageParticles);
-    _onDamageParts = std::move(config.onDamageParts);
+    _onDamageParticles = config.onDamageParticles;
+    _onDamageParts = config.onDamageParts;
     _meshRenderer.Reset(config.meshRenderer);
     _armorParts.clear();
     for (Renderer* r : config.armorParts) _armorParts.emplace_back(r);

@@ -30,7 +30,8 @@ public:
         std::vector<Renderer*> armorParts;
         Color colorToPunch = Color::White();
     };
-    void Configure(Config config);
+    /// Called once by the prefab builder, before the object wakes.
+    void Configure(const Config& config);
 
     /// Flashes body and armour: 0.3 s to the punch colour, 0.3 s back to their own colours (each
     /// part of the body to its own).

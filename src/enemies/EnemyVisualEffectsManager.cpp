@@ -6,11 +6,10 @@
 
 namespace bc {
 
-void EnemyVisualEffectsManager::Configure(Renderer* meshRenderer, Template<ParticleSystem> damageParticles,
-                                          std::vector<Color> enemyMaterials) {
-    _meshRenderer = meshRenderer;
-    _damageParticles = std::move(damageParticles);
-    _enemyMaterials = std::move(enemyMaterials);
+void EnemyVisualEffectsManager::Configure(const Config& config) {
+    _meshRenderer = config.meshRenderer;
+    _damageParticles = config.damageParticles;
+    _enemyMaterials = config.enemyMaterials;
 }
 
 void EnemyVisualEffectsManager::OnEnable() { SetRandomMaterial(); }

@@ -14,9 +14,14 @@ class Renderer;
 /// Gives each enemy one of its kind's looks at random, and plays the hit effect.
 class EnemyVisualEffectsManager : public Component {
 public:
-    /// `meshRenderer`: the body (all parts tinted together); `enemyMaterials`: the looks to pick
-    /// from (empty keeps the template's look); `damageParticles`: the hit effect.
-    void Configure(Renderer* meshRenderer, Template<ParticleSystem> damageParticles, std::vector<Color> enemyMaterials);
+    /// What the prefab builder wires.
+    struct Config {
+        Renderer* meshRenderer = nullptr;           ///< the body (all parts tinted together), this enemy's own
+        Template<ParticleSystem> damageParticles;   ///< the hit effect
+        std::vector<Color> enemyMaterials;          ///< the looks to pick from; empty keeps the template's look
+    };
+    /// Called once by the prefab builder, before the object wakes.
+    void Configure(const Config& config);
 
     /// Plays a copy of the hit effect on the enemy; the copy removes itself after its duration.
     void ShowDamage();

@@ -89,7 +89,7 @@ inline Template<EnemyBase> TestEnemyTemplate(TestEnemyKind kind = {}) {
         auto& driver = root.AddComponent<EnemyAnimatorBase>();
         driver.Configure(&animator);
         EnemyAttack& attack = kind.boss ? root.AddComponent<BossMeleeAttack>() : root.AddComponent<EnemyAttack>();
-        attack.Configure(&base, kind.damage, kind.attackRange);
+        attack.Configure({.enemyBase = &base, .damage = kind.damage, .attackRange = kind.attackRange});
         auto& flash = root.AddComponent<EnemyDamageIndication>();
         auto& equipment = root.AddComponent<EnemyEquipment>();
 
@@ -156,7 +156,11 @@ inline Template<EnemyBase> TestEnemyTemplate(TestEnemyKind kind = {}) {
         if (kind.withAgent) {
             auto& agent = root.AddComponent<NavMeshAgent>();
             auto& mover = root.AddComponent<EnemyAgentMover>();
-            mover.Configure(&driver, &base, &agent, kind.triggerRange, kind.maxSpeed);
+            mover.Configure({.animator = &driver,
+                            .enemyBase = &base,
+                            .agent = &agent,
+                            .triggerRange = kind.triggerRange,
+                            .maxSpeed = kind.maxSpeed});
             config.agentMover = &mover;
         }
         base.Configure(config);
