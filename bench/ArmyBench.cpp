@@ -66,7 +66,7 @@ struct ArmyFight {
         for (const Ref<EnemyBase>& e : EnemySpawner::Instance().GetCreatedEnemiesList())
             if (EnemyBase* enemy = e.Get()) enemy->SetCurrentHp(Undying);
         Player& hero = Player::Instance();
-        hero.Stats()->Configure(&hero, nullptr, 250.0f, true);
+        hero.Stats()->Configure({.player = &hero, .isImmuneToDamage = true});
         PlayerSummonedManager& roster = *hero.PlayerSummonedManager();
         const Template<SummonedBase> kinds[] = {content::GruntMinionPrefab(), content::SpearmanMinionPrefab(),
                                                 content::BruteMinionPrefab(), content::GruntMinionPrefab()};

@@ -34,7 +34,7 @@ struct Fight {
         engine.LoadNow(engine.SceneIndexByName("fight"));
         living = content::PopulateFight(count, std::min(1.2f * std::sqrt(float(count)), 32.0f));
         Player& hero = Player::Instance();
-        hero.Stats()->Configure(&hero, nullptr, 250.0f, true);
+        hero.Stats()->Configure({.player = &hero, .isImmuneToDamage = true});
         // Let the agents join the crowd and the fight start before measuring.
         for (int i = 0; i < 60; ++i) engine.Frame(Frame);
     }

@@ -447,10 +447,21 @@ Template<Player> HeroPrefab(const HeroSceneLinks& links) {
         modules.harvestModule = digging.harvestModule;
         modules.backpack = digging.backpack;
         modules.equipmentManager = &equipment;
-        player.Configure(modules, links.moneyCountText, links.gemCountText, links.money, links.gems);
-        unitAnimator.Configure(&player, HeroMeleeController(), HeroBowController(), &armsRig);
-        stats.Configure(&player, links.healthBar);
-        mover.Configure(HeroMoveSpeed, HeroRotationSpeed, links.joystick, &unitAnimator, nullptr, &controller);
+        player.Configure({.modules = modules,
+                          .moneyCountText = links.moneyCountText,
+                          .gemCountText = links.gemCountText,
+                          .money = links.money,
+                          .gems = links.gems});
+        unitAnimator.Configure({.player = &player,
+                                .meleeController = HeroMeleeController(),
+                                .rangedController = HeroBowController(),
+                                .armsRig = &armsRig});
+        stats.Configure({.player = &player, .hpSlider = links.healthBar});
+        mover.Configure({.moveSpeed = HeroMoveSpeed,
+                         .rotationSpeed = HeroRotationSpeed,
+                         .joystick = links.joystick,
+                         .animator = &unitAnimator,
+                         .controller = &controller});
         flash.Configure(&body);
         const auto bone = [&root](const char* path) { return root.GetTransform().Find(path); };
         equipment.Configure({.player = &player,

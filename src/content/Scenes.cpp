@@ -32,7 +32,7 @@ void RegisterScenes(Engine& engine) {
     engine.RegisterScene(FightHordeScene, "fight-horde", [](Scene& scene) {
         Player& hero = BuildFightScene(scene);
         PopulateFight(200, 17.0f);
-        hero.Stats()->Configure(&hero, nullptr, 250.0f, true);
+        hero.Stats()->Configure({.player = &hero, .isImmuneToDamage = true});
     });
     // The endless arena on its own: ground that grows around the hero and goes far behind him.
     engine.RegisterScene(ArenaScene, "arena", BuildArenaScene);

@@ -175,7 +175,9 @@ PlayerAttackModule& ArmHero(Player& hero, const Template<WeaponBase>& weapon, fl
     range.SetEnabled(false);
     AttackRadius& disc = Instantiate(AttackRadiusDiscPrefab(), &root.GetTransform());
     disc.GetTransform().SetLocalPosition({0.0f, 0.03f, 0.0f});
-    disc.Configure(disc.GetGameObject().GetComponent<Image>(), &attack, bowAttackRange);
+    disc.Configure({.attackRangeImage = disc.GetGameObject().GetComponent<Image>(),
+                    .attackModule = &attack,
+                    .bowAttackRange = bowAttackRange});
 
     PlayerAttackModule::Config config;
     config.meleeAttack = &melee;
@@ -186,7 +188,7 @@ PlayerAttackModule& ArmHero(Player& hero, const Template<WeaponBase>& weapon, fl
     config.aimObject = aim;
     config.defaultDamage = defaultDamage;
     attack.Configure(config);
-    melee.Configure(&attack, hero.GetPlayerMover(), 3.0f);
+    melee.Configure({.attackModule = &attack, .playerMovement = hero.GetPlayerMover(), .attackRange = 3.0f});
     range.Configure({.attackModule = &attack,
                      .playerMovement = hero.GetPlayerMover(),
                      .missile = ArrowPrefab(),

@@ -7,10 +7,10 @@
 
 namespace bc {
 
-void AttackRadius::Configure(Image* attackRangeImage, PlayerAttackModule* attackModule, float bowAttackRange) {
-    _attackRangeImage = attackRangeImage;
-    _playerAttackModule = attackModule;
-    _bowAttackRange = bowAttackRange;
+void AttackRadius::Configure(const Config& config) {
+    _attackRangeImage = config.attackRangeImage;
+    _playerAttackModule = config.attackModule;
+    _bowAttackRange = config.bowAttackRange;
 }
 
 void AttackRadius::Start() {

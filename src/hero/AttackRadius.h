@@ -12,9 +12,16 @@ class PlayerAttackModule;
 /// the bow or loses his target, and out when he gets one or switches to melee.
 class AttackRadius : public Component {
 public:
-    /// `bowAttackRange`: the reach the disc's scale is multiplied by (a disc drawn for a reach of 1
-    /// shows it) when the attack module has no bow attack; with one, the bow's own reach is used.
-    void Configure(Image* attackRangeImage, PlayerAttackModule* attackModule, float bowAttackRange);
+    /// What arming the hero wires: the disc's own image and the hero's attack module.
+    struct Config {
+        Image* attackRangeImage = nullptr;
+        PlayerAttackModule* attackModule = nullptr;
+        /// The reach the disc's scale is multiplied by (a disc drawn for a reach of 1 shows it) when
+        /// the attack module has no bow attack; with one, the bow's own reach is used.
+        float bowAttackRange = 1.0f;
+    };
+    /// Called once when the hero is armed.
+    void Configure(const Config& config);
 
     /// true fades to half-transparent in 2 s, false to invisible; the same fade again does nothing,
     /// the opposite one takes over at the current colour.

@@ -9,12 +9,12 @@
 
 namespace bc {
 
-void Player::Configure(const Modules& modules, Text* moneyCountText, Text* gemCountText, float money, float gems) {
-    _modules = modules;
-    _moneyCountText = moneyCountText;
-    _gemCountText = gemCountText;
-    _moneyCount = money;
-    _gemCount = gems;
+void Player::Configure(const Config& config) {
+    _modules = config.modules;
+    _moneyCountText.Reset(config.moneyCountText);
+    _gemCountText.Reset(config.gemCountText);
+    _moneyCount = config.money;
+    _gemCount = config.gems;
 }
 
 void Player::Start() {
@@ -30,8 +30,9 @@ void Player::SetMoneyCount(float value) {
 }
 
 void Player::PunchMoneyCounter() {
-    if (!_moneyCountText) return;
-    Transform& label = _moneyCountText->GetTransform();
+    Text* text = _moneyCountText.Get();
+    if (!text) return;
+    Transform& label = text->GetTransform();
     // Coins come in quick runs: each punch starts again from rest, so the label never drifts.
     tween::Kill(label);
     label.SetLocalScale(Vector3::One());
@@ -44,11 +45,11 @@ void Player::SetGemCount(float value) {
 }
 
 void Player::RewriteMoneyText() {
-    if (_moneyCountText) _moneyCountText->SetText("Money: " + Mathf::FloatToString(_moneyCount));
+    if (Text* text = _moneyCountText.Get()) text->SetText("Money: " + Mathf::FloatToString(_moneyCount));
 }
 
 void Player::RewriteGemText() {
-    if (_gemCountText) _gemCountText->SetText("Gem: " + Mathf::FloatToString(_gemCount));
+    if (Text* text = _gemCountText.Get()) text->SetText("Gem: " + Mathf::FloatToString(_gemCount));
 }
 
 void Player::ResetValues() {

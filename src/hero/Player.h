@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Ref.h"
 #include "platform/core/Singleton.h"
 
 namespace bc {
@@ -31,7 +32,17 @@ public:
         PlayerEquipmentManager* equipmentManager = nullptr;
     };
 
-    void Configure(const Modules& modules, Text* moneyCountText, Text* gemCountText, float money, float gems);
+    /// What the prefab builder wires: the hero's own modules, the HUD's counters (other roots, may
+    /// be missing or destroyed first) and the purse he starts with.
+    struct Config {
+        Modules modules;
+        Text* moneyCountText = nullptr;
+        Text* gemCountText = nullptr;
+        float money = 0.0f;
+        float gems = 0.0f;
+    };
+    /// Called once by the prefab builder, before the object wakes.
+    void Configure(const Config& config);
 
     PlayerAttackModule* AttackModule() const { return _modules.attackModule; }
     /// For arming a hero built without one (development scenes, tests).
@@ -71,8 +82,8 @@ private:
     Modules _modules;
     float _moneyCount = 0.0f;
     float _gemCount = 0.0f;
-    Text* _moneyCountText = nullptr;
-    Text* _gemCountText = nullptr;
+    Ref<Text> _moneyCountText;
+    Ref<Text> _gemCountText;
 };
 
 }  // namespace bc

@@ -17,10 +17,10 @@ namespace {
 UnitAnimator* HeroAnimator() { return Player::Instance().UnitAnimator(); }
 }  // namespace
 
-void PlayerMeleeAttack::Configure(PlayerAttackModule* attackModule, PlayerMover* playerMovement, float attackRange) {
-    _playerAttackModule = attackModule;
-    _playerMovement = playerMovement;
-    _attackRange = attackRange;
+void PlayerMeleeAttack::Configure(const Config& config) {
+    _playerAttackModule = config.attackModule;
+    _playerMovement = config.playerMovement;
+    _attackRange = config.attackRange;
 }
 
 void PlayerMeleeAttack::Start() { _playerStats = Player::Instance().Stats(); }

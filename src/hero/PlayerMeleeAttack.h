@@ -18,7 +18,14 @@ class PlayerMeleeAttack : public Component {
 public:
     static constexpr float AnimationCallDelay = 2.0f;
 
-    void Configure(PlayerAttackModule* attackModule, PlayerMover* playerMovement, float attackRange = 3.0f);
+    /// What arming the hero wires: his attack module and his mover.
+    struct Config {
+        PlayerAttackModule* attackModule = nullptr;
+        PlayerMover* playerMovement = nullptr;
+        float attackRange = 3.0f;
+    };
+    /// Called once when the hero is armed.
+    void Configure(const Config& config);
 
     float AttackRange() const { return _attackRange; }
     /// A weapon touches `enemyToDamage`: hurts it when not paused, allowed to attack, standing,

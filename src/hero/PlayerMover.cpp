@@ -11,22 +11,25 @@
 
 namespace bc {
 
-void PlayerMover::Configure(float moveSpeed, float rotationSpeed, bc::Joystick* joystick, UnitAnimator* animator,
-                            PlayerAttackModule* attackModule, CharacterController* controller) {
-    _moveSpeed = moveSpeed;
-    _rotationSpeed = rotationSpeed;
-    _joystick = joystick;
-    _animator = animator;
-    _playerAttackModule = attackModule;
-    _myController = controller;
+void PlayerMover::Configure(const Config& config) {
+    _moveSpeed = config.moveSpeed;
+    _rotationSpeed = config.rotationSpeed;
+    _joystick.Reset(config.joystick);
+    _animator = config.animator;
+    _playerAttackModule = config.attackModule;
+    _myController = config.controller;
 }
 
-bool PlayerMover::IsPlayerMoving() const { return _joystick && _joystick->Direction().Magnitude() > 0.0f; }
+bool PlayerMover::IsPlayerMoving() const {
+    const bc::Joystick* joystick = _joystick.Get();
+    return joystick && joystick->Direction().Magnitude() > 0.0f;
+}
 
 void PlayerMover::FixedUpdate() {
     if (PauseManager::IsPaused) return;
 
-    const Vector2 stick = _joystick ? _joystick->Direction() : Vector2{};
+    const bc::Joystick* joystick = _joystick.Get();
+    const Vector2 stick = joystick ? joystick->Direction() : Vector2{};
     const Vector3 d = Vector3{stick.x, 0.0f, stick.y}.Normalized();
     const float step = Time::FixedDeltaTime();
 

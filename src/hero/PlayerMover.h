@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
 
 #include <functional>
@@ -16,11 +17,20 @@ class UnitAnimator;
 /// face his target while he has one (walking sideways or backwards), else to face his walk.
 class PlayerMover : public Component {
 public:
-    void Configure(float moveSpeed, float rotationSpeed, Joystick* joystick, UnitAnimator* animator,
-                   PlayerAttackModule* attackModule, CharacterController* controller);
+    /// What the prefab builder wires: the HUD's joystick (another root) and the hero's own parts.
+    struct Config {
+        float moveSpeed = 5.0f;      ///< units per second
+        float rotationSpeed = 10.0f;
+        bc::Joystick* joystick = nullptr;
+        UnitAnimator* animator = nullptr;
+        PlayerAttackModule* attackModule = nullptr;
+        CharacterController* controller = nullptr;
+    };
+    /// Called once by the prefab builder, before the object wakes.
+    void Configure(const Config& config);
 
     CharacterController* MyController() const { return _myController; }
-    bc::Joystick* Joystick() const { return _joystick; }
+    bc::Joystick* Joystick() const { return _joystick.Get(); }
     /// True for any non-zero stick, even one too small to give a walk direction.
     bool IsPlayerMoving() const;
     /// Puts the hero at `target`'s world position; the rotation stays.
@@ -42,7 +52,7 @@ private:
 
     float _moveSpeed = 5.0f;
     float _rotationSpeed = 10.0f;
-    bc::Joystick* _joystick = nullptr;
+    Ref<bc::Joystick> _joystick;
     UnitAnimator* _animator = nullptr;
     PlayerAttackModule* _playerAttackModule = nullptr;
     CharacterController* _myController = nullptr;

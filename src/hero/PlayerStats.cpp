@@ -15,11 +15,11 @@
 
 namespace bc {
 
-void PlayerStats::Configure(Player* player, ProgressBar* hpSlider, float defaultMaxHealth, bool isImmuneToDamage) {
-    _player = player;
-    _hpSlider = hpSlider;
-    _defaultMaxHealth = defaultMaxHealth;
-    _isImmuneToDamage = isImmuneToDamage;
+void PlayerStats::Configure(const Config& config) {
+    _player = config.player;
+    _hpSlider.Reset(config.hpSlider);
+    _defaultMaxHealth = config.defaultMaxHealth;
+    _isImmuneToDamage = config.isImmuneToDamage;
 }
 
 void PlayerStats::Start() {
@@ -29,12 +29,12 @@ void PlayerStats::Start() {
 
 void PlayerStats::SetMaxHealth(float value) {
     _maxHealth = value;
-    if (_hpSlider) _hpSlider->Set(0.0f, value, value);
+    if (ProgressBar* bar = _hpSlider.Get()) bar->Set(0.0f, value, value);
 }
 
 void PlayerStats::SetCurrentHealth(float value) {
     _currentHealth = value;
-    if (_hpSlider) _hpSlider->Set(0.0f, _maxHealth, value);
+    if (ProgressBar* bar = _hpSlider.Get()) bar->Set(0.0f, _maxHealth, value);
 }
 
 void PlayerStats::SetHealthRegenerationPercent(float value) {
@@ -111,7 +111,7 @@ void PlayerStats::HealPlayer(float healValue) {
 }
 
 void PlayerStats::SetSlidersState(bool state) {
-    if (_hpSlider) _hpSlider->GetGameObject().SetActive(state);
+    if (ProgressBar* bar = _hpSlider.Get()) bar->GetGameObject().SetActive(state);
 }
 
 }  // namespace bc

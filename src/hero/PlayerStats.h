@@ -2,6 +2,7 @@
 
 #include "hero/IDamageable.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
 namespace bc {
@@ -13,8 +14,16 @@ class ProgressBar;
 /// sequence that freezes the fight and opens the lose window.
 class PlayerStats : public Component, public IDamageable {
 public:
-    void Configure(Player* player, ProgressBar* hpSlider, float defaultMaxHealth = 250.0f,
-                   bool isImmuneToDamage = false);
+    /// What the prefab builder wires: the hero himself and the HUD's health bar (another root).
+    struct Config {
+        Player* player = nullptr;
+        ProgressBar* hpSlider = nullptr;
+        float defaultMaxHealth = 250.0f;
+        bool isImmuneToDamage = false;
+    };
+    /// Called by the prefab builder, before the object wakes; fight scenes and benchmarks call it
+    /// again to make the hero immune.
+    void Configure(const Config& config);
 
     /// Lowers health; at 0 or below runs the death sequence (again, if he is already dead),
     /// otherwise flashes the body.
@@ -53,7 +62,7 @@ private:
     void ThrowWeaponToGround();
 
     Player* _player = nullptr;
-    ProgressBar* _hpSlider = nullptr;
+    Ref<ProgressBar> _hpSlider;
     float _defaultMaxHealth = 250.0f;
     float _maxHealth = 250.0f;
     float _currentHealth = 250.0f;

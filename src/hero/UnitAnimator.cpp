@@ -15,12 +15,11 @@
 
 namespace bc {
 
-void UnitAnimator::Configure(Player* player, AnimatorControllerPtr meleeController,
-                             AnimatorControllerPtr rangedController, RigLayer* armsRig) {
-    _player = player;
-    _meleeAnimatorController = std::move(meleeController);
-    _rangedAnimatorController = std::move(rangedController);
-    _armsRigBuilder = armsRig;
+void UnitAnimator::Configure(const Config& config) {
+    _player = config.player;
+    _meleeAnimatorController = config.meleeController;
+    _rangedAnimatorController = config.rangedController;
+    _armsRigBuilder = config.armsRig;
 }
 
 void UnitAnimator::Awake() {

@@ -39,8 +39,15 @@ public:
     static constexpr int Dead4 = bc::Animator::StringToHash("Death4");
     static constexpr int Dead5 = bc::Animator::StringToHash("Death5");
 
-    void Configure(Player* player, AnimatorControllerPtr meleeController, AnimatorControllerPtr rangedController,
-                   RigLayer* armsRig);
+    /// What the prefab builder wires. `player` and `armsRig` are the hero's own.
+    struct Config {
+        Player* player = nullptr;
+        AnimatorControllerPtr meleeController;   ///< while he holds a melee weapon
+        AnimatorControllerPtr rangedController;  ///< while he holds the bow
+        RigLayer* armsRig = nullptr;
+    };
+    /// Called once by the prefab builder, before the object wakes.
+    void Configure(const Config& config);
 
     /// Walk blend: "IsMoving" and the x/z parts; y is ignored.
     void SetDirectionValue(Vector3 direction);

@@ -83,7 +83,7 @@ TEST(FightScene, EnemiesNeverStandInsideTheHeroOrEachOther) {
     TestWorld world;
     world.LoadScene(12, content::BuildFightScene, "fight");
     Player& hero = Player::Instance();
-    hero.Stats()->Configure(&hero, nullptr, 250.0f, true);
+    hero.Stats()->Configure({.player = &hero, .isImmuneToDamage = true});
     Joystick& stick = *world.GetScene().FindObjectOfType<Joystick>();
     const float heroRadius = hero.GetComponent<CharacterController>()->Radius();
     float worstToHero = INFINITY, worstPair = INFINITY;

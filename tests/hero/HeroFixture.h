@@ -27,8 +27,8 @@ struct HeroHealthRig {
             Player::Modules modules;
             modules.stats = stats;
             modules.damageIndication = flash;
-            player->Configure(modules, nullptr, nullptr, 0.0f, 0.0f);
-            stats->Configure(player, bar, 250.0f, immune);
+            player->Configure({.modules = modules});
+            stats->Configure({.player = player, .hpSlider = bar, .defaultMaxHealth = 250.0f, .isImmuneToDamage = immune});
             flash->Configure(body);
         });
         world.Step();  // Start: full health, the body colour recorded

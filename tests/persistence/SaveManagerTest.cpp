@@ -37,7 +37,7 @@ protected:
             moneyText = &hud.AddComponent<Text>();
             gemText = sharedText ? moneyText : &hud.AddComponent<Text>();
             player = &scene.CreateObject("Hero").AddComponent<Player>();
-            player->Configure({}, moneyText, gemText, money, gems);
+            player->Configure({.moneyCountText = moneyText, .gemCountText = gemText, .money = money, .gems = gems});
             manager = &scene.CreateObject("SaveManager").AddComponent<SaveManager>();
             manager->AllSavesAreLoaded.Add([this] { ++loadedCalls; });
         });

@@ -57,18 +57,24 @@ struct MeleeWorld {
             modules.mover = mover;
             modules.unitAnimator = unitAnimator;
             modules.attackModule = attack;
-            player->Configure(modules, nullptr, nullptr, 0, 0);
-            stats->Configure(player, nullptr);
-            unitAnimator->Configure(player, content::HeroMeleeController(), content::HeroBowController(), nullptr);
-            mover->Configure(5.0f, 10.0f, joystick, unitAnimator, attack, nullptr);
+            player->Configure({.modules = modules});
+            stats->Configure({.player = player});
+            unitAnimator->Configure({.player = player,
+                                     .meleeController = content::HeroMeleeController(),
+                                     .rangedController = content::HeroBowController()});
+            mover->Configure({.moveSpeed = 5.0f,
+                              .rotationSpeed = 10.0f,
+                              .joystick = joystick,
+                              .animator = unitAnimator,
+                              .attackModule = attack});
             PlayerAttackModule::Config config;
             config.meleeAttack = melee;
             config.player = player;
             config.attackRadius = radius;
             config.aimObject = aim;
             attack->Configure(config);
-            melee->Configure(attack, mover, 3.0f);
-            radius->Configure(discImage, attack, 12.0f);
+            melee->Configure({.attackModule = attack, .playerMovement = mover, .attackRange = 3.0f});
+            radius->Configure({.attackRangeImage = discImage, .attackModule = attack, .bowAttackRange = 12.0f});
         });
         world.Step();
     }
@@ -177,7 +183,12 @@ TEST(WeaponBase, HurtsEveryTouchedEnemyOnlyInsideTheDamagingWindow) {
     EnemyBase& a = w.spawning.Spawn({-1, 0, 2}, Harmless());
     EnemyBase& b = w.spawning.Spawn({1, 0, 2}, Harmless());
     w.animator->SetEnabled(false);  // no clip events: the test opens and closes the window itself
-    w.mover->Configure(5.0f, 0.0f, w.joystick, w.unitAnimator, w.attack, nullptr);  // the blade keeps its place
+    // The blade keeps its place: no turning.
+    w.mover->Configure({.moveSpeed = 5.0f,
+                        .rotationSpeed = 0.0f,
+                        .joystick = w.joystick,
+                        .animator = w.unitAnimator,
+                        .attackModule = w.attack});
     w.world.Step();
 
     w.BladeIn();  // before the swing's start event

@@ -62,7 +62,7 @@ TEST(Player, CounterTextsFollowEveryWrite) {
         money = &s.CreateObject("money").AddComponent<Text>();
         gems = &s.CreateObject("gems").AddComponent<Text>();
         player = &s.CreateObject("hero").AddComponent<Player>();
-        player->Configure(Player::Modules{}, money, gems, 150.0f, 12.5f);
+        player->Configure({.moneyCountText = money, .gemCountText = gems, .money = 150.0f, .gems = 12.5f});
     });
     world.Step();
     EXPECT_EQ(money->Value(), "Money: 150");
