@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <unordered_map>
 
 namespace bc {
 
@@ -182,27 +185,68 @@ const Animator::ParameterValue* Animator::FindValue(int hash) const {
     return nullptr;
 }
 
+void Animator::ReportMissing(int hash) const {
+    if (!_controller) return;
+    for (int reported : _reportedMissing)
+        if (reported == hash) return;
+    _reportedMissing.push_back(hash);
+    Debug::LogWarning("animator " + Name() + ": no parameter " + NameOfHash(hash) + " in controller '" +
+                      _controller->Name() + "'");
+}
+
 void Animator::SetFloat(int hash, float value) {
-    if (ParameterValue* p = FindValue(hash); p && p->type == AnimatorParameterType::Float) p->f = value;
+    ParameterValue* p = FindValue(hash);
+    if (!p) ReportMissing(hash);
+    else if (p->type == AnimatorParameterType::Float) p->f = value;
 }
 
 float Animator::GetFloat(int hash) const {
     const ParameterValue* p = FindValue(hash);
+    if (!p) ReportMissing(hash);
     return p && p->type == AnimatorParameterType::Float ? p->f : 0.0f;
 }
 
 void Animator::SetBool(int hash, bool value) {
-    if (ParameterValue* p = FindValue(hash); p && p->type != AnimatorParameterType::Float) p->b = value;
+    ParameterValue* p = FindValue(hash);
+    if (!p) ReportMissing(hash);
+    else if (p->type != AnimatorParameterType::Float) p->b = value;
 }
 
 bool Animator::GetBool(int hash) const {
     const ParameterValue* p = FindValue(hash);
+    if (!p) ReportMissing(hash);
     return p && p->type != AnimatorParameterType::Float && p->b;
 }
 
 void Animator::SetTrigger(int hash) { SetBool(hash, true); }
 void Animator::ResetTrigger(int hash) { SetBool(hash, false); }
 bool Animator::HasParameter(int hash) const { return FindValue(hash) != nullptr; }
+
+namespace {
+std::mutex& NamesMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::unordered_map<int, std::string>& Names() {
+    static std::unordered_map<int, std::string> names;
+    return names;
+}
+}  // namespace
+
+void Animator::RememberName(std::string_view name) {
+    const std::lock_guard lock(NamesMutex());
+    Names().try_emplace(StringToHash(name), name);
+}
+
+std::string Animator::NameOfHash(int hash) {
+    {
+        const std::lock_guard lock(NamesMutex());
+        if (auto it = Names().find(hash); it != Names().end()) return it->second;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "#%08x", static_cast<unsigned>(hash));
+    return text;
+}
 
 // ---- controller and states ----------------------------------------------------------------
 
@@ -219,6 +263,7 @@ void Animator::SetController(AnimatorControllerPtr controller) {
 
     std::vector<ParameterValue> previous = std::move(_parameters);
     _parameters.clear();
+    _reportedMissing.clear();
     _controller = std::move(controller);
     _current = StatePlayback{};
     _source = StatePlayback{};

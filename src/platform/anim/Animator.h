@@ -51,7 +51,9 @@ public:
     void SetController(AnimatorControllerPtr controller);
     const AnimatorControllerPtr& RuntimeController() const { return _controller; }
 
-    // Parameters. Unknown hashes and mismatched types are ignored (reads give false / 0).
+    // Parameters. Unknown hashes and mismatched types are ignored (reads give false / 0); the
+    // first use of each hash the controller lacks logs one warning naming the object and the
+    // parameter (see `NameOfHash`).
     void SetFloat(int hash, float value);
     float GetFloat(int hash) const;
     /// Also sets or clears a trigger.
@@ -67,6 +69,11 @@ public:
     void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
     void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
     bool HasParameter(int hash) const;
+
+    /// Records `name` for `NameOfHash`. Every built controller records its parameters' names.
+    static void RememberName(std::string_view name);
+    /// A name recorded for `hash`, or "#" and the hash in hex when none was.
+    static std::string NameOfHash(int hash);
 
     /// Name of the current state (the one being entered during a fade); "" without a controller.
     const std::string& CurrentStateName() const;
@@ -140,6 +147,8 @@ private:
 
     ParameterValue* FindValue(int hash);
     const ParameterValue* FindValue(int hash) const;
+    /// Logs a hash the controller lacks, the first time it is asked for (no allocation after).
+    void ReportMissing(int hash) const;
     void EnsureBound();
     void Bind();
     void RestoreRest();
@@ -156,6 +165,8 @@ private:
 
     AnimatorControllerPtr _controller;
     std::vector<ParameterValue> _parameters;
+    /// Hashes already reported missing from the current controller.
+    mutable std::vector<int> _reportedMissing;
     float _speed = 1.0f;
     AnimationEvents _events;
 

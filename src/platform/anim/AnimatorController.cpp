@@ -174,6 +174,7 @@ AnimatorControllerPtr AnimatorControllerBuilder::Build() const {
             if (q.hash == p.hash) fail("parameters '" + q.name + "' and '" + p.name + "' share a hash");
         }
         controller->_parameters.push_back(p);
+        Animator::RememberName(p.name);
     }
     auto parameter = [&](const std::string& name, const std::string& user) -> const AnimatorParameter& {
         for (const AnimatorParameter& p : controller->_parameters)
