@@ -123,20 +123,21 @@ AnimationClipPtr DanceClip(const std::string& name, float length, Vector3 armsUp
 
 AnimatorControllerPtr BuildController() {
     AnimatorControllerBuilder ctl("Enemy");
-    ctl.Float("Speed").Bool("BlendTree", true);
-    for (int i = 1; i <= 5; ++i) ctl.Trigger("Attack" + std::to_string(i));
-    for (int i = 1; i <= 4; ++i) ctl.Trigger("Dead" + std::to_string(i));
-    for (int i = 1; i <= 3; ++i) ctl.Trigger("Dance" + std::to_string(i));
+    namespace P = EnemyAnimatorParameters;
+    ctl.Float(P::Speed).Bool(P::BlendTree, true);
+    for (const char* name : P::Attacks) ctl.Trigger(name);
+    for (const char* name : P::Deaths) ctl.Trigger(name);
+    for (const char* name : P::Dances) ctl.Trigger(name);
 
     AddEnemyLocomotion(ctl);
     for (int i = 0; i < 5; ++i) {
-        const std::string name = "Attack" + std::to_string(i + 1);
+        const char* name = P::Attacks[i];
         ctl.State(name, EnemySwingClip(i + 1, 1.0f));
         ctl.Transition("Locomotion", name).If(name).Blend(0.08f);
         ctl.Transition(name, "Locomotion").ExitTime(1.0f).Blend(0.15f);
     }
     for (int i = 0; i < 4; ++i) {
-        const std::string name = "Dead" + std::to_string(i + 1);
+        const char* name = P::Deaths[i];
         ctl.State(name, EnemyDeathClip(i + 1));
         ctl.AnyState(name).If(name).Blend(0.1f);
     }
@@ -144,7 +145,7 @@ AnimatorControllerPtr BuildController() {
                                         DanceClip("Dance2", 1.2f, {-90, 0, 70}, 360),
                                         DanceClip("Dance3", 0.6f, {-40, 0, 30}, 0)};
     for (int i = 0; i < 3; ++i) {
-        const std::string name = "Dance" + std::to_string(i + 1);
+        const char* name = P::Dances[i];
         ctl.State(name, dances[i]);
         ctl.AnyState(name).If(name).Blend(0.2f);
     }
@@ -407,7 +408,7 @@ AnimatorControllerPtr EnemyController() {
 }
 
 void AddEnemyLocomotion(AnimatorControllerBuilder& controller) {
-    controller.BlendTree1D("Locomotion", "Speed",
+    controller.BlendTree1D("Locomotion", EnemyAnimatorParameters::Speed,
                            {{IdleClip(), 0.0f}, {StrideClip("EnemyWalk", 0.8f, 28, 0.04f), 3.5f},
                             {StrideClip("EnemyRun", 0.5f, 42, 0.07f), 8.0f}});
 }

@@ -251,21 +251,22 @@ const HeroClips& Clips() {
     return clips;
 }
 
-const char* const SwingNames[4] = {"Attack1", "Attack2", "Attack3", "Attack4"};
-const char* const DeathNames[5] = {"Death1", "Death2", "Death3", "Death4", "Death5"};
+namespace P = HeroAnimatorParameters;
+constexpr const auto& SwingNames = P::Swings;
+constexpr const auto& DeathNames = P::Deaths;
 
 /// Parameters, locomotion, digging, hands-up, deaths and resurrection, shared by both sets.
 /// `actions` are the states of the set's own attack; hands-up and digging may interrupt them.
 AnimatorControllerBuilder CommonController(const std::string& name, const std::vector<std::string>& actions) {
     const HeroClips& c = Clips();
     AnimatorControllerBuilder ctl(name);
-    ctl.Float("VelocityX").Float("VelocityZ").Bool("IsMoving").Trigger("Digging").Trigger("DigEnd").Bool("Shooting");
+    ctl.Float(P::VelocityX).Float(P::VelocityZ).Bool(P::IsMoving).Trigger(P::Digging).Trigger(P::DigEnd).Bool(P::Shooting);
     for (const char* swing : SwingNames) ctl.Bool(swing);
-    ctl.Trigger("Voskrese").Trigger("HandsUp");
+    ctl.Trigger(P::Voskrese).Trigger(P::HandsUp);
     for (const char* death : DeathNames) ctl.Trigger(death);
 
     ctl.State("Idle", c.idle);
-    ctl.BlendTree2D("Walk", "VelocityX", "VelocityZ",
+    ctl.BlendTree2D("Walk", P::VelocityX, P::VelocityZ,
                     {{c.walkForward, {0, 1}}, {c.walkBack, {0, -1}}, {c.strafeLeft, {-1, 0}}, {c.strafeRight, {1, 0}}});
     ctl.State("Dig", c.dig);
     ctl.State("HandsUp", c.handsUp);
@@ -274,35 +275,35 @@ AnimatorControllerBuilder CommonController(const std::string& name, const std::v
 
     // Death wins over everything, from any state.
     for (const char* death : DeathNames) ctl.AnyState(death).If(death).Blend(0.12f);
-    for (const char* death : DeathNames) ctl.Transition(death, "Voskrese").If("Voskrese").Blend(0.3f);
+    for (const char* death : DeathNames) ctl.Transition(death, "Voskrese").If(P::Voskrese).Blend(0.3f);
     ctl.Transition("Voskrese", "Idle").ExitTime(1.0f).Blend(0.25f);
 
-    ctl.Transition("Idle", "Walk").If("IsMoving").Blend(0.15f);
-    ctl.Transition("Walk", "Idle").IfNot("IsMoving").Blend(0.15f);
+    ctl.Transition("Idle", "Walk").If(P::IsMoving).Blend(0.15f);
+    ctl.Transition("Walk", "Idle").IfNot(P::IsMoving).Blend(0.15f);
 
     std::vector<std::string> busy = actions;
     busy.insert(busy.begin(), {"Idle", "Walk"});
-    for (const std::string& from : busy) ctl.Transition(from, "HandsUp").If("HandsUp").Blend(0.15f);
+    for (const std::string& from : busy) ctl.Transition(from, "HandsUp").If(P::HandsUp).Blend(0.15f);
     ctl.Transition("HandsUp", "Idle").ExitTime(1.0f).Blend(0.2f);
-    for (const std::string& from : busy) ctl.Transition(from, "Dig").If("Digging").Blend(0.2f);
+    for (const std::string& from : busy) ctl.Transition(from, "Dig").If(P::Digging).Blend(0.2f);
     // The dig loop ends when he walks off or turns to fight.
-    ctl.Transition("Dig", "Walk").If("IsMoving").Blend(0.15f);
-    ctl.Transition("Dig", "Idle").If("DigEnd").Blend(0.2f);
+    ctl.Transition("Dig", "Walk").If(P::IsMoving).Blend(0.15f);
+    ctl.Transition("Dig", "Idle").If(P::DigEnd).Blend(0.2f);
     return ctl;
 }
 
 AnimatorControllerPtr BuildMeleeController() {
     const HeroClips& c = Clips();
-    AnimatorControllerBuilder ctl = CommonController("HeroMelee", {"Attack1", "Attack2", "Attack3", "Attack4"});
+    AnimatorControllerBuilder ctl = CommonController("HeroMelee", {SwingNames[0], SwingNames[1], SwingNames[2], SwingNames[3]});
     for (int i = 0; i < 4; ++i) ctl.State(SwingNames[i], c.swings[i]);
     for (const char* swing : SwingNames) {
         // A swing starts standing; a new swing drawn mid-swing cuts over to it.
-        for (const char* from : {"Idle", "Walk", "Dig"}) ctl.Transition(from, swing).If(swing).IfNot("IsMoving").Blend(0.1f);
+        for (const char* from : {"Idle", "Walk", "Dig"}) ctl.Transition(from, swing).If(swing).IfNot(P::IsMoving).Blend(0.1f);
         for (const char* other : SwingNames)
             if (other != swing) ctl.Transition(other, swing).If(swing).IfNot(other).Blend(0.1f);
         // Played through, he returns to the guard; a bool still held swings again from there.
         ctl.Transition(swing, "Idle").ExitTime(1.0f).Blend(0.15f);
-        ctl.Transition(swing, "Walk").If("IsMoving").Blend(0.15f);
+        ctl.Transition(swing, "Walk").If(P::IsMoving).Blend(0.15f);
     }
     return ctl.Build();
 }
@@ -311,9 +312,9 @@ AnimatorControllerPtr BuildBowController() {
     const HeroClips& c = Clips();
     AnimatorControllerBuilder ctl = CommonController("HeroBow", {"Shoot"});
     ctl.State("Shoot", c.shoot);
-    for (const char* from : {"Idle", "Walk", "Dig"}) ctl.Transition(from, "Shoot").If("Shooting").IfNot("IsMoving").Blend(0.12f);
-    ctl.Transition("Shoot", "Idle").IfNot("Shooting").Blend(0.15f);
-    ctl.Transition("Shoot", "Walk").If("IsMoving").Blend(0.15f);
+    for (const char* from : {"Idle", "Walk", "Dig"}) ctl.Transition(from, "Shoot").If(P::Shooting).IfNot(P::IsMoving).Blend(0.12f);
+    ctl.Transition("Shoot", "Idle").IfNot(P::Shooting).Blend(0.15f);
+    ctl.Transition("Shoot", "Walk").If(P::IsMoving).Blend(0.15f);
     return ctl.Build();
 }
 

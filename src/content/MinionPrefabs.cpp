@@ -55,19 +55,20 @@ const Color RiseGreen = Color::Hex(0x7dff9a);
 
 AnimatorControllerPtr BuildMinionController() {
     AnimatorControllerBuilder ctl("Minion");
-    ctl.Float("Speed");
-    for (int i = 1; i <= 5; ++i) ctl.Bool("Attack" + std::to_string(i));
-    for (int i = 1; i <= 5; ++i) ctl.Trigger("Dead" + std::to_string(i));
+    namespace P = MinionAnimatorParameters;
+    ctl.Float(P::Speed);
+    for (const char* name : P::Attacks) ctl.Bool(name);
+    for (const char* name : P::Deaths) ctl.Trigger(name);
     AddEnemyLocomotion(ctl);
     for (int i = 1; i <= 5; ++i) {
-        const std::string name = "Attack" + std::to_string(i);
+        const char* name = P::Attacks[i - 1];
         // Two seconds and looping: a swing held on strikes once per swing of the attack's cadence.
         ctl.State(name, EnemySwingClip(i, SummonedAttack::AnimationCallDelay));
         ctl.Transition("Locomotion", name).If(name).Blend(0.08f);
         ctl.Transition(name, "Locomotion").IfNot(name).Blend(0.12f);
     }
     for (int i = 1; i <= 5; ++i) {
-        const std::string name = "Dead" + std::to_string(i);
+        const char* name = P::Deaths[i - 1];
         ctl.State(name, EnemyDeathClip(i));
         ctl.AnyState(name).If(name).Blend(0.1f);
     }

@@ -3,8 +3,6 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
 
-#include <string>
-
 namespace bc {
 
 namespace {
@@ -12,6 +10,7 @@ constexpr int Attacks[] = {EnemyAnimatorBase::Attack1, EnemyAnimatorBase::Attack
                            EnemyAnimatorBase::Attack4, EnemyAnimatorBase::Attack5};
 constexpr int Deaths[] = {EnemyAnimatorBase::Dead1, EnemyAnimatorBase::Dead2, EnemyAnimatorBase::Dead3,
                           EnemyAnimatorBase::Dead4};
+constexpr int Dances[] = {EnemyAnimatorBase::Dance1, EnemyAnimatorBase::Dance2, EnemyAnimatorBase::Dance3};
 }  // namespace
 
 void EnemyAnimatorBase::Awake() {
@@ -54,7 +53,7 @@ void EnemyAnimatorBase::Dance() {
         for (int hash : Deaths) _animator->ResetTrigger(hash);
     }
     const int n = Random::Range(1, 4);
-    if (_animator) _animator->SetTrigger("Dance" + std::to_string(n));
+    if (_animator) _animator->SetTrigger(Dances[n - 1]);
 }
 
 }  // namespace bc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "enemies/EnemyAnimatorParameters.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Action.h"
 #include "platform/core/Component.h"
@@ -10,17 +11,20 @@ namespace bc {
 /// random swings, deaths and dances, and the swing's hit frame.
 class EnemyAnimatorBase : public Component {
 public:
-    static constexpr int Speed = bc::Animator::StringToHash("Speed");
-    static constexpr int BlendTree = bc::Animator::StringToHash("BlendTree");
-    static constexpr int Attack1 = bc::Animator::StringToHash("Attack1");
-    static constexpr int Attack2 = bc::Animator::StringToHash("Attack2");
-    static constexpr int Attack3 = bc::Animator::StringToHash("Attack3");
-    static constexpr int Attack4 = bc::Animator::StringToHash("Attack4");
-    static constexpr int Attack5 = bc::Animator::StringToHash("Attack5");
-    static constexpr int Dead1 = bc::Animator::StringToHash("Dead1");
-    static constexpr int Dead2 = bc::Animator::StringToHash("Dead2");
-    static constexpr int Dead3 = bc::Animator::StringToHash("Dead3");
-    static constexpr int Dead4 = bc::Animator::StringToHash("Dead4");
+    static constexpr int Speed = bc::Animator::StringToHash(EnemyAnimatorParameters::Speed);
+    static constexpr int BlendTree = bc::Animator::StringToHash(EnemyAnimatorParameters::BlendTree);
+    static constexpr int Attack1 = bc::Animator::StringToHash(EnemyAnimatorParameters::Attacks[0]);
+    static constexpr int Attack2 = bc::Animator::StringToHash(EnemyAnimatorParameters::Attacks[1]);
+    static constexpr int Attack3 = bc::Animator::StringToHash(EnemyAnimatorParameters::Attacks[2]);
+    static constexpr int Attack4 = bc::Animator::StringToHash(EnemyAnimatorParameters::Attacks[3]);
+    static constexpr int Attack5 = bc::Animator::StringToHash(EnemyAnimatorParameters::Attacks[4]);
+    static constexpr int Dead1 = bc::Animator::StringToHash(EnemyAnimatorParameters::Deaths[0]);
+    static constexpr int Dead2 = bc::Animator::StringToHash(EnemyAnimatorParameters::Deaths[1]);
+    static constexpr int Dead3 = bc::Animator::StringToHash(EnemyAnimatorParameters::Deaths[2]);
+    static constexpr int Dead4 = bc::Animator::StringToHash(EnemyAnimatorParameters::Deaths[3]);
+    static constexpr int Dance1 = bc::Animator::StringToHash(EnemyAnimatorParameters::Dances[0]);
+    static constexpr int Dance2 = bc::Animator::StringToHash(EnemyAnimatorParameters::Dances[1]);
+    static constexpr int Dance3 = bc::Animator::StringToHash(EnemyAnimatorParameters::Dances[2]);
 
     /// Raised when a swing reaches its hit frame (the clips' "MeleeAttackShoted" event).
     Action<> OnAttack;

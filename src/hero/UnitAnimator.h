@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hero/HeroAnimatorParameters.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Component.h"
@@ -20,24 +21,24 @@ class RigLayer;
 /// parameters, and the clips' key-frame events go back to the attack and digging logic.
 class UnitAnimator : public Component {
 public:
-    static constexpr int HashDirectionX = bc::Animator::StringToHash("VelocityX");
-    static constexpr int HashDirectionZ = bc::Animator::StringToHash("VelocityZ");
-    static constexpr int IsMoving = bc::Animator::StringToHash("IsMoving");
-    static constexpr int Digging = bc::Animator::StringToHash("Digging");
+    static constexpr int HashDirectionX = bc::Animator::StringToHash(HeroAnimatorParameters::VelocityX);
+    static constexpr int HashDirectionZ = bc::Animator::StringToHash(HeroAnimatorParameters::VelocityZ);
+    static constexpr int IsMoving = bc::Animator::StringToHash(HeroAnimatorParameters::IsMoving);
+    static constexpr int Digging = bc::Animator::StringToHash(HeroAnimatorParameters::Digging);
     /// Ends the dig loop once the pickaxe is put away.
-    static constexpr int DigEnd = bc::Animator::StringToHash("DigEnd");
-    static constexpr int Shooting = bc::Animator::StringToHash("Shooting");
-    static constexpr int Attack1 = bc::Animator::StringToHash("Attack1");
-    static constexpr int Attack2 = bc::Animator::StringToHash("Attack2");
-    static constexpr int Attack3 = bc::Animator::StringToHash("Attack3");
-    static constexpr int Attack4 = bc::Animator::StringToHash("Attack4");
-    static constexpr int Voskrese = bc::Animator::StringToHash("Voskrese");
-    static constexpr int HandsUp = bc::Animator::StringToHash("HandsUp");
-    static constexpr int Dead1 = bc::Animator::StringToHash("Death1");
-    static constexpr int Dead2 = bc::Animator::StringToHash("Death2");
-    static constexpr int Dead3 = bc::Animator::StringToHash("Death3");
-    static constexpr int Dead4 = bc::Animator::StringToHash("Death4");
-    static constexpr int Dead5 = bc::Animator::StringToHash("Death5");
+    static constexpr int DigEnd = bc::Animator::StringToHash(HeroAnimatorParameters::DigEnd);
+    static constexpr int Shooting = bc::Animator::StringToHash(HeroAnimatorParameters::Shooting);
+    static constexpr int Attack1 = bc::Animator::StringToHash(HeroAnimatorParameters::Swings[0]);
+    static constexpr int Attack2 = bc::Animator::StringToHash(HeroAnimatorParameters::Swings[1]);
+    static constexpr int Attack3 = bc::Animator::StringToHash(HeroAnimatorParameters::Swings[2]);
+    static constexpr int Attack4 = bc::Animator::StringToHash(HeroAnimatorParameters::Swings[3]);
+    static constexpr int Voskrese = bc::Animator::StringToHash(HeroAnimatorParameters::Voskrese);
+    static constexpr int HandsUp = bc::Animator::StringToHash(HeroAnimatorParameters::HandsUp);
+    static constexpr int Dead1 = bc::Animator::StringToHash(HeroAnimatorParameters::Deaths[0]);
+    static constexpr int Dead2 = bc::Animator::StringToHash(HeroAnimatorParameters::Deaths[1]);
+    static constexpr int Dead3 = bc::Animator::StringToHash(HeroAnimatorParameters::Deaths[2]);
+    static constexpr int Dead4 = bc::Animator::StringToHash(HeroAnimatorParameters::Deaths[3]);
+    static constexpr int Dead5 = bc::Animator::StringToHash(HeroAnimatorParameters::Deaths[4]);
 
     /// What the prefab builder wires. `player` and `armsRig` are the hero's own.
     struct Config {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "necromancy/MinionAnimatorParameters.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Action.h"
 #include "platform/core/Component.h"
@@ -13,17 +14,17 @@ class Outline;
 /// five deaths, and the swing's hit frame.
 class SummonedAnimator : public Component {
 public:
-    static constexpr int Speed = bc::Animator::StringToHash("Speed");
-    static constexpr int Attack1 = bc::Animator::StringToHash("Attack1");
-    static constexpr int Attack2 = bc::Animator::StringToHash("Attack2");
-    static constexpr int Attack3 = bc::Animator::StringToHash("Attack3");
-    static constexpr int Attack4 = bc::Animator::StringToHash("Attack4");
-    static constexpr int Attack5 = bc::Animator::StringToHash("Attack5");
-    static constexpr int Dead1 = bc::Animator::StringToHash("Dead1");
-    static constexpr int Dead2 = bc::Animator::StringToHash("Dead2");
-    static constexpr int Dead3 = bc::Animator::StringToHash("Dead3");
-    static constexpr int Dead4 = bc::Animator::StringToHash("Dead4");
-    static constexpr int Dead5 = bc::Animator::StringToHash("Dead5");
+    static constexpr int Speed = bc::Animator::StringToHash(MinionAnimatorParameters::Speed);
+    static constexpr int Attack1 = bc::Animator::StringToHash(MinionAnimatorParameters::Attacks[0]);
+    static constexpr int Attack2 = bc::Animator::StringToHash(MinionAnimatorParameters::Attacks[1]);
+    static constexpr int Attack3 = bc::Animator::StringToHash(MinionAnimatorParameters::Attacks[2]);
+    static constexpr int Attack4 = bc::Animator::StringToHash(MinionAnimatorParameters::Attacks[3]);
+    static constexpr int Attack5 = bc::Animator::StringToHash(MinionAnimatorParameters::Attacks[4]);
+    static constexpr int Dead1 = bc::Animator::StringToHash(MinionAnimatorParameters::Deaths[0]);
+    static constexpr int Dead2 = bc::Animator::StringToHash(MinionAnimatorParameters::Deaths[1]);
+    static constexpr int Dead3 = bc::Animator::StringToHash(MinionAnimatorParameters::Deaths[2]);
+    static constexpr int Dead4 = bc::Animator::StringToHash(MinionAnimatorParameters::Deaths[3]);
+    static constexpr int Dead5 = bc::Animator::StringToHash(MinionAnimatorParameters::Deaths[4]);
     static constexpr int Attacks[5] = {Attack1, Attack2, Attack3, Attack4, Attack5};
     static constexpr int Deaths[5] = {Dead1, Dead2, Dead3, Dead4, Dead5};
 

@@ -1,4 +1,5 @@
 bonecall_add_test_executable(scenario_tests SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AnimatorParametersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ArmyTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AutopilotPassTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FightSoundTest.cpp

@@ -12,6 +12,12 @@ namespace bc {
 
 enum class AnimatorParameterType { Float, Bool, Trigger };
 
+/// A parameter as the code that drives an animator knows it: for tables of what a driver writes.
+struct AnimatorParameterName {
+    const char* name;
+    AnimatorParameterType type;
+};
+
 struct AnimatorParameter {
     std::string name;
     int hash = 0;  ///< Animator::StringToHash(name)
