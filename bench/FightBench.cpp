@@ -71,7 +71,7 @@ struct Crowd {
             GameObject& go = engine.GetScene().CreateObject("Point", &holder.GetTransform());
             go.GetTransform().SetPosition({coord(rng), 0.0f, coord(rng)});
             auto& point = go.AddComponent<EnemySpawnPoint>();
-            point.Configure(nullptr, 1.0f, {EnemySpawnPrice(bare, 1)});
+            point.Configure({.triggerDelay = 1.0f, .spawnPresetForPoint = {EnemySpawnPrice(bare, 1)}});
             spawner.SetNewSpawnSettings({&point});
             point.TriggerAction.Invoke(point, 1);
         }

@@ -44,7 +44,7 @@ EnemySpawnPoint& SpawnPoint(Scene& scene, Transform& parent, Vector3 at, std::ve
     volume.SetIsTrigger(true);
     volume.SetSize({2.0f * SpawnRing + 6.0f, 4.0f, 2.0f * SpawnRing + 6.0f});
     auto& point = go.AddComponent<EnemySpawnPoint>();
-    point.Configure(&volume, 3.0f, std::move(stock));
+    point.Configure({.collider = &volume, .triggerDelay = 3.0f, .spawnPresetForPoint = std::move(stock)});
     return point;
 }
 
@@ -112,7 +112,8 @@ int PopulateFight(int count, float radius) {
         GameObject& go = scene.CreateObject("StressPoint", &holder.GetTransform());
         go.GetTransform().SetPosition(centre + Vector3{std::cos(a) * r, 0.0f, std::sin(a) * r});
         auto& point = go.AddComponent<EnemySpawnPoint>();
-        point.Configure(nullptr, 1.0f, {EnemySpawnPrice(kinds[size_t(i) % kinds.size()], 1)});
+        point.Configure({.triggerDelay = 1.0f,
+                         .spawnPresetForPoint = {EnemySpawnPrice(kinds[size_t(i) % kinds.size()], 1)}});
         spawner.SetNewSpawnSettings({&point});
         point.TriggerAction.Invoke(point, 1);
     }

@@ -83,7 +83,8 @@ EnemySpawnPoint& SpawnPoint(Scene& scene, Transform* parent, float z, const std:
     std::vector<EnemySpawnPrice> stock;
     for (const StockEntry& entry : plan) stock.emplace_back(entry.kind(), entry.count);
     EnemySpawnPoint& point = go.AddComponent<EnemySpawnPoint>();
-    point.Configure(&volume, SpawnPointTriggerDelay, std::move(stock));
+    point.Configure(
+        {.collider = &volume, .triggerDelay = SpawnPointTriggerDelay, .spawnPresetForPoint = std::move(stock)});
     return point;
 }
 
@@ -214,7 +215,10 @@ CorridorLevel& BuildCorridor(Scene& scene, const CorridorPlan& plan) {
     summonVolume.SetSize({2.4f, 2.0f, 2.4f});
     summonVolume.SetEnabled(false);
     auto& summoning = circle.AddComponent<EnemySummonModule>();
-    summoning.Configure(GruntMinionPrefab(), &summonVolume, 3.0f, RiseParticles());
+    summoning.Configure({.summonedTemplate = GruntMinionPrefab(),
+                        .collider = &summonVolume,
+                        .summonDelay = 3.0f,
+                        .summonParticles = RiseParticles()});
     // The level arms its circle from the start.
     summoning.SetCanSpawn(true);
 

@@ -145,7 +145,7 @@ void BuildMinion(GameObject& root, const MinionKind& kind) {
     } else {
         attack = &root.AddComponent<SummonedAttack>();
     }
-    attack->Configure(&base, kind.damage, kind.attackRange);
+    attack->Configure({.enemyBase = &base, .damage = kind.damage, .attackRange = kind.attackRange});
     auto& mover = root.AddComponent<SummonedAgentMover>();
     mover.Configure({.animator = &driver,
                      .summonedBase = &base,

@@ -61,7 +61,8 @@ void BuildWeapon(GameObject& root, Vector3 volumeCenter, Vector3 volumeSize, Vec
     rise.SetBundleName("NecroficationRise");
     rise.Add(FeedbackEntry::Flash(Color(0.5f, 1.0f, 0.55f, 0.35f), 0.4f)).Add(FeedbackEntry::Sound("rise", 0.5f));
 
-    root.AddComponent<W>().Configure(&trail, &contact, &rise);
+    root.AddComponent<W>().Configure(
+        {.trailRenderer = &trail, .onContactFeedback = &contact, .onNecrofication = &rise});
 }
 
 }  // namespace
@@ -161,7 +162,7 @@ Template<WeaponBase> BowPrefab() {
         // The arrow makes the shot's sound as it leaves; the bow only gives the haptic tick.
         shot.Add(FeedbackEntry::Haptic(0.2f, 0.04f));
         Bow& bow = root.AddComponent<Bow>();
-        bow.Configure(nullptr, nullptr, &rise);
+        bow.Configure({.onNecrofication = &rise});
         bow.SetOnShootFeedbacks(&shot);
     }));
 }

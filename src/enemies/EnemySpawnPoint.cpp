@@ -7,10 +7,10 @@
 
 namespace bc {
 
-void EnemySpawnPoint::Configure(Collider* collider, float triggerDelay, std::vector<EnemySpawnPrice> spawnPresetForPoint) {
-    _collider = collider;
-    _triggerDelay = triggerDelay;
-    _spawnPresetForPoint = std::move(spawnPresetForPoint);
+void EnemySpawnPoint::Configure(const Config& config) {
+    _collider = config.collider;
+    _triggerDelay = config.triggerDelay;
+    _spawnPresetForPoint = config.spawnPresetForPoint;
 }
 
 void EnemySpawnPoint::OnTriggerEnter(Collider& other) {

@@ -19,8 +19,14 @@ public:
     /// Raised once, when the last template is handed out.
     Action<EnemySpawnPoint&> DestroyAction;
 
-    /// `collider`: the point's trigger volume; `triggerDelay`: seconds it stays off after firing.
-    void Configure(Collider* collider, float triggerDelay, std::vector<EnemySpawnPrice> spawnPresetForPoint);
+    /// What the level builder wires.
+    struct Config {
+        Collider* collider = nullptr;  ///< the point's own trigger volume
+        float triggerDelay = 1.0f;     ///< seconds it stays off after firing
+        std::vector<EnemySpawnPrice> spawnPresetForPoint;
+    };
+    /// Called once by the level builder, before the object wakes.
+    void Configure(const Config& config);
 
     /// Takes the next template off the front of the stock; an empty template when the stock is
     /// empty. Handing out the last one raises `DestroyAction` and removes this component 0.1 s later.

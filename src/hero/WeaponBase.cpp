@@ -13,11 +13,10 @@
 
 namespace bc {
 
-void WeaponBase::Configure(TrailRenderer* trailRenderer, FeedbackPlayer* onContactFeedback,
-                           FeedbackPlayer* onNecrofication) {
-    _trailRenderer = trailRenderer;
-    _onContactFeedback = onContactFeedback;
-    _onNecrofication = onNecrofication;
+void WeaponBase::Configure(const Config& config) {
+    _trailRenderer = config.trailRenderer;
+    _onContactFeedback = config.onContactFeedback;
+    _onNecrofication = config.onNecrofication;
 }
 
 void WeaponBase::Awake() {

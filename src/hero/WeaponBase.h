@@ -13,8 +13,14 @@ class TrailRenderer;
 /// trail while swinging and plays the weapon's effect bundles.
 class WeaponBase : public Component {
 public:
-    /// All optional.
-    void Configure(TrailRenderer* trailRenderer, FeedbackPlayer* onContactFeedback, FeedbackPlayer* onNecrofication);
+    /// What the weapon builder wires, all optional and all the weapon's own children.
+    struct Config {
+        TrailRenderer* trailRenderer = nullptr;
+        FeedbackPlayer* onContactFeedback = nullptr;
+        FeedbackPlayer* onNecrofication = nullptr;
+    };
+    /// Called once by the weapon builder, before the weapon wakes.
+    void Configure(const Config& config);
 
     void EnableTrailForAttack(bool state);
     void PlayOnNecroficationRiseFeedback();

@@ -8,12 +8,11 @@
 
 namespace bc {
 
-void EnemySummonModule::Configure(Template<SummonedBase> summonedTemplate, Collider* collider, float summonDelay,
-                                  Template<ParticleSystem> summonParticles) {
-    _summonedTemplate = std::move(summonedTemplate);
-    _collider = collider;
-    _summonDelay = summonDelay;
-    _summonParticles = std::move(summonParticles);
+void EnemySummonModule::Configure(const Config& config) {
+    _summonedTemplate = config.summonedTemplate;
+    _collider = config.collider;
+    _summonDelay = config.summonDelay;
+    _summonParticles = config.summonParticles;
 }
 
 void EnemySummonModule::SetCanSpawn(bool value) {

@@ -13,9 +13,15 @@ class SummonedBase;
 /// there. A spot summons once.
 class EnemySummonModule : public Component {
 public:
-    /// `collider`: the spot's trigger volume, off until the spot is armed.
-    void Configure(Template<SummonedBase> summonedTemplate, Collider* collider, float summonDelay,
-                   Template<ParticleSystem> summonParticles);
+    /// What the level builder wires.
+    struct Config {
+        Template<SummonedBase> summonedTemplate;
+        Collider* collider = nullptr;  ///< the spot's own trigger volume, off until the spot is armed
+        float summonDelay = 3.0f;      ///< seconds
+        Template<ParticleSystem> summonParticles;
+    };
+    /// Called once by the level builder, before the object wakes.
+    void Configure(const Config& config);
 
     bool CanSpawn() const { return _canSpawn; }
     /// true also switches the volume on (entries already inside are reported anew).

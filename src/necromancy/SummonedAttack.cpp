@@ -14,10 +14,10 @@
 
 namespace bc {
 
-void SummonedAttack::Configure(SummonedBase* enemyBase, float damage, float attackRange) {
-    _enemyBase = enemyBase;
-    _damage = damage;
-    _attackRange = attackRange;
+void SummonedAttack::Configure(const Config& config) {
+    _enemyBase = config.enemyBase;
+    _damage = config.damage;
+    _attackRange = config.attackRange;
 }
 
 void SummonedAttack::Start() {

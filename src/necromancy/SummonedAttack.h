@@ -19,8 +19,14 @@ public:
     /// Seconds between the starts of two swings.
     static constexpr float AnimationCallDelay = 2.0f;
 
-    /// `enemyBase` is the minion's hub (its animator raises the hits).
-    void Configure(SummonedBase* enemyBase, float damage, float attackRange = 4.0f);
+    /// What the prefab builder wires. `enemyBase` is the minion's own hub (its animator raises the hits).
+    struct Config {
+        SummonedBase* enemyBase = nullptr;
+        float damage = 0.0f;
+        float attackRange = 4.0f;
+    };
+    /// Called once by the prefab builder, before the object wakes.
+    void Configure(const Config& config);
 
     EnemyBase* TargetToAttack() const { return _targetToAttack.Get(); }
     /// An enemy: starts swinging unless a swing routine runs, listens for its death (once per

@@ -184,7 +184,7 @@ struct Spawning {
     EnemyBase& Spawn(Vector3 at, const Template<EnemyBase>& tmpl) {
         GameObject& go = world.Create("Point", at);
         auto& point = go.AddComponent<EnemySpawnPoint>();
-        point.Configure(nullptr, 1.0f, {EnemySpawnPrice(tmpl, 1)});
+        point.Configure({.triggerDelay = 1.0f, .spawnPresetForPoint = {EnemySpawnPrice(tmpl, 1)}});
         EnemySpawner& spawner = EnemySpawner::Instance();
         const size_t before = spawner.GetCreatedEnemiesList().size();
         spawner.SetNewSpawnSettings({&point});

@@ -16,7 +16,7 @@ struct SpawnWorld {
         volume->SetIsTrigger(true);
         volume->SetSize({3, 3, 3});
         point = &go.AddComponent<EnemySpawnPoint>();
-        point->Configure(volume, 1.0f, std::move(stock));
+        point->Configure({.collider = volume, .triggerDelay = 1.0f, .spawnPresetForPoint = std::move(stock)});
         point->TriggerAction.Add(go, [this](EnemySpawnPoint&, int count) { requests.push_back(count); });
         spawner().SetMaxEnemyCount(100);
         spawner().SetNewSpawnSettings({point});
@@ -105,8 +105,9 @@ TEST(EnemySpawnPoint, StockYieldsFromTheFrontThenRaisesDestroyActionOnce) {
     TestWorld world;
     GameObject& go = world.Create("Point");
     auto& point = go.AddComponent<EnemySpawnPoint>();
-    point.Configure(nullptr, 1.0f,
-                    {EnemySpawnPrice(Named("A"), 2), EnemySpawnPrice(Named("Z"), 0), EnemySpawnPrice(Named("B"), 1)});
+    point.Configure({.triggerDelay = 1.0f,
+                     .spawnPresetForPoint = {EnemySpawnPrice(Named("A"), 2), EnemySpawnPrice(Named("Z"), 0),
+                                             EnemySpawnPrice(Named("B"), 1)}});
     Ref<EnemySpawnPoint> pointRef(point);
     int destroyActions = 0;
     point.DestroyAction.Add(go, [&](EnemySpawnPoint& p) {

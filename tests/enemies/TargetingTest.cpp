@@ -118,7 +118,7 @@ TEST(EnemySpawner, TheGridAnswersAsTheListWalkAfterEveryKindOfChange) {
         void Request() {
             GameObject& go = world.Create("Point", {20, 0, 20});
             auto& point = go.AddComponent<EnemySpawnPoint>();
-            point.Configure(nullptr, 1.0f, {EnemySpawnPrice(TestEnemyTemplate(), 1)});
+            point.Configure({.triggerDelay = 1.0f, .spawnPresetForPoint = {EnemySpawnPrice(TestEnemyTemplate(), 1)}});
             EnemySpawner::Instance().SetNewSpawnSettings({&point});
             point.TriggerAction.Invoke(point, 1);
         }

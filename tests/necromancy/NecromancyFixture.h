@@ -54,7 +54,7 @@ inline Template<SummonedBase> TestMinionTemplate(TestMinionKind kind = {}) {
         auto& driver = root.AddComponent<SummonedAnimator>();
         driver.Configure(&animator, nullptr);
         auto& attack = root.AddComponent<SummonedAttack>();
-        attack.Configure(&base, kind.damage, kind.attackRange);
+        attack.Configure({.enemyBase = &base, .damage = kind.damage, .attackRange = kind.attackRange});
         auto& agent = root.AddComponent<NavMeshAgent>();
         agent.SetSpeed(kind.speed);
         agent.SetEnabled(false);

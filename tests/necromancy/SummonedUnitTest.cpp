@@ -46,7 +46,7 @@ TEST(SummonedBase, ANewMinionNeitherMovesNorFightsForOneSecondEvenWithAnEnemyTou
         if (boss) {
             // Swap the plain attack for the boss melee with its weapon trigger over the enemy.
             auto& melee = minion.GetGameObject().AddComponent<SummonedBossMelee>();
-            melee.Configure(&minion, 5.0f);
+            melee.Configure({.enemyBase = &minion, .damage = 5.0f});
             melee.SetEnabled(false);
             GameObject& weapon = w.world.Create("Weapon", {0, 1, 2}, &minion.GetTransform());
             weapon.AddComponent<Rigidbody>().SetIsKinematic(true);
@@ -246,7 +246,7 @@ TEST(EnemySummonModule, TheHeroStandingInItForTheWholeDelaySummonsOnce) {
         volume.SetSize({3, 3, 3});
         volume.SetEnabled(false);
         auto& summoning = spot.AddComponent<EnemySummonModule>();
-        summoning.Configure(TestMinionTemplate(), &volume, 3.0f, {});
+        summoning.Configure({.summonedTemplate = TestMinionTemplate(), .collider = &volume, .summonDelay = 3.0f});
         if (armed) summoning.SetCanSpawn(true);
         w.world.Step();
 

@@ -140,7 +140,7 @@ TEST(Barrier, OpeningSendsTheMinionsToDigTheDepositsBehindIt) {
         content::PlaceDeposit(nullptr, DepositKind::GoldRock, DepositSize::Large, {0.0f, 0.0f, 30.0f});
     // A point with nothing to hand out has run out already: the barrier opens once the level is clear.
     EnemySpawnPoint& point = w.world.Create("Point", {0.0f, 0.0f, 20.0f}).AddComponent<EnemySpawnPoint>();
-    point.Configure(nullptr, 1.0f, {});
+    point.Configure({.triggerDelay = 1.0f});
     GameObject& fence = w.world.Create("Barrier", {0.0f, 1.0f, 25.0f});
     BoxCollider& wall = fence.AddComponent<BoxCollider>();
     wall.SetSize({10.0f, 2.0f, 1.0f});

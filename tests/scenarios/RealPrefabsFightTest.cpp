@@ -76,7 +76,7 @@ void LoadArena(test::TestWorld& world, Template<WeaponBase> weapon) {
 EnemyBase& SpawnInFront(test::TestWorld& world, const Template<EnemyBase>& kind) {
     const Vector3 at = Player::Instance().GetTransform().Position() + Vector3{0.0f, 0.0f, Apart};
     auto& point = world.Create("Point", at).AddComponent<EnemySpawnPoint>();
-    point.Configure(nullptr, 1.0f, {EnemySpawnPrice(kind, 1)});
+    point.Configure({.triggerDelay = 1.0f, .spawnPresetForPoint = {EnemySpawnPrice(kind, 1)}});
     EnemySpawner& spawner = EnemySpawner::Instance();
     spawner.SetNewSpawnSettings({&point});
     point.TriggerAction.Invoke(point, 1);

@@ -22,7 +22,7 @@ struct BarrierWorld {
         EnemySpawnPoint& point = go.AddComponent<EnemySpawnPoint>();
         std::vector<EnemySpawnPrice> stock;
         if (enemies > 0) stock.emplace_back(test::TestEnemyTemplate(), enemies);
-        point.Configure(nullptr, 1.0f, std::move(stock));
+        point.Configure({.triggerDelay = 1.0f, .spawnPresetForPoint = std::move(stock)});
         return point;
     }
     void Raise(std::vector<EnemySpawnPoint*> points) {

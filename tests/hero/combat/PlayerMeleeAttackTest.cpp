@@ -49,7 +49,7 @@ struct MeleeWorld {
             box.SetSize({3.0f, 1.0f, 0.3f});
             contactFeedback = &blade.AddComponent<FeedbackPlayer>();
             scythe = &blade.AddComponent<Scythe>();
-            scythe->Configure(nullptr, contactFeedback, nullptr);
+            scythe->Configure({.onContactFeedback = contactFeedback});
             bladeTransform = &blade.GetTransform();
 
             Player::Modules modules;
