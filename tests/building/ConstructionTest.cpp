@@ -13,7 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Text.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 #include "world/PortalToArena.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "EnemyFixture.h"
+#include "support/game/EnemyFixture.h"
 #include "enemies/BossWeaponContact.h"
-#include "hero/HeroFixture.h"
+#include "support/game/HeroFixture.h"
 #include "hero/PauseManager.h"
 #include "platform/physics/SphereCollider.h"
 

@@ -1,4 +1,4 @@
-#include "EnemyFixture.h"
+#include "support/game/EnemyFixture.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
 

@@ -1,5 +1,5 @@
-#include "EnemyFixture.h"
-#include "hero/HeroFixture.h"
+#include "support/game/EnemyFixture.h"
+#include "support/game/HeroFixture.h"
 #include "hero/PauseManager.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "enemies/UnitGrid.h"
-#include "EnemyFixture.h"
+#include "support/game/EnemyFixture.h"
 
 #include <gtest/gtest.h>
 

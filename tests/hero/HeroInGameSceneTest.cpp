@@ -12,7 +12,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Text.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +29,6 @@ struct GameSceneWorld {
         stats = player->Stats();
         GameObject* barObject = world.GetScene().Find("HealthBar");
         bar = barObject ? barObject->GetComponent<ProgressBar>() : nullptr;
-    }
-    void Press(Key key) {
-        Input::SetKey(key, true);
-        world.Step();
-        Input::SetKey(key, false);
-        world.Step();
     }
     std::string CounterText(const char* counter) {
         Transform* label = world.GetScene().Find(counter)->GetTransform().Find("Label");
@@ -84,9 +78,9 @@ TEST(HeroInGameScene, TheStickWalksHimAndTheWallStopsHim) {
 
 TEST(HeroInGameScene, DeveloperKeysHurtAndRegenerate) {
     GameSceneWorld game;
-    game.Press(Key::F2);
+    game.world.PressKey(Key::F2);
     EXPECT_FLOAT_EQ(game.stats->CurrentHealth(), 200.0f);
-    game.Press(Key::F3);
+    game.world.PressKey(Key::F3);
     EXPECT_FLOAT_EQ(game.stats->HealthRegenerationPercent(), 0.02f);
     EXPECT_FLOAT_EQ(game.stats->CurrentHealth(), 205.0f);
 }
@@ -94,7 +88,7 @@ TEST(HeroInGameScene, DeveloperKeysHurtAndRegenerate) {
 TEST(HeroInGameScene, DiesAndTheWayHomeBringsHimBack) {
     GameSceneWorld game;
     game.player->SetInGameUIState(true);
-    for (int i = 0; i < 5; ++i) game.Press(Key::F2);
+    for (int i = 0; i < 5; ++i) game.world.PressKey(Key::F2);
     EXPECT_TRUE(game.stats->IsDead());
     EXPECT_TRUE(PauseManager::IsPaused);
     Animator* animator = game.player->UnitAnimator()->Animator();

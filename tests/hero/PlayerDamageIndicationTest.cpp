@@ -1,4 +1,4 @@
-#include "HeroFixture.h"
+#include "support/game/HeroFixture.h"
 #include "content/HeroPrefab.h"
 #include "platform/core/Prefab.h"
 #include "platform/graphics/MeshRenderer.h"

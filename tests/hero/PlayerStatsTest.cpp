@@ -1,5 +1,5 @@
 #include "hero/PauseManager.h"
-#include "HeroFixture.h"
+#include "support/game/HeroFixture.h"
 
 #include <gtest/gtest.h>
 

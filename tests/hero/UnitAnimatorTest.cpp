@@ -3,7 +3,7 @@
 #include "hero/UnitAnimator.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/RigLayer.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "NecromancyFixture.h"
+#include "support/game/NecromancyFixture.h"
 #include "necromancy/EnemyNecroficationModule.h"
 #include "necromancy/GlobalNecroficationManager.h"
 #include "platform/core/Debug.h"

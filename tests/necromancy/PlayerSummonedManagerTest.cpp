@@ -1,4 +1,4 @@
-#include "NecromancyFixture.h"
+#include "support/game/NecromancyFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "NecromancyFixture.h"
+#include "support/game/NecromancyFixture.h"
 #include "necromancy/Showcase.h"
 #include "platform/core/Debug.h"
 #include "platform/graphics/ParticleSystem.h"

@@ -1,4 +1,4 @@
-#include "NecromancyFixture.h"
+#include "support/game/NecromancyFixture.h"
 #include "content/Layers.h"
 #include "content/MinionPrefabs.h"
 #include "content/ResourcePrefabs.h"

@@ -1,5 +1,5 @@
 #include "platform/storage/TempFolder.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include "hero/Player.h"
 #include "persistence/SaveManager.h"

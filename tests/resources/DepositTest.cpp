@@ -1,4 +1,4 @@
-#include "ResourceFixture.h"
+#include "support/game/ResourceFixture.h"
 
 #include "platform/core/Random.h"
 

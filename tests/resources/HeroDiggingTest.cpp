@@ -1,6 +1,6 @@
-#include "ResourceFixture.h"
+#include "support/game/ResourceFixture.h"
 
-#include "enemies/EnemyFixture.h"
+#include "support/game/EnemyFixture.h"
 #include "hero/UnitAnimator.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/RigLayer.h"

@@ -1,4 +1,4 @@
-#include "ResourceFixture.h"
+#include "support/game/ResourceFixture.h"
 
 #include "platform/physics/Rigidbody.h"
 #include "resources/LevelResourceDropChance.h"

@@ -1,4 +1,4 @@
-#include "ResourceFixture.h"
+#include "support/game/ResourceFixture.h"
 
 #include "content/MinionPrefabs.h"
 #include "necromancy/PlayerSummonedManager.h"

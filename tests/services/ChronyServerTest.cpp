@@ -1,7 +1,7 @@
 // The network clock against a real NTP server: chronyd, run by this test in the foreground on a
 // free port of 127.0.0.1 with its own configuration, never touching the system clock.
 
-#include "NtpTestSupport.h"
+#include "support/game/NtpTestSupport.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/storage/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "NtpTestSupport.h"
+#include "support/game/NtpTestSupport.h"
 
 #include "platform/core/GameObject.h"
 #include "services/NtpDate.h"

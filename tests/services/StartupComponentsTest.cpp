@@ -1,4 +1,4 @@
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include "content/Levels.h"
 #include "content/Scenes.h"

@@ -1,7 +1,7 @@
 #include "ui/CanvasesManager.h"
 
 #include "platform/core/Transform.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 

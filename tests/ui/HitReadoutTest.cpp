@@ -11,7 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 #include "ui/DamageNumbers.h"
 #include "ui/UiFadeIn.h"
 

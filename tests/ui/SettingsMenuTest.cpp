@@ -22,7 +22,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiNavigator.h"
 #include "ui/DamageNumbers.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -71,12 +71,6 @@ protected:
     GameObject& Find(const char* name) { return *world.GetScene().Find(name); }
     std::string Label(const char* row) { return Find(row).GetTransform().Find("Label")->GetGameObject().GetComponent<Text>()->Value(); }
     std::string SoundSprite() { return Find("SoundSwitch").GetTransform().Find("Icon")->GetGameObject().GetComponent<Image>()->Sprite(); }
-    void Press(Key key) {
-        Input::SetKey(key, true);
-        world.Step();
-        Input::SetKey(key, false);
-        world.Step();
-    }
 
     test::TempFolder folder;
     test::TestWorld world;
@@ -211,12 +205,12 @@ TEST_F(SettingsMenuTest, PressesWhileSlidingEndAtRestOrOpen) {
 // Tab opens, the arrows move and adjust, Return presses, Escape closes; the hero stands meanwhile.
 TEST_F(SettingsMenuTest, KeysReachTheMenu) {
     UiNavigator& nav = UiNavigator::Get();
-    Press(Key::Tab);
+    world.PressKey(Key::Tab);
     ASSERT_TRUE(Menu().IsOpen());
     EXPECT_EQ(nav.Focused(), Find("SoundSwitch").GetComponent<Button>());
-    Press(Key::Return);
+    world.PressKey(Key::Return);
     EXPECT_FALSE(Menu().VolumeEnable());
-    Press(Key::Return);
+    world.PressKey(Key::Return);
     EXPECT_TRUE(Menu().VolumeEnable());
 
     Input::SetKey(Key::Down, true);
@@ -225,14 +219,14 @@ TEST_F(SettingsMenuTest, KeysReachTheMenu) {
     Input::SetKey(Key::Down, false);
     world.Step();
     EXPECT_EQ(nav.Focused(), Find("VolumeSlider").GetComponent<Button>());
-    Press(Key::Left);
+    world.PressKey(Key::Left);
     EXPECT_FLOAT_EQ(Menu().Volume(), 0.9f);
     // Up from the top wraps to the last entry, the privacy button.
-    Press(Key::Up);
-    Press(Key::Up);
+    world.PressKey(Key::Up);
+    world.PressKey(Key::Up);
     EXPECT_EQ(nav.Focused(), Find("MenuPrivacyButton").GetComponent<Button>());
 
-    Press(Key::Escape);
+    world.PressKey(Key::Escape);
     EXPECT_FALSE(Menu().IsOpen());
     EXPECT_FALSE(nav.HasOpenScreen());
     // Closed, the keys are the hero's again.
@@ -245,18 +239,18 @@ TEST_F(SettingsMenuTest, KeysReachTheMenu) {
 // A key row captures the next key; the new key walks the hero, the old one no longer does, and the
 // binding is back after a restart from prefs.json.
 TEST_F(SettingsMenuTest, RemappedKeysDriveTheHeroAndSurviveARestart) {
-    Press(Key::Tab);
+    world.PressKey(Key::Tab);
     Menu().ShowKeys(true);
     ASSERT_TRUE(Find("KeyRows").ActiveInHierarchy());
     EXPECT_FALSE(Find("SettingsRows").ActiveInHierarchy());
     EXPECT_EQ(UiNavigator::Get().Focused(), Find("KeyMoveUp").GetComponent<Button>());
-    Press(Key::Return);
+    world.PressKey(Key::Return);
     EXPECT_EQ(Label("KeyMoveUp"), "Move up: press a key");
     KeyMap::Press("I", true);
     KeyMap::Press("I", false);
     EXPECT_EQ(Label("KeyMoveUp"), "Move up: I");
-    Press(Key::Escape);
-    Press(Key::Escape);
+    world.PressKey(Key::Escape);
+    world.PressKey(Key::Escape);
     ASSERT_FALSE(Menu().IsOpen());
 
     for (const char* way : {"now", "restart"}) {

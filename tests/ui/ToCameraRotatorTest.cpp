@@ -3,7 +3,7 @@
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/FollowCamera.h"
 #include "platform/camera/VirtualCamera.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 

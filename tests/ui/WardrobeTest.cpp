@@ -29,7 +29,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteLibrary.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 #include "ui/CanvasesManager.h"
 #include "ui/InventoryBlockSection.h"
 #include "ui/InventoryEquipmentManager.h"
@@ -83,26 +83,20 @@ protected:
 TEST_F(Wardrobe, KeysAloneWorkTheWindowAndTheLoseWindow) {
     InputDriver::InstallHook(world.GetEngine());
     UiNavigator& nav = UiNavigator::Get();
-    const auto tap = [&](Key key) {
-        Input::SetKey(key, true);
-        world.Step();
-        Input::SetKey(key, false);
-        world.Step();
-    };
     int clicks = 0;
-    tap(Key::E);  // the HUD's wardrobe button
+    world.PressKey(Key::E);  // the HUD's wardrobe button
     world.StepSeconds(3.0);
     ASSERT_TRUE(CanvasesManager::Instance().IsInventoryOpen());
     Button* card = nav.Focused();
     ASSERT_NE(card, nullptr);
     ASSERT_NE(card->GetComponent<InventoryBlockSection>(), nullptr) << "the focus starts on a card";
-    tap(Key::Down);
+    world.PressKey(Key::Down);
     Button* next = nav.Focused();
     EXPECT_NE(next, card);
     next->OnClick.Add(*hero, [&] { ++clicks; });
-    tap(Key::Return);
+    world.PressKey(Key::Return);
     EXPECT_EQ(clicks, 1);
-    tap(Key::Escape);
+    world.PressKey(Key::Escape);
     world.StepSeconds(3.0);
     EXPECT_FALSE(CanvasesManager::Instance().IsInventoryOpen());
     EXPECT_FALSE(world.GetScene().Find("WardrobeWindow")->ActiveInHierarchy());
@@ -114,11 +108,11 @@ TEST_F(Wardrobe, KeysAloneWorkTheWindowAndTheLoseWindow) {
     world.Step();
     ASSERT_TRUE(world.GetScene().Find("LooseWindow")->ActiveInHierarchy());
     EXPECT_EQ(nav.Focused(), world.GetScene().Find("HomeButton")->GetComponent<Button>());
-    tap(Key::Down);
+    world.PressKey(Key::Down);
     Button* restart = world.GetScene().Find("RestartButton")->GetComponent<Button>();
     ASSERT_EQ(nav.Focused(), restart);
     restart->OnClick.Add(*hero, [&] { ++clicks; });
-    tap(Key::Space);
+    world.PressKey(Key::Space);
     EXPECT_EQ(clicks, 2);
 }
 

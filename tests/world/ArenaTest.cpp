@@ -1,6 +1,6 @@
 #include "content/ArenaScene.h"
 #include "content/Layers.h"
-#include "hero/HeroFixture.h"
+#include "support/game/HeroFixture.h"
 #include "platform/core/Debug.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"

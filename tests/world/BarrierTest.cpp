@@ -1,6 +1,6 @@
 #include "world/Barrier.h"
 
-#include "../necromancy/NecromancyFixture.h"
+#include "support/game/NecromancyFixture.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/physics/BoxCollider.h"
 

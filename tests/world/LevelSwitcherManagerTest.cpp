@@ -3,7 +3,7 @@
 #include "enemies/EnemySpawnPoint.h"
 #include "hero/Player.h"
 #include "platform/graphics/ParticleSystem.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 #include "world/CorridorLevel.h"
 
 #include <gtest/gtest.h>

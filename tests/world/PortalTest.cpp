@@ -1,7 +1,7 @@
 #include "world/ExitPortal.h"
 #include "world/PortalToArena.h"
 
-#include "../necromancy/NecromancyFixture.h"
+#include "support/game/NecromancyFixture.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/ui/Image.h"
 #include "world/CorridorLevel.h"

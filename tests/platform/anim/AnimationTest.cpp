@@ -1,5 +1,5 @@
 #include "platform/anim/Animation.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/RigLayer.h"
 #include "platform/core/Debug.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/core/Action.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/SceneManager.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/feedback/FeedbackPlayer.h"
 #include "platform/feedback/Haptics.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 

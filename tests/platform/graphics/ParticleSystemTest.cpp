@@ -1,6 +1,6 @@
 #include "platform/graphics/ParticleSystem.h"
 
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ProgressBar.h"
 
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 

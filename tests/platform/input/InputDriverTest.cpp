@@ -1,7 +1,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputDriver.h"
 #include "platform/ui/Joystick.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavWorld.h"
-#include "support/TestWorld.h"
-#include "NavTestScene.h"
+#include "support/platform/TestWorld.h"
+#include "support/platform/NavTestScene.h"
 
 #include <gtest/gtest.h>
 

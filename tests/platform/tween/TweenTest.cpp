@@ -1,6 +1,6 @@
 #include "platform/graphics/Renderer.h"
 #include "platform/tween/Tween.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 

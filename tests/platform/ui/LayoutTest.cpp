@@ -1,6 +1,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 

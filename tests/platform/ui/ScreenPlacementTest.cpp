@@ -2,7 +2,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ScreenPlacement.h"
 #include "platform/ui/Text.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 

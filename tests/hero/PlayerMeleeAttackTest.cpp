@@ -1,5 +1,5 @@
 #include "content/HeroPrefab.h"
-#include "enemies/EnemyFixture.h"
+#include "support/game/EnemyFixture.h"
 #include "hero/AttackRadius.h"
 #include "hero/PauseManager.h"
 #include "hero/Player.h"

@@ -5,7 +5,7 @@
 #include "hero/PlayerStats.h"
 #include "necromancy/PlayerSummonedManager.h"
 #include "platform/audio/AudioSystem.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 

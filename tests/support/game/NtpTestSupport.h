@@ -2,7 +2,7 @@
 
 #include "platform/net/UdpSocket.h"
 #include "services/NtpDate.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <atomic>
 #include <chrono>

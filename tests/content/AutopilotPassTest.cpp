@@ -11,7 +11,7 @@
 #include "platform/storage/PersistentData.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/TempFolder.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 #include "world/ExitPortal.h"
 #include "world/LevelBase.h"
 #include "world/LevelSwitcherManager.h"

@@ -12,8 +12,7 @@
 #include "platform/storage/PersistentData.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/TempFolder.h"
-#include "platform/ui/Joystick.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -75,9 +74,9 @@ TEST_F(HeroInSight, WallsBetweenTheCameraAndHimTurnSeeThrough) {
             world.StepSeconds(0.5);
         }
         EXPECT_TRUE(SolidCover().empty()) << "in sight at the start";
-        Joystick::Main()->SetInput({0.0f, -1.0f});
+        world.HoldStick({0.0f, -1.0f});
         world.StepSeconds(w.seconds);
-        Joystick::Main()->SetInput({});
+        world.ReleaseStick();
         world.StepSeconds(0.5);
         const std::vector<std::string> cover = SolidCover();
         EXPECT_TRUE(cover.empty()) << cover.size() << " solid, the first " << (cover.empty() ? "" : cover.front());

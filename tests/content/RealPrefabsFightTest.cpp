@@ -21,7 +21,7 @@
 #include "hero/WeaponBase.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/ui/Canvas.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "content/Layers.h"
 #include "content/SceneKit.h"
 #include "content/Weapons.h"
-#include "enemies/EnemyFixture.h"
+#include "support/game/EnemyFixture.h"
 #include "hero/Player.h"
 #include "hero/PlayerAttackModule.h"
 #include "hero/PlayerMeleeAttack.h"

@@ -15,12 +15,9 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/TempFolder.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Joystick.h"
 #include "platform/ui/ProgressBar.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiInput.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 #include "world/CorridorLevel.h"
 #include "world/HomeLand.h"
 #include "world/LevelSwitcherManager.h"
@@ -76,11 +73,7 @@ protected:
     /// Taps a button of the lose window on the screen and steps until a new scene stands.
     void TapAndReload(const char* button) {
         const LevelSwitcherManager* before = &LevelSwitcherManager::Instance();
-        UiInput& pointer = UiInput::Get();
-        pointer.SetScreenSize(1280.0f, 720.0f);
-        const Vector2 at = Find(button).GetComponent<RectTransform>()->ScreenRect(1280.0f, 720.0f).Center();
-        pointer.PointerDown(at.x, at.y);
-        pointer.PointerUp(at.x, at.y);
+        world.Tap(Find(button));
         ASSERT_TRUE(world.StepUntil([&] { return LevelSwitcherManager::InstanceIfAny() != before; }, 1.0));
         world.StepSeconds(0.5);
     }
@@ -140,9 +133,9 @@ TEST_F(LevelTrip, WalkingUpTheCorridorWakesTheFirstSpawnPoint) {
     world.StepSeconds(0.5);
     const EnemySpawner& spawner = EnemySpawner::Instance();
     EXPECT_TRUE(spawner.GetCreatedEnemiesList().empty());
-    Joystick::Main()->SetInput({0.0f, 1.0f});
+    world.HoldStick({0.0f, 1.0f});
     ASSERT_TRUE(world.StepUntil([&] { return !spawner.GetCreatedEnemiesList().empty(); }, 4.0));
-    Joystick::Main()->SetInput({});
+    world.ReleaseStick();
     // One at a time while he leads fewer than two minions; it stands in the corridor.
     EXPECT_EQ(spawner.GetCreatedEnemiesList().size(), 1u);
     const Vector3 enemy = spawner.GetCreatedEnemiesList().front()->GetTransform().Position();

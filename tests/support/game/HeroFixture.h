@@ -5,7 +5,7 @@
 #include "hero/PlayerStats.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/ui/ProgressBar.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 namespace bc::test {
 

@@ -3,7 +3,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 

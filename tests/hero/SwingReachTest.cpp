@@ -3,7 +3,7 @@
 #include "content/Weapons.h"
 #include "enemies/EnemyAgentMover.h"
 #include "enemies/EnemyAttack.h"
-#include "enemies/EnemyFixture.h"
+#include "support/game/EnemyFixture.h"
 #include "hero/Player.h"
 #include "hero/PlayerAttackModule.h"
 #include "hero/PlayerEquipmentManager.h"

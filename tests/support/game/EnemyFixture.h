@@ -27,7 +27,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/ProgressBar.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <string>
 

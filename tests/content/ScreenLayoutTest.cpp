@@ -15,7 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenPlacement.h"
 #include "platform/ui/Text.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 #include "ui/SettingsMenu.h"
 
 #include "ui/CanvasesManager.h"

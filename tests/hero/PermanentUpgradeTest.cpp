@@ -5,7 +5,7 @@
 #include "hero/PlayerAttackModule.h"
 #include "hero/PlayerStats.h"
 #include "platform/ui/ProgressBar.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,13 @@
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
-#include "hero/PauseManager.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiInput.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace bc::test {
 
@@ -11,16 +17,26 @@ Engine::Options OptionsFor(uint32_t seed) {
     o.seed = seed;
     return o;
 }
+
+std::vector<void (*)()>& Resets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+
+void ResetProcessState() {
+    Input::Reset();
+    for (void (*reset)() : Resets()) reset();
+}
 }  // namespace
 
+void TestWorld::AddReset(void (*reset)()) { Resets().push_back(reset); }
+
 TestWorld::TestWorld(uint32_t seed, float frameSeconds) : _engine(OptionsFor(seed)), _frameSeconds(frameSeconds) {
-    PauseManager::IsPaused = false;
-    Input::Reset();
+    ResetProcessState();
 }
 
 TestWorld::~TestWorld() {
-    PauseManager::IsPaused = false;
-    Input::Reset();
+    ResetProcessState();
 }
 
 GameObject& TestWorld::Create(const std::string& name, Vector3 position, Transform* parent) {
@@ -56,6 +72,35 @@ bool TestWorld::StepUntil(const std::function<bool()>& done, double maxSeconds) 
         Step();
     }
     return true;
+}
+
+void TestWorld::HoldStick(Vector2 direction) {
+    Joystick* stick = Joystick::Main();
+    if (!stick) {
+        ADD_FAILURE() << "HoldStick: no joystick in the scene";
+        return;
+    }
+    stick->SetInput(direction);
+}
+
+void TestWorld::PressKey(Key key) {
+    Input::SetKey(key, true);
+    Step();
+    Input::SetKey(key, false);
+    Step();
+}
+
+void TestWorld::Tap(const GameObject& target, float width, float height) {
+    const RectTransform* rect = target.GetComponent<RectTransform>();
+    if (!rect) {
+        ADD_FAILURE() << "Tap: " << target.Name() << " has no RectTransform";
+        return;
+    }
+    UiInput& pointer = UiInput::Get();
+    pointer.SetScreenSize(width, height);
+    const Vector2 at = rect->ScreenRect(width, height).Center();
+    pointer.PointerDown(at.x, at.y);
+    pointer.PointerUp(at.x, at.y);
 }
 
 }  // namespace bc::test

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../enemies/EnemyFixture.h"
-#include "hero/HeroFixture.h"
+#include "support/game/EnemyFixture.h"
+#include "support/game/HeroFixture.h"
 #include "necromancy/PlayerSummonedManager.h"
 #include "necromancy/SummonedAgentMover.h"
 #include "necromancy/SummonedAnimator.h"

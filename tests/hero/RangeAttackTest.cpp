@@ -5,7 +5,7 @@
 #include "content/Weapons.h"
 #include "enemies/EnemyAgentMover.h"
 #include "enemies/EnemyAttack.h"
-#include "enemies/EnemyFixture.h"
+#include "support/game/EnemyFixture.h"
 #include "hero/AttackRadius.h"
 #include "hero/MissileBase.h"
 #include "hero/Player.h"

@@ -12,7 +12,7 @@
 #include "resources/HarvestableUnitBase.h"
 #include "hero/PlayerNonRotatingTransformObject.h"
 #include "resources/ResourceUnit.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <vector>
 

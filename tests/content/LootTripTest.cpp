@@ -9,9 +9,8 @@
 #include "platform/storage/PersistentData.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/TempFolder.h"
-#include "platform/ui/Joystick.h"
 #include "resources/ResourceTally.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 #include "world/LevelBase.h"
 #include "world/LevelSwitcherManager.h"
 
@@ -42,9 +41,9 @@ TEST(LootTrip, ACorridorFightPaysAndTheMoneyReachesTheSaveOnTheWayHome) {
     const EnemySpawner& spawner = EnemySpawner::Instance();
     const ResourceTally& tally = ResourceTally::Instance();
     for (int point = 0; point < 4 && tally.pickupsCollected < 4; ++point) {
-        Joystick::Main()->SetInput({0.0f, 1.0f});
+        world.HoldStick({0.0f, 1.0f});
         ASSERT_TRUE(world.StepUntil([&] { return !spawner.GetCreatedEnemiesList().empty(); }, 10.0)) << "point " << point;
-        Joystick::Main()->SetInput({});
+        world.ReleaseStick();
         ASSERT_TRUE(world.StepUntil([&] { return spawner.GetCreatedEnemiesList().empty(); }, 40.0)) << "point " << point;
         world.StepSeconds(2.0);
         ASSERT_FALSE(Player::Instance().Stats()->IsDead());

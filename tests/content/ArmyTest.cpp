@@ -4,7 +4,7 @@
 #include "hero/PlayerStats.h"
 #include "necromancy/PlayerSummonedManager.h"
 #include "necromancy/SummonedBase.h"
-#include "support/TestWorld.h"
+#include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 

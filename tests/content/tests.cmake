@@ -1,4 +1,4 @@
-bonecall_add_test_executable(scenario_tests SOURCES
+bonecall_add_test_executable(content_tests SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AnimatorParametersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ArmyTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AutopilotPassTest.cpp
