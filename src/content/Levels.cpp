@@ -373,7 +373,8 @@ LevelParts BuildLevels(Scene& scene, const HomeParts& parts) {
     fader.SetBundleName("RoundedFade");
     // Closed before the wardrobe trip cuts the camera (0.3 s in), and held past it.
     fader.Add(FeedbackEntry::Fade(Color::Black(), 0.25f, 0.35f, true));
-    cameraManager.AddComponent<CameraManager>().Configure(&parts.playCamera, &wardrobeCamera, &fader);
+    cameraManager.AddComponent<CameraManager>().Configure(
+        {.defaultCamera = &parts.playCamera, .inventoryCamera = &wardrobeCamera, .fader = &fader});
     return {.wardrobeCamera = wardrobeCamera, .canvases = canvasesManager};
 }
 

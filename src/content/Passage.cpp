@@ -131,7 +131,7 @@ PlayerWaitArea& WaitAreaRing(Scene& scene, Transform* parent, Vector3 localPosit
     const Color ring(color.r, color.g, color.b, 0.95f);
     Circle c = GroundCircle(scene, "WaitArea", parent, localPosition, radius, color, ring);
     PlayerWaitArea& area = c.object->AddComponent<PlayerWaitArea>();
-    area.Configure(c.timer, c.disc, totalTime);
+    area.Configure({.timerImage = c.timer, .backGroundImage = c.disc, .totalTime = totalTime});
     return area;
 }
 
@@ -143,7 +143,7 @@ ExitPortal& BuildExitPortal(Scene& scene, Transform* level, Vector3 localPositio
     PlayerWaitArea& area = WaitAreaRing(scene, &root.GetTransform(), {0.0f, 0.0f, -3.0f}, WaitAreaRadius,
                                         ExitWaitSeconds, ExitAreaTint);
     ExitPortal& portal = root.AddComponent<ExitPortal>();
-    portal.Configure(&area, &burst, &jump.GetTransform());
+    portal.Configure({.waitArea = &area, .particlesOnTeleport = &burst, .jumpPoint = &jump.GetTransform()});
     return portal;
 }
 
@@ -155,8 +155,10 @@ Barrier& BuildBarrier(Scene& scene, Transform* level, Vector3 localPosition, flo
     for (float x = -width * 0.5f + 0.5f; x < width * 0.5f; x += 1.0f)
         MeshPart(fence, "Spike", Mesh::Box({0.18f, 0.7f, 0.18f}), FenceBone, {x, 1.3f, 0.0f}, {0.0f, 0.0f, 8.0f});
     Barrier& barrier = fence.AddComponent<Barrier>();
-    barrier.Configure(nullptr, fence.GetComponent<BoxCollider>(), fence.GetComponent<NavMeshSource>(), std::move(points),
-                      std::move(deposits));
+    barrier.Configure({.collider = fence.GetComponent<BoxCollider>(),
+                       .navObstacle = fence.GetComponent<NavMeshSource>(),
+                       .spawnPointsToOpen = std::move(points),
+                       .harvestableUnitBases = std::move(deposits)});
     return barrier;
 }
 
@@ -199,7 +201,7 @@ std::vector<PortalBase*> BuildHomeSites(Scene& scene, Transform& land, const std
         setup.price = SitePrices[i];
         setup.buildParticles = BurstParticles(PriceGold);
         manager.Configure(std::move(setup));
-        portal.Configure(&swirl, &manager, &area);
+        portal.Configure({.portalParticles = &swirl, .constructionManager = &manager, .waitArea = &area});
         order.push_back(&manager);
         portals.push_back(&portal);
     }

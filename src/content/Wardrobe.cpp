@@ -253,7 +253,7 @@ InventoryChest& BuildChest(Scene& scene, Transform& corner) {
     puff.SetSettings(poof);
 
     auto& component = chest.AddComponent<InventoryChest>();
-    component.Configure(&model.GetTransform(), &animation, &puff);
+    component.Configure({.model = &model.GetTransform(), .animation = &animation, .poofEffect = &puff});
     chest.SetActive(false);
     return component;
 }

@@ -15,10 +15,10 @@ void SetPriority(const Ref<VirtualCamera>& camera, int priority) {
 }
 }  // namespace
 
-void CameraManager::Configure(VirtualCamera* defaultCamera, VirtualCamera* inventoryCamera, FeedbackPlayer* fader) {
-    _defaultCamera = defaultCamera;
-    _inventoryCamera = inventoryCamera;
-    _fader = fader;
+void CameraManager::Configure(const Config& config) {
+    _defaultCamera = config.defaultCamera;
+    _inventoryCamera = config.inventoryCamera;
+    _fader = config.fader;
 }
 
 void CameraManager::Start() {

@@ -11,7 +11,14 @@ class VirtualCamera;
 /// hides the trip between them.
 class CameraManager : public Singleton<CameraManager> {
 public:
-    void Configure(VirtualCamera* defaultCamera, VirtualCamera* inventoryCamera, FeedbackPlayer* fader);
+    /// What the scene builder wires; the cameras and the fader are other roots, held as Ref.
+    struct Config {
+        VirtualCamera* defaultCamera = nullptr;
+        VirtualCamera* inventoryCamera = nullptr;
+        FeedbackPlayer* fader = nullptr;
+    };
+    /// Called once by the scene builder, before the object wakes.
+    void Configure(const Config& config);
 
     /// Play camera priority 20, wardrobe camera priority 0; a cut, not a blend.
     void ChangeCameraToDefault();

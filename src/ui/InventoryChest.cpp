@@ -13,10 +13,10 @@ constexpr float HideSeconds = 0.5f;
 constexpr float HiddenScale = 0.1f;
 }  // namespace
 
-void InventoryChest::Configure(Transform* model, Animation* animation, ParticleSystem* poofEffect) {
-    _model = model;
-    _animation = animation;
-    _poofEffect = poofEffect;
+void InventoryChest::Configure(const Config& config) {
+    _model = config.model;
+    _animation = config.animation;
+    _poofEffect = config.poofEffect;
 }
 
 void InventoryChest::SetChestActive(bool state) {

@@ -12,8 +12,14 @@ class ParticleSystem;
 /// with a puff whenever an item comes out.
 class InventoryChest : public Component {
 public:
-    /// All optional.
-    void Configure(Transform* model, Animation* animation, ParticleSystem* poofEffect);
+    /// What the scene builder wires, all optional and all the chest's own.
+    struct Config {
+        Transform* model = nullptr;
+        Animation* animation = nullptr;
+        ParticleSystem* poofEffect = nullptr;
+    };
+    /// Called once by the scene builder, before the object wakes.
+    void Configure(const Config& config);
 
     /// true: shown, the model grows from 0 over 1 s and then wobbles; the lid clip plays at once.
     /// false: the model shrinks to 0.1 over 0.5 s, then the chest hides.

@@ -28,16 +28,14 @@ bool AnyEnemyAlive() {
 }
 }  // namespace
 
-void Barrier::Configure(ParticleSystem* barrierParticles, Collider* collider, NavMeshSource* navObstacle,
-                        std::vector<EnemySpawnPoint*> spawnPointsToOpen,
-                        std::vector<HarvestableUnitBase*> harvestableUnitBases) {
-    _barrierParticles = barrierParticles;
-    _collider = collider;
-    _navObstacle = navObstacle;
+void Barrier::Configure(const Config& config) {
+    _barrierParticles = config.barrierParticles;
+    _collider = config.collider;
+    _navObstacle = config.navObstacle;
     _spawnPointsToOpen.clear();
-    for (EnemySpawnPoint* p : spawnPointsToOpen) _spawnPointsToOpen.emplace_back(p);
+    for (EnemySpawnPoint* p : config.spawnPointsToOpen) _spawnPointsToOpen.emplace_back(p);
     _harvestableUnitBases.clear();
-    for (HarvestableUnitBase* d : harvestableUnitBases) _harvestableUnitBases.emplace_back(d);
+    for (HarvestableUnitBase* d : config.harvestableUnitBases) _harvestableUnitBases.emplace_back(d);
 }
 
 void Barrier::Start() {

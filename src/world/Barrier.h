@@ -21,11 +21,18 @@ public:
     /// Raised when the barrier opens.
     Action<Barrier&> Opened;
 
-    /// Called once by the level builder, before the barrier wakes. `harvestableUnitBases` are the
-    /// deposits behind it, where the hero's minions are sent to dig when it opens.
-    void Configure(ParticleSystem* barrierParticles, Collider* collider, NavMeshSource* navObstacle,
-                   std::vector<EnemySpawnPoint*> spawnPointsToOpen,
-                   std::vector<HarvestableUnitBase*> harvestableUnitBases = {});
+    /// What the level builder wires. The particles, collider and obstacle are the barrier's own; the
+    /// spawn points and deposits are other objects of the level, held as Ref.
+    struct Config {
+        ParticleSystem* barrierParticles = nullptr;
+        Collider* collider = nullptr;
+        NavMeshSource* navObstacle = nullptr;
+        std::vector<EnemySpawnPoint*> spawnPointsToOpen;
+        /// The deposits behind it, where the hero's minions are sent to dig when it opens.
+        std::vector<HarvestableUnitBase*> harvestableUnitBases;
+    };
+    /// Called once by the level builder, before the barrier wakes.
+    void Configure(const Config& config);
 
     bool IsOpened() const { return _isOpened; }
     size_t PointsLeft() const { return _spawnPointsToOpen.size(); }

@@ -12,7 +12,14 @@ class PlayerWaitArea;
 /// portal one after another, then the hero, and the game goes home.
 class ExitPortal : public Component, public IPlayerWaitAreaOperator {
 public:
-    void Configure(PlayerWaitArea* waitArea, ParticleSystem* particlesOnTeleport, Transform* jumpPoint);
+    /// What the level builder wires: the exit's own wait area, particles and jump point.
+    struct Config {
+        PlayerWaitArea* waitArea = nullptr;
+        ParticleSystem* particlesOnTeleport = nullptr;
+        Transform* jumpPoint = nullptr;
+    };
+    /// Called once by the level builder, before the object wakes.
+    void Configure(const Config& config);
 
     void CheckForWaitAreaRequirements() override {}
     /// The exit is under way (it runs once per visit).

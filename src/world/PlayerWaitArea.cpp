@@ -32,10 +32,10 @@ float HeroSpeedModifier() {
 }
 }  // namespace
 
-void PlayerWaitArea::Configure(Image* timerImage, Image* backGroundImage, float totalTime) {
-    _timerImage = timerImage;
-    _backGroundImage = backGroundImage;
-    _totalTime = totalTime > 0.0f ? totalTime : 0.01f;
+void PlayerWaitArea::Configure(const Config& config) {
+    _timerImage = config.timerImage;
+    _backGroundImage = config.backGroundImage;
+    _totalTime = config.totalTime > 0.0f ? config.totalTime : 0.01f;
 }
 
 float PlayerWaitArea::Progress() const { return _timerImage ? _timerImage->FillAmount() : 0.0f; }

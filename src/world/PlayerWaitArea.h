@@ -21,9 +21,14 @@ public:
     /// Invoked on every requirement check; a listener answers through `SetIsRequirementsSatisfied`.
     Action<> CheckForRequirements;
 
-    /// `timerImage`: the radial timer (its fill is the progress); `backGroundImage`: the circle;
-    /// `totalTime`: seconds to fill at full speed, and to empty.
-    void Configure(Image* timerImage, Image* backGroundImage, float totalTime);
+    /// What the level builder wires; the images are the area's own.
+    struct Config {
+        Image* timerImage = nullptr;       ///< the radial timer (its fill is the progress)
+        Image* backGroundImage = nullptr;  ///< the circle
+        float totalTime = 0.0f;            ///< seconds to fill at full speed, and to empty [Limit: > 0, else 0.01]
+    };
+    /// Called once by the level builder, before the object wakes.
+    void Configure(const Config& config);
 
     bool IsRequirementsSatisfied() const { return _isRequirementsSatisfied; }
     void SetIsRequirementsSatisfied(bool value);

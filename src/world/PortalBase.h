@@ -14,7 +14,15 @@ class PlayerWaitArea;
 /// off until it is built.
 class PortalBase : public Component, public IConstructable, public IPlayerWaitAreaOperator {
 public:
-    void Configure(ParticleSystem* portalParticles, ConstructionManager* constructionManager, PlayerWaitArea* waitArea);
+    /// What the level builder wires: the portal's own particles and wait area, and the level's
+    /// construction manager.
+    struct Config {
+        ParticleSystem* portalParticles = nullptr;
+        ConstructionManager* constructionManager = nullptr;
+        PlayerWaitArea* waitArea = nullptr;
+    };
+    /// Called once by the level builder, before the object wakes.
+    void Configure(const Config& config);
 
     void SetScriptEnableState(bool state) override { SetEnabled(state); }
     void DefaultConstructionAlert() override {}

@@ -25,11 +25,10 @@ constexpr float kJumpPower = 5.0f;
 constexpr float kJumpSeconds = 0.7f;
 }  // namespace
 
-void PortalBase::Configure(ParticleSystem* portalParticles, ConstructionManager* constructionManager,
-                           PlayerWaitArea* waitArea) {
-    _portalParticles = portalParticles;
-    _constructionManager = constructionManager;
-    _playerWaitArea = waitArea;
+void PortalBase::Configure(const Config& config) {
+    _portalParticles = config.portalParticles;
+    _constructionManager = config.constructionManager;
+    _playerWaitArea = config.waitArea;
 }
 
 // ---- PortalToArena -------------------------------------------------------------------------
@@ -83,10 +82,10 @@ void PortalToArena::ChangeLevelToArena() {
 
 // ---- ExitPortal ----------------------------------------------------------------------------
 
-void ExitPortal::Configure(PlayerWaitArea* waitArea, ParticleSystem* particlesOnTeleport, Transform* jumpPoint) {
-    _playerWaitArea = waitArea;
-    _particlesOnTeleport = particlesOnTeleport;
-    _jumpPoint = jumpPoint;
+void ExitPortal::Configure(const Config& config) {
+    _playerWaitArea = config.waitArea;
+    _particlesOnTeleport = config.particlesOnTeleport;
+    _jumpPoint = config.jumpPoint;
 }
 
 void ExitPortal::Start() {

@@ -145,7 +145,7 @@ TEST(Barrier, OpeningSendsTheMinionsToDigTheDepositsBehindIt) {
     BoxCollider& wall = fence.AddComponent<BoxCollider>();
     wall.SetSize({10.0f, 2.0f, 1.0f});
     Barrier& barrier = fence.AddComponent<Barrier>();
-    barrier.Configure(nullptr, &wall, nullptr, {&point}, {&behind});
+    barrier.Configure({.collider = &wall, .spawnPointsToOpen = {&point}, .harvestableUnitBases = {&behind}});
     auto* digging = minion.GetComponent<SummonedHarvestModule>();
     ASSERT_TRUE(w.world.StepUntil([&] { return barrier.IsOpened(); }, 3.0));
     EXPECT_EQ(digging->HarvestableTarget(), &behind);

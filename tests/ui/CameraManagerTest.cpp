@@ -23,7 +23,7 @@ TEST(CameraManager, SwitchesPrioritiesAndPlaysTheFadeInitialisedAtStart) {
         fader = &go.AddComponent<FeedbackPlayer>();
         fader->Add(FeedbackEntry::Fade(Color::Black(), 0.3f, 0.1f));
         cameras = &go.AddComponent<CameraManager>();
-        cameras->Configure(play, wardrobe, fader);
+        cameras->Configure({.defaultCamera = play, .inventoryCamera = wardrobe, .fader = fader});
     });
     const int initialisedBeforeStart = fader->InitializationCount();
     world.Step();
@@ -54,7 +54,7 @@ TEST(CameraManager, MissingCamerasAndFaderAreSkipped) {
         VirtualCamera& play = world.Create("Play").AddComponent<VirtualCamera>();
         VirtualCamera& wardrobe = world.Create("Wardrobe").AddComponent<VirtualCamera>();
         CameraManager& cameras = world.Create("CameraManager").AddComponent<CameraManager>();
-        cameras.Configure(playMissing ? nullptr : &play, &wardrobe, nullptr);
+        cameras.Configure({.defaultCamera = playMissing ? nullptr : &play, .inventoryCamera = &wardrobe});
         VirtualCamera& present = playMissing ? wardrobe : play;
         if (!playMissing) Destroy(wardrobe.GetGameObject());
         world.Step();

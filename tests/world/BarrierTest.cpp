@@ -31,7 +31,7 @@ struct BarrierWorld {
         wall->SetSize({10, 2, 1});
         obstacle = &go.AddComponent<NavMeshSource>(NavMeshSourceKind::Obstacle, Vector3{}, Vector3{10, 2, 1});
         barrier = &go.AddComponent<Barrier>();
-        barrier->Configure(nullptr, wall, obstacle, std::move(points));
+        barrier->Configure({.collider = wall, .navObstacle = obstacle, .spawnPointsToOpen = std::move(points)});
         barrier->Opened.Add([this](Barrier&) { ++opened; });
         army.world.Step();
     }

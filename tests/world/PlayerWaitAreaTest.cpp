@@ -33,7 +33,7 @@ struct Area {
         timer = &world.Create("Timer", {}, &go.GetTransform()).AddComponent<Image>();
         timer->SetFillAmount(0.0f);
         area = &go.AddComponent<PlayerWaitArea>();
-        area->Configure(timer, circle, TotalTime);
+        area->Configure({.timerImage = timer, .backGroundImage = circle, .totalTime = TotalTime});
         area->TimeIsAll.Add([this] { ++fired; });
         if (withRequirementListener) area->CheckForRequirements.Add([] {});
         world.StepSeconds(0.5);

@@ -20,7 +20,7 @@ PlayerWaitArea& MakeArea(test::TestWorld& world, const char* name, Vector3 at) {
     Image& circle = go.AddComponent<Image>();
     Image& timer = world.Create("Timer", {}, &go.GetTransform()).AddComponent<Image>();
     PlayerWaitArea& area = go.AddComponent<PlayerWaitArea>();
-    area.Configure(&timer, &circle, 3.0f);
+    area.Configure({.timerImage = &timer, .backGroundImage = &circle, .totalTime = 3.0f});
     return area;
 }
 
@@ -44,7 +44,7 @@ struct ExitWorld {
         effect = &CountingEffect(army.world, "TeleportEffect");
         jumpPoint = &army.world.Create("JumpPoint", {0, 1, 20}).GetTransform();
         portal = &area->GetGameObject().AddComponent<ExitPortal>();
-        portal->Configure(area, effect, jumpPoint);
+        portal->Configure({.waitArea = area, .particlesOnTeleport = effect, .jumpPoint = jumpPoint});
         corridor = &army.world.Create("corridor").AddComponent<CorridorLevel>();
         LevelSwitcherManager::Instance().SetCurrentLevel(corridor);
         army.world.Step();
@@ -122,7 +122,7 @@ struct HomePortal {
         swirl = &CountingEffect(world, "Swirl", &area->GetTransform());
         swirl->GetTransform().SetLocalScale({2, 2, 2});
         portal = &area->GetGameObject().AddComponent<PortalToArena>();
-        portal->Configure(swirl, nullptr, area);
+        portal->Configure({.portalParticles = swirl, .waitArea = area});
         std::vector<LevelBase*> targets;
         for (const char* name : {"c1", "c2", "c3"}) {
             GameObject& level = world.Create(name, {100, 0, 0});
