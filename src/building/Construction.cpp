@@ -33,13 +33,13 @@ float HeroMoney() {
 
 // ---- TimerCircle -----------------------------------------------------------------------------
 
-void TimerCircle::Configure(const Setup& setup) {
-    _timerImage = setup.timerImage;
-    _backGround = setup.backGround;
-    _totalTime = setup.totalTime > 0.0f ? setup.totalTime : 0.01f;
-    _constructionManager = setup.constructionManager;
-    _blockColor = setup.blockColor;
-    _price = setup.price;
+void TimerCircle::Configure(const Config& config) {
+    _timerImage = config.timerImage;
+    _backGround = config.backGround;
+    _totalTime = config.totalTime > 0.0f ? config.totalTime : 0.01f;
+    _constructionManager = config.constructionManager;
+    _blockColor = config.blockColor;
+    _price = config.price;
 }
 
 float TimerCircle::Progress() const { return _timerImage ? _timerImage->FillAmount() : 0.0f; }
@@ -108,13 +108,13 @@ void TimerCircle::SetImageFillValue(float modifier) {
 
 // ---- ConstructionManager -----------------------------------------------------------------------
 
-void ConstructionManager::Configure(Setup setup) {
-    _isConstructed = setup.isConstructed;
-    _whatToConstruct = setup.whatToConstruct;
-    _timerCircle = setup.timerCircle;
-    _model = setup.model;
-    _price = setup.price;
-    _buildParticles = std::move(setup.buildParticles);
+void ConstructionManager::Configure(const Config& config) {
+    _isConstructed = config.isConstructed;
+    _whatToConstruct = config.whatToConstruct;
+    _timerCircle = config.timerCircle;
+    _model = config.model;
+    _price = config.price;
+    _buildParticles = config.buildParticles;
 }
 
 IConstructable* ConstructionManager::FindConstructable() const {

@@ -14,7 +14,7 @@ class TimerCircle;
 /// the building order, shrinks away and saves. The save remembers it as built.
 class ConstructionManager : public Component {
 public:
-    struct Setup {
+    struct Config {
         bool isConstructed = false;
         Transform* whatToConstruct = nullptr;
         bc::TimerCircle* timerCircle = nullptr;
@@ -22,8 +22,8 @@ public:
         int price = 0;
         Template<ParticleSystem> buildParticles;
     };
-    /// Call before the site's object wakes (the scene build).
-    void Configure(Setup setup);
+    /// Called once by the level builder, before the site's object wakes.
+    void Configure(const Config& config);
 
     bool IsConstructed() const { return _isConstructed; }
     void SetIsConstructed(bool value);

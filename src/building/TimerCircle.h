@@ -17,7 +17,7 @@ public:
     /// Invoked when the timer has filled.
     Action<> TimeIsAll;
 
-    struct Setup {
+    struct Config {
         Image* timerImage = nullptr;
         Image* backGround = nullptr;
         float totalTime = 2.0f;
@@ -25,7 +25,8 @@ public:
         Color blockColor = Color::Hex(0xc0392b);
         Text* price = nullptr;
     };
-    void Configure(const Setup& setup);
+    /// Called once by the level builder, before the object wakes.
+    void Configure(const Config& config);
 
     float TotalTime() const { return _totalTime; }
     float Progress() const;

@@ -90,7 +90,7 @@ EnemySpawnPoint& SpawnPoint(Scene& scene, Transform* parent, float z, const std:
 
 HomeLand& BuildHomeLandRecord(const HomeParts& parts) {
     HomeLand& home = parts.land.AddComponent<HomeLand>();
-    LevelBase::Setup setup;
+    LevelBase::Config setup;
     // Where he is put when he comes home: where the scene first puts him.
     setup.playerSpawnPlace = &parts.heroSpawnPlace;
     home.Configure(std::move(setup));
@@ -237,7 +237,7 @@ CorridorLevel& BuildCorridor(Scene& scene, const CorridorPlan& plan) {
     BuildExitPortal(scene, level, {0.0f, 0.0f, halfL - 4.0f});
 
     CorridorLevel& corridor = root.AddComponent<CorridorLevel>();
-    LevelBase::Setup setup;
+    LevelBase::Config setup;
     setup.playerSpawnPlace = &spawnPlace.GetTransform();
     setup.resourceDropChance = &AddLevelLootTable(root, CorridorMoneyDropChance, CorridorMagnetDropChance,
                                                   CorridorMoneyMultiply);
@@ -350,7 +350,7 @@ LevelParts BuildLevels(Scene& scene, const HomeParts& parts) {
     if (!scene.FindObjectOfType<SaveManager>(true)) scene.CreateObject("SaveManager", parent).AddComponent<SaveManager>();
 
     const Screens screens = BuildScreens(scene);
-    CanvasesManager::Setup canvases;
+    CanvasesManager::Config canvases;
     canvases.inGameUi = &parts.hud;
     canvases.looseWindow = screens.looseWindow;
     canvases.vignetta = screens.vignetta;

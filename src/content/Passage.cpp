@@ -194,7 +194,7 @@ std::vector<PortalBase*> BuildHomeSites(Scene& scene, Transform& land, const std
         ConstructionManager& manager = site.AddComponent<ConstructionManager>();
         circle.Configure({.timerImage = c.timer, .backGround = c.disc, .totalTime = SiteFillSeconds,
                           .constructionManager = &manager, .blockColor = SiteBlocked, .price = &price});
-        ConstructionManager::Setup setup;
+        ConstructionManager::Config setup;
         setup.whatToConstruct = &portalObject.GetTransform();
         setup.timerCircle = &circle;
         setup.model = &model;

@@ -276,7 +276,7 @@ void BuildShowcaseScene(Scene& scene) {
         points.push_back(&pool.GetTransform());
     }
     ParticleSystem& burst = Effect(scene, "LavaBurst", points.front()->Position(), LavaBurst());
-    row.AddComponent<LavaExplosion>().Configure(points, &burst, 0.6f);
+    row.AddComponent<LavaExplosion>().Configure({.lavaPoints = points, .lavaExplosion = &burst, .delay = 0.6f});
 
     GameObject& stage = ChildAt(scene, "StageCentre", nullptr, {0.5f, 0, 3.0f});
     HeroFollowCamera(scene, stage.GetTransform(), {0.0f, 7.5f, -11.0f});

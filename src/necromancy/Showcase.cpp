@@ -125,10 +125,10 @@ void SwordActivator::SwordActivate() {
 
 // ---- LavaExplosion -----------------------------------------------------------------------------
 
-void LavaExplosion::Configure(std::vector<Transform*> lavaPoints, ParticleSystem* lavaExplosion, float delay) {
-    _lavaPoint = Refs(lavaPoints);
-    _lavaExplosion.Reset(lavaExplosion);
-    _delay = delay;
+void LavaExplosion::Configure(const Config& config) {
+    _lavaPoint = Refs(config.lavaPoints);
+    _lavaExplosion.Reset(config.lavaExplosion);
+    _delay = config.delay;
 }
 
 void LavaExplosion::Start() {

@@ -124,7 +124,14 @@ private:
 /// Once, from its start: one effect bursts at each place in turn, `delay` seconds apart.
 class LavaExplosion : public Component {
 public:
-    void Configure(std::vector<Transform*> lavaPoints, ParticleSystem* lavaExplosion, float delay);
+    /// What the scene builder wires: the places and the effect (other objects, held as Ref).
+    struct Config {
+        std::vector<Transform*> lavaPoints;
+        ParticleSystem* lavaExplosion = nullptr;
+        float delay = 1.0f;  ///< seconds between bursts
+    };
+    /// Called once by the scene builder, before the object wakes.
+    void Configure(const Config& config);
 
     void Start() override;
     Routine LavaExplosionWithDelay();

@@ -11,11 +11,11 @@ constexpr float kVignettaGrowth = 5.0f;
 constexpr float kVignettaSeconds = 3.0f;
 }  // namespace
 
-void CanvasesManager::Configure(const Setup& setup) {
-    _inGameUi = setup.inGameUi;
-    _looseWindow = setup.looseWindow;
-    _inventoryWindow = setup.inventoryWindow;
-    _vignetta = setup.vignetta;
+void CanvasesManager::Configure(const Config& config) {
+    _inGameUi = config.inGameUi;
+    _looseWindow = config.looseWindow;
+    _inventoryWindow = config.inventoryWindow;
+    _vignetta = config.vignetta;
 }
 
 void CanvasesManager::Start() { RecordDefaultVignettaScale(); }

@@ -9,14 +9,16 @@ namespace bc {
 /// the fight vignette.
 class CanvasesManager : public Singleton<CanvasesManager> {
 public:
-    struct Setup {
+    /// What the scene builder wires; the windows are other roots of the scene.
+    struct Config {
         GameObject* inGameUi = nullptr;
         GameObject* looseWindow = nullptr;
         GameObject* inventoryWindow = nullptr;
         /// The vignette's UI rectangle; its local scale when the scene starts is its resting size.
         Transform* vignetta = nullptr;
     };
-    void Configure(const Setup& setup);
+    /// Called once by the scene builder, before the object wakes.
+    void Configure(const Config& config);
 
     /// In-game interface active = not `state`; lose window active = `state`.
     void SetLooseWindowState(bool state);

@@ -4,12 +4,12 @@
 
 namespace bc {
 
-void LevelBase::Configure(Setup setup) {
-    _playerSpawnPlace = setup.playerSpawnPlace;
-    _levelResourceDropChance = setup.resourceDropChance;
-    _difficultyModifier = setup.difficultyModifier;
+void LevelBase::Configure(const Config& config) {
+    _playerSpawnPlace = config.playerSpawnPlace;
+    _levelResourceDropChance = config.resourceDropChance;
+    _difficultyModifier = config.difficultyModifier;
     _enemySpawnPoints.clear();
-    for (EnemySpawnPoint* p : setup.enemySpawnPoints) _enemySpawnPoints.emplace_back(p);
+    for (EnemySpawnPoint* p : config.enemySpawnPoints) _enemySpawnPoints.emplace_back(p);
 }
 
 }  // namespace bc

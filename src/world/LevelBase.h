@@ -13,14 +13,15 @@ class LevelResourceDropChance;
 /// loot table it uses. Base of the home land, the corridors and the arenas.
 class LevelBase : public Component {
 public:
-    struct Setup {
+    /// What the level builder wires.
+    struct Config {
         Transform* playerSpawnPlace = nullptr;
         LevelResourceDropChance* resourceDropChance = nullptr;
         float difficultyModifier = 1.0f;
         std::vector<EnemySpawnPoint*> enemySpawnPoints;
     };
-
-    void Configure(Setup setup);
+    /// Called once by the level builder, before the object wakes.
+    void Configure(const Config& config);
 
     Transform* PlayerSpawnPlace() const { return _playerSpawnPlace; }
     LevelResourceDropChance* ResourceDropChance() const { return _levelResourceDropChance; }

@@ -192,7 +192,7 @@ TEST(LavaExplosion, BurstsAtEachPlaceInTurnOnceAndSkipsMissingPlaces) {
             effect = &fx.AddComponent<ParticleSystem>();
             effect->SetSettings({.duration = 0.1f, .playOnAwake = false, .startLifetime = {0.1f}, .bursts = {{0.0f, 5}}});
             lava = &world.Create("Lava").AddComponent<LavaExplosion>();
-            lava->Configure(points, effect, 0.5f);
+            lava->Configure({.lavaPoints = points, .lavaExplosion = effect, .delay = 0.5f});
             if (c.missing >= 0) world.GetScene().Destroy(points[size_t(c.missing)]->GetGameObject());
         });
         world.StepSeconds(0.05);

@@ -16,7 +16,7 @@ LevelResourceDropChance& CurrentLevelTable(TestWorld& world, float moneyChance, 
     GameObject& go = world.Create("Level", {});
     LevelResourceDropChance& table = content::AddLevelLootTable(go, moneyChance, magnetChance, 2.0f);
     auto& level = go.AddComponent<CorridorLevel>();
-    LevelBase::Setup setup;
+    LevelBase::Config setup;
     setup.resourceDropChance = &table;
     level.Configure(setup);
     LevelSwitcherManager::Instance().SetCurrentLevel(&level);

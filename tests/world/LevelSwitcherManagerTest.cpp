@@ -22,7 +22,7 @@ struct Corridor {
             first = &scene.CreateObject("Point1", &root.GetTransform()).AddComponent<EnemySpawnPoint>();
             second = &scene.CreateObject("Point2", &root.GetTransform()).AddComponent<EnemySpawnPoint>();
             level = &root.AddComponent<CorridorLevel>();
-            LevelBase::Setup setup;
+            LevelBase::Config setup;
             setup.enemySpawnPoints = {first, second};
             level->Configure(setup);
             switcher = &scene.CreateObject("Switcher").AddComponent<LevelSwitcherManager>();

@@ -126,7 +126,7 @@ struct HomePortal {
         std::vector<LevelBase*> targets;
         for (const char* name : {"c1", "c2", "c3"}) {
             GameObject& level = world.Create(name, {100, 0, 0});
-            LevelBase::Setup setup;
+            LevelBase::Config setup;
             setup.playerSpawnPlace = &level.GetTransform();
             CorridorLevel& corridor = level.AddComponent<CorridorLevel>();
             corridor.Configure(setup);
