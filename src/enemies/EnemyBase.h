@@ -42,6 +42,7 @@ public:
         /// A child left in the world at death (a helmet).
         Transform* extractWhenDead = nullptr;
     };
+    /// Called once by the prefab builder, before the object wakes.
     void Configure(const Config& config);
 
     /// Lowers health; at 0 or below runs the death sequence, otherwise flashes. A hit after the

@@ -28,6 +28,7 @@ public:
         float startForce = 20.0f;    ///< impulse along the forward axis at launch
         Template<ParticleSystem> destroyEffect;  ///< optional puff where it hits
     };
+    /// Called once by the arrow prefab builder, before the object wakes.
     void Configure(const Config& config);
 
     float Damage() const { return _damage; }

@@ -29,6 +29,7 @@ public:
         bool canAttack = true;
         float defaultDamage = 10.0f;
     };
+    /// Called once when the hero is armed.
     void Configure(const Config& config);
 
     EnemyBase* TargetEnemy() const { return _targetEnemy.Get(); }

@@ -33,6 +33,7 @@ public:
         /// The layer a dropped weapon lies on; negative keeps its own.
         int droppedWeaponLayer = -1;
     };
+    /// Called once by the prefab builder, before the object wakes.
     void Configure(const Config& config);
 
     /// The weapon in hand; null when he holds none (or it was destroyed).

@@ -25,6 +25,7 @@ public:
         /// An enemy this close stops the digging when he has no bow attack to take its reach from.
         float enemyStopRadius = 12.0f;
     };
+    /// Called once by the prefab builder, before the object wakes.
     void Configure(const Config& config);
 
     HarvestableUnitBase* HarvestableUnitNear() const { return _harvestableUnitNear.Get(); }

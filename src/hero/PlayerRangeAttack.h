@@ -26,6 +26,7 @@ public:
         /// World units; also the reach disc's scale.
         float attackRange = 10.0f;
     };
+    /// Called once when the hero is armed.
     void Configure(const Config& config);
 
     float AttackRange() const { return _attackRange; }

@@ -39,6 +39,7 @@ public:
         /// Size, health and damage factor of the minion.
         float summonedScale = 1.0f;
     };
+    /// Called once by the prefab builder, before the object wakes.
     void Configure(const Config& config);
 
     /// Activates the module's object and starts the transformation, once: later calls only

@@ -29,6 +29,7 @@ public:
         GameObject* skeleton = nullptr;
         Animator* animatorSkeleton = nullptr;
     };
+    /// Called once by the scene builder, before the object wakes.
     void Configure(const Config& config);
 
     static constexpr float AssemblySeconds = 1.0f;
@@ -61,6 +62,7 @@ public:
         Animator* playerAnimator = nullptr;
         std::vector<ParticleSystem*> effects;
     };
+    /// Called once by the scene builder, before the object wakes.
     void Configure(const Config& config);
 
     static constexpr float StepSeconds = 0.5f;
@@ -91,6 +93,7 @@ public:
         GameObject* skeletonNormal = nullptr;
         GameObject* skeletonDeath = nullptr;
     };
+    /// Called once by the scene builder, before the object wakes.
     void Configure(const Config& config);
 
     static constexpr float JumpPower = 3.0f;

@@ -27,6 +27,7 @@ public:
         float triggerRange = 10.0f;        ///< enemies within it are noticed
         float returnToPlayerRange = 40.0f; ///< at or beyond this distance from the hero it walks back
     };
+    /// Called once by the prefab builder, before the object wakes.
     void Configure(const Config& config);
 
     /// Seconds between two wandering destinations are drawn from [1, 3]; each lies within

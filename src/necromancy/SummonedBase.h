@@ -33,6 +33,7 @@ public:
         /// The visible model; necrofication scales it.
         Transform* model = nullptr;
     };
+    /// Called once by the prefab builder, before the object wakes.
     void Configure(const Config& config);
 
     /// Seconds a new minion stands still before it moves, fights or digs.

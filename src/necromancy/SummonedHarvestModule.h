@@ -27,6 +27,7 @@ public:
         /// A trigger on the minion-detector layer, on a child carrying a `HarvestDetectorRelay`.
         Collider* harvestDetectorTrigger = nullptr;
     };
+    /// Called once by the prefab builder, before the object wakes.
     void Configure(const Config& config);
 
     HarvestableUnitBase* HarvestableTarget() const { return _harvestableUnitBase.Get(); }

@@ -41,6 +41,7 @@ public:
         AudioSource* digSound = nullptr;
         float currentDigValue = 0.0f;
     };
+    /// Called once by the prefab builder, before the object wakes.
     void Configure(const Config& config);
 
     /// True while fewer spots are reserved than there are.

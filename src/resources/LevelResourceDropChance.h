@@ -30,6 +30,7 @@ public:
         Template<Rigidbody> moneyTemplate;
         Template<Magnet> magnetTemplate;
     };
+    /// Called once by the level builder, before the object wakes.
     void Configure(const Config& config);
 
     /// The loot roll for one death at `targetPosition`: money first, then a fresh magnet roll.

@@ -26,6 +26,7 @@ public:
         /// Off in the template; enabled when the flight from the deposit ends.
         Collider* collider = nullptr;
     };
+    /// Called once by the prefab builder, before the object wakes.
     void Configure(const Config& config);
 
     /// Flies to `position` (world) over `time` seconds, then enables the collider.

@@ -49,6 +49,7 @@ public:
         Transform* capePoint = nullptr;
         Transform* scytheTwoHandedPoint = nullptr;
     };
+    /// Called once by the wardrobe builder, before the object wakes.
     void Configure(const Config& config);
 
     /// Puts the card's item on. Throws std::out_of_range naming "slot" for a card whose slot is

@@ -45,6 +45,7 @@ public:
         /// Entry i is where a new neighbour on side i is put.
         std::vector<Transform*> chunkSpawnPoints;
     };
+    /// Called once by the arena builder, before the object wakes.
     void Configure(const Config& config);
 
     bc::ArenaBuilder* ArenaBuilder() const { return _arenaBuilder.Get(); }
