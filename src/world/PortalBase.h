@@ -2,6 +2,7 @@
 
 #include "building/IConstructable.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "world/IPlayerWaitAreaOperator.h"
 
 namespace bc {
@@ -33,7 +34,7 @@ public:
 
 protected:
     ParticleSystem* _portalParticles = nullptr;
-    ConstructionManager* _constructionManager = nullptr;
+    Ref<ConstructionManager> _constructionManager;
     PlayerWaitArea* _playerWaitArea = nullptr;
 };
 

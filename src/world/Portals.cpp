@@ -1,3 +1,4 @@
+#include "building/ConstructionManager.h"
 #include "hero/Player.h"
 #include "hero/PlayerMover.h"
 #include "necromancy/PlayerSummonedManager.h"
@@ -27,7 +28,7 @@ constexpr float kJumpSeconds = 0.7f;
 
 void PortalBase::Configure(const Config& config) {
     _portalParticles = config.portalParticles;
-    _constructionManager = config.constructionManager;
+    _constructionManager.Reset(config.constructionManager);
     _playerWaitArea = config.waitArea;
 }
 
