@@ -52,10 +52,11 @@ refuse "$tmp/missing.rep" 'cannot read the replay'
 "$bin" --headless --replay "$tmp/a1.rep" --seed 3 >"$tmp/out" 2>&1
 [ $? -eq 2 ] || { echo "FAIL: --replay with --seed was not a usage error"; fail=1; }
 
-# A played session under Xvfb, replayed headless.
+# A played session under Xvfb, replayed headless. The run lasts well past the input's 3.5 s, so a
+# window that maps late on a busy machine still records every key.
 if command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1; then
   drive='bin=$1 rep=$2 data=$3
-timeout -s KILL 60 "$bin" --data-dir "$data" --mute --offline --size 640x480 --seconds 6 --record "$rep" &
+timeout -s KILL 60 "$bin" --data-dir "$data" --mute --offline --size 640x480 --seconds 10 --record "$rep" &
 game=$!
 if w=$(timeout 30 xdotool search --sync --onlyvisible --name "^Bonecall\$"); then
   set -- $w
@@ -74,14 +75,17 @@ wait $game'
   printf '%s\n' '{"Gems":3,"Money":25}' >"$tmp/dw/Player.json"
   xvfb-run -a -s "-screen 0 640x480x24" sh -c "$drive" drive "$bin" "$tmp/w.rep" "$tmp/dw" >"$tmp/wout" 2>&1 ||
     { echo "FAIL: the played session exited $?"; cat "$tmp/wout"; fail=1; }
+  # The player's save changes after the session; the replay must start from the recorded one.
+  printf '%s\n' '{"Gems":7,"Money":999}' >"$tmp/dw/Player.json"
+  cp "$tmp/dw/Player.json" "$tmp/played.json"
   $tool summary "$tmp/w.rep" >"$tmp/wsum"
   grep -q 'keys=[1-9]' "$tmp/wsum" && ! grep -q 'events=0 ' "$tmp/wsum" ||
     { echo "FAIL: the session recorded no keys or no mouse:"; cat "$tmp/wsum"; fail=1; }
   "$bin" --headless --replay "$tmp/w.rep" >"$tmp/out" 2>&1 || { echo "FAIL: the session's replay exited $?"; cat "$tmp/out"; fail=1; }
   grep -q 'state checks, all as recorded' "$tmp/out" || { echo "FAIL: the session's replay said:"; cat "$tmp/out"; fail=1; }
-  # The money of the recorded save is in every state hash: the match shows the replay started from it.
-  # The player's own folder is left as it was.
-  grep -q '"Money": *25' "$tmp/dw/Player.json" || { echo "FAIL: the session lost its save"; fail=1; }
+  # The money of the recorded save is in every state hash: the match shows the replay started from it
+  # and not from the folder's later save, which the replay, playing in a folder of its own, leaves be.
+  cmp -s "$tmp/dw/Player.json" "$tmp/played.json" || { echo "FAIL: the replay wrote into the player's folder"; fail=1; }
 else
   echo "xvfb-run or xdotool is not installed: the played session is skipped"
 fi
