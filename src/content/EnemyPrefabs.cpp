@@ -380,20 +380,18 @@ void BuildEnemy(GameObject& root, const Kind& kind) {
     worldBar.SetOffset({0.0f, 2.45f * kind.scale, 0.0f});
     worldBar.SetSize(0.9f * kind.scale, 0.11f);
 
-    EnemyBase::Config config;
-    config.agentMover = &mover;
-    config.attackModule = attack;
-    config.animator = &driver;
-    config.damageIndication = &flash;
-    config.necroficationModule = necrofication;
-    config.equipment = &equipment;
-    config.deadFloorParticles = DeadFloorParticles();
-    config.deadParticles = DeadBurstParticles();
-    config.healthBar = &bar;
-    config.particlesSizeModifier = kind.scale;
-    config.maxHp = kind.maxHp;
-    config.extractWhenDead = &helmet.GetTransform();
-    base.Configure(config);
+    base.Configure({.agentMover = &mover,
+                    .attackModule = attack,
+                    .animator = &driver,
+                    .damageIndication = &flash,
+                    .necroficationModule = necrofication,
+                    .equipment = &equipment,
+                    .deadFloorParticles = DeadFloorParticles(),
+                    .deadParticles = DeadBurstParticles(),
+                    .healthBar = &bar,
+                    .particlesSizeModifier = kind.scale,
+                    .maxHp = kind.maxHp,
+                    .extractWhenDead = &helmet.GetTransform()});
 }
 
 Template<EnemyBase> EnemyTemplate(Kind kind) {

@@ -180,15 +180,12 @@ PlayerAttackModule& ArmHero(Player& hero, const Template<WeaponBase>& weapon, fl
                     .attackModule = &attack,
                     .bowAttackRange = bowAttackRange});
 
-    PlayerAttackModule::Config config;
-    config.meleeAttack = &melee;
-    config.rangeAttack = &range;
-    config.player = &hero;
-    config.attackRadius = &disc;
-    Transform* aim = root.GetTransform().Find(hero_bones::Aim);
-    config.aimObject = aim;
-    config.defaultDamage = defaultDamage;
-    attack.Configure(config);
+    attack.Configure({.meleeAttack = &melee,
+                      .rangeAttack = &range,
+                      .player = &hero,
+                      .attackRadius = &disc,
+                      .aimObject = root.GetTransform().Find(hero_bones::Aim),
+                      .defaultDamage = defaultDamage});
     melee.Configure({.attackModule = &attack, .playerMovement = hero.GetPlayerMover(), .attackRange = 3.0f});
     range.Configure({.attackModule = &attack,
                      .playerMovement = hero.GetPlayerMover(),
