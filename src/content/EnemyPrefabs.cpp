@@ -1,6 +1,7 @@
 #include "content/EnemyPrefabs.h"
 
-#include "content/EnemyLooseGear.h"
+#include "content/EnemyGear.h"
+#include "content/HumanoidRig.h"
 #include "content/MinionPrefabs.h"
 #include "content/Parts.h"
 #include "enemies/BossMeleeAttack.h"
@@ -27,11 +28,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
 #include "platform/ui/ProgressBar.h"
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,9 +40,7 @@ namespace {
 
 namespace b = enemy_bones;
 
-constexpr HumanoidRest Rest{.hips = {0.0f, 0.95f, 0.0f}, .torso = {0.0f, 0.1f, 0.0f}, .head = {0.0f, 0.74f, 0.0f},
-                            .shoulderL = {-0.38f, 0.6f, 0.0f}, .shoulderR = {0.38f, 0.6f, 0.0f},
-                            .hipL = {-0.14f, -0.05f, 0.0f}, .hipR = {0.14f, -0.05f, 0.0f}};
+constexpr const HumanoidRest& Rest = HumanoidRigRest;
 
 Vector3 Hips(float dy) { return Rest.hips + Vector3{0.0f, dy, 0.0f}; }
 
@@ -153,7 +150,7 @@ AnimatorControllerPtr BuildController() {
     return ctl.Build();
 }
 
-// ---- the rig -----------------------------------------------------------------------------------
+// ---- the kinds ---------------------------------------------------------------------------------
 
 /// What makes one enemy kind.
 struct Kind {
@@ -168,98 +165,14 @@ struct Kind {
     bool boss = false;
     std::vector<Color> looks;
     Color armor = Color::Hex(0x8a8f99);
-    /// Builds the weapon under the hand; returns its root (the object with the body).
-    std::function<GameObject&(GameObject& hand)> weapon;
-    /// Builds the helmet on the head.
-    std::function<GameObject&(GameObject& head)> helmet;
+    EnemyWeaponKind weapon = EnemyWeaponKind::Sword;
+    EnemyHelmetKind helmet = EnemyHelmetKind::Cap;
     /// The minion the slain enemy rises as, at the enemy's own scale.
     Template<SummonedBase> (*minion)() = nullptr;
 };
 
-/// A weapon held in the hand: a kinematic body with a box that is off while held and lands on the
-/// ground once the weapon is dropped.
-GameObject& WeaponRoot(GameObject& hand, const char* name, Vector3 boxCenter, Vector3 boxSize) {
-    GameObject& weapon = ChildAt(hand, name, {0.0f, -0.05f, 0.0f}, {90, 0, 0});
-    weapon.SetLayer(EnemyGearLayer);
-    auto& body = weapon.AddComponent<Rigidbody>();
-    body.SetIsKinematic(true);
-    body.SetMass(2.0f);
-    auto& box = weapon.AddComponent<BoxCollider>();
-    box.SetCenter(boxCenter);
-    box.SetSize(boxSize);
-    weapon.AddComponent<EnemyLooseGear>();
-    return weapon;
-}
-
-const Color Steel = Color::Hex(0xb8bec8);
-const Color Wood = Color::Hex(0x6b4a2b);
-const Color Leather = Color::Hex(0x4b3524);
 const Color Skin = Color::Hex(0xc9a58a);
-const Color DarkCloth = Color::Hex(0x2c2a33);
 const Color SkeletonBone = BoneWhite;
-
-GameObject& Sword(GameObject& hand) {
-    GameObject& w = WeaponRoot(hand, "Sword", {0, 0, 0.55f}, {0.1f, 0.04f, 1.1f});
-    MeshPart(w, "Grip", Mesh::Box({0.06f, 0.06f, 0.22f}), Leather, {0, 0, 0.0f});
-    MeshPart(w, "Guard", Mesh::Box({0.28f, 0.05f, 0.05f}), Steel, {0, 0, 0.12f});
-    MeshPart(w, "Blade", Mesh::Box({0.09f, 0.025f, 0.85f}), Steel, {0, 0, 0.56f});
-    return w;
-}
-
-GameObject& Spear(GameObject& hand) {
-    GameObject& w = WeaponRoot(hand, "Spear", {0, 0, 0.7f}, {0.08f, 0.08f, 2.2f});
-    MeshPart(w, "Shaft", Mesh::Cylinder(0.035f, 2.1f, 8), Wood, {0, 0, 0.6f}, {90, 0, 0});
-    MeshPart(w, "Head", Mesh::Cone(0.08f, 0.35f, 8), Steel, {0, 0, 1.75f}, {90, 0, 0});
-    return w;
-}
-
-GameObject& Club(GameObject& hand) {
-    GameObject& w = WeaponRoot(hand, "Club", {0, 0, 0.45f}, {0.2f, 0.2f, 1.0f});
-    MeshPart(w, "Handle", Mesh::Cylinder(0.05f, 0.5f, 8), Wood, {0, 0, 0.15f}, {90, 0, 0});
-    MeshPart(w, "Knob", Mesh::Cylinder(0.16f, 0.6f, 10), Wood, {0, 0, 0.65f}, {90, 0, 0});
-    MeshPart(w, "Spike", Mesh::Cone(0.05f, 0.18f, 6), Steel, {0.16f, 0, 0.7f}, {0, 0, -90});
-    return w;
-}
-
-GameObject& Axe(GameObject& hand) {
-    GameObject& w = WeaponRoot(hand, "Axe", {0, 0, 0.65f}, {0.12f, 0.1f, 1.5f});
-    MeshPart(w, "Haft", Mesh::Cylinder(0.045f, 1.4f, 8), Wood, {0, 0, 0.55f}, {90, 0, 0});
-    MeshPart(w, "Blade", Mesh::Box({0.55f, 0.04f, 0.4f}), Steel, {0.22f, 0, 1.15f});
-    MeshPart(w, "Edge", Mesh::Box({0.06f, 0.05f, 0.48f}), Color::Hex(0xe8ecf2), {0.5f, 0, 1.15f});
-    // Leaned in toward his middle: only the axe hurts, and held straight out from his right hand its
-    // head comes down a good metre beside whoever he faces, so his overhead and thrust swings miss.
-    Transform& t = w.GetTransform();
-    t.SetLocalRotation(Quaternion::AngleAxis(-20.0f, Vector3{0.0f, 0.0f, 1.0f}) * t.LocalRotation());
-    return w;
-}
-
-GameObject& Cap(GameObject& head) {
-    GameObject& h = ChildAt(head, "Helmet", {0.0f, 0.27f, 0.0f});
-    h.SetLayer(EnemyGearLayer);
-    h.AddComponent<MeshRenderer>(Mesh::Sphere(0.25f, 12, 6), Steel);
-    h.AddComponent<Rigidbody>().SetIsKinematic(true);
-    h.AddComponent<SphereCollider>().SetRadius(0.25f);
-    h.AddComponent<EnemyLooseGear>();
-    MeshPart(h, "Rim", Mesh::Cylinder(0.29f, 0.04f, 12), Steel, {0, -0.06f, 0});
-    return h;
-}
-
-GameObject& Horned(GameObject& head) {
-    GameObject& h = Cap(head);
-    MeshPart(h, "HornL", Mesh::Cone(0.06f, 0.3f, 6), Color::Hex(0xe8dcc0), {-0.24f, 0.08f, 0}, {0, 0, 50});
-    MeshPart(h, "HornR", Mesh::Cone(0.06f, 0.3f, 6), Color::Hex(0xe8dcc0), {0.24f, 0.08f, 0}, {0, 0, -50});
-    return h;
-}
-
-GameObject& Crown(GameObject& head) {
-    GameObject& h = Cap(head);
-    for (int i = 0; i < 5; ++i) {
-        const float a = float(i) * 72.0f;
-        const Quaternion q = Quaternion::Euler(0, a, 0);
-        MeshPart(h, "Point", Mesh::Cone(0.05f, 0.2f, 5), Color::Hex(0xd4af37), q * Vector3{0, 0.12f, 0.22f});
-    }
-    return h;
-}
 
 /// One piece of the burst body: where it hangs in the standing figure (under the sliced model)
 /// and the rig bone whose pose it takes at the moment of death.
@@ -282,7 +195,7 @@ constexpr float PieceMass = 0.03f;
 /// The sliced body the necrofication breaks the enemy into: flesh pieces tinted like the body,
 /// each with a bone that grows in its place, hidden until the enemy dies; and the module that
 /// runs the burst, on an object of its own beside it.
-EnemyNecroficationModule& SlicedBody(GameObject& root, const EnemyRig& rig, Color flesh, const Kind& kind) {
+EnemyNecroficationModule& SlicedBody(GameObject& root, const HumanoidRig& rig, Color flesh, const Kind& kind) {
     GameObject& sliced = ChildAt(root, "SlicedModel", {});
     EnemyNecroficationModule::Config config;
     for (const SlicePiece& p : Pieces) {
@@ -323,13 +236,13 @@ void BuildEnemy(GameObject& root, const Kind& kind) {
     root.GetTransform().SetLocalScale({kind.scale, kind.scale, kind.scale});
 
     const Color look = kind.looks.empty() ? Skin : kind.looks.front();
-    const EnemyRig rig = BuildEnemyRig(root, RigDress::Flesh, look, kind.armor);
+    const HumanoidRig rig = BuildHumanoidRig(root, RigDress::Flesh, look, kind.armor);
     auto& bodyRenderer = *rig.body;
     const std::vector<Renderer*>& armor = rig.armor;
     GameObject& handR = *rig.handR;
     GameObject& head = *rig.head;
-    GameObject& weapon = kind.weapon(handR);
-    GameObject& helmet = kind.helmet(head);
+    GameObject& weapon = EnemyWeapon(kind.weapon, handR);
+    GameObject& helmet = EnemyHelmet(kind.helmet, head);
     EnemyNecroficationModule* necrofication = kind.minion ? &SlicedBody(root, rig, look, kind) : nullptr;
 
     auto& base = root.AddComponent<EnemyBase>();
@@ -433,81 +346,6 @@ AnimationClipPtr EnemyDeathClip(int variant) {
     return DeathClip("Dead" + std::to_string(variant), falls[i][0], falls[i][1]);
 }
 
-GameObject& EnemyWeapon(EnemyWeaponKind kind, GameObject& hand) {
-    switch (kind) {
-        case EnemyWeaponKind::Sword: return Sword(hand);
-        case EnemyWeaponKind::Spear: return Spear(hand);
-        case EnemyWeaponKind::Club: return Club(hand);
-        default: return Axe(hand);
-    }
-}
-
-EnemyRig BuildEnemyRig(GameObject& root, RigDress dress, Color look, Color armorColor) {
-    EnemyRig rig;
-    // Every body part is tinted together by the body renderer on the model.
-    GameObject& model = ChildAt(root, "Model", {});
-    rig.model = &model;
-    auto& bodyRenderer = model.AddComponent<SkinnedMeshRenderer>();
-    rig.body = &bodyRenderer;
-    const bool bones = dress == RigDress::Bones;
-    auto bodyPart = [&](GameObject& bone, const char* name, std::shared_ptr<const Mesh> mesh, Vector3 at, Vector3 euler = {}) {
-        MeshRenderer& r = MeshPart(bone, name, std::move(mesh), look, at, euler);
-        bodyRenderer.AddPart(r);
-        return &r;
-    };
-    GameObject& hips = ChildAt(model, "Hips", Rest.hips);
-    GameObject& torso = ChildAt(hips, "Torso", Rest.torso);
-    GameObject& head = ChildAt(torso, "Head", Rest.head);
-    GameObject& armL = ChildAt(torso, "ArmL", Rest.shoulderL);
-    GameObject& armR = ChildAt(torso, "ArmR", Rest.shoulderR);
-    GameObject& handR = ChildAt(armR, "HandR", {0.0f, -0.62f, 0.0f});
-    rig.head = &head;
-    rig.handR = &handR;
-    if (!bones) {
-        bodyPart(hips, "Pelvis", Mesh::Box({0.5f, 0.22f, 0.3f}), {0, 0, 0});
-        bodyPart(torso, "Chest", Mesh::Box({0.6f, 0.68f, 0.36f}), {0, 0.34f, 0});
-        rig.armor.push_back(&MeshPart(torso, "Breastplate", Mesh::Box({0.64f, 0.42f, 0.4f}), armorColor, {0, 0.42f, 0.01f}));
-        rig.armor.push_back(&MeshPart(torso, "Belt", Mesh::Box({0.62f, 0.08f, 0.4f}), Leather, {0, 0.04f, 0}));
-        bodyPart(head, "Face", Mesh::Sphere(0.21f, 12, 8), {0, 0.18f, 0});
-        MeshPart(head, "EyeL", Mesh::Sphere(0.03f, 6, 4), DarkCloth, {-0.07f, 0.21f, 0.18f});
-        MeshPart(head, "EyeR", Mesh::Sphere(0.03f, 6, 4), DarkCloth, {0.07f, 0.21f, 0.18f});
-        bodyPart(armL, "UpperArmL", Mesh::Box({0.17f, 0.62f, 0.17f}), {0, -0.3f, 0});
-        rig.armor.push_back(&MeshPart(armL, "PauldronL", Mesh::Sphere(0.15f, 8, 6), armorColor, {0, -0.02f, 0}));
-        bodyPart(armR, "UpperArmR", Mesh::Box({0.17f, 0.62f, 0.17f}), {0, -0.3f, 0});
-        rig.armor.push_back(&MeshPart(armR, "PauldronR", Mesh::Sphere(0.15f, 8, 6), armorColor, {0, -0.02f, 0}));
-        bodyPart(handR, "FistR", Mesh::Sphere(0.08f, 8, 6), {});
-    } else {
-        // The same figure as bare bones: a pelvis, a spine under a ribcage, a skull with glowing
-        // sockets, thin limbs with knobbed joints.
-        bodyPart(hips, "Pelvis", Mesh::Box({0.42f, 0.14f, 0.2f}), {0, 0, 0});
-        bodyPart(torso, "Spine", Mesh::Cylinder(0.05f, 0.7f, 6), {0, 0.35f, -0.06f});
-        for (int i = 0; i < 4; ++i)
-            bodyPart(torso, "Rib", Mesh::Box({0.5f - 0.05f * float(i), 0.05f, 0.28f}), {0, 0.62f - 0.12f * float(i), 0.0f});
-        bodyPart(torso, "Collarbone", Mesh::Box({0.7f, 0.05f, 0.08f}), {0, 0.6f, 0});
-        bodyPart(head, "Skull", Mesh::Sphere(0.2f, 10, 8), {0, 0.2f, 0});
-        bodyPart(head, "Jaw", Mesh::Box({0.2f, 0.07f, 0.16f}), {0, 0.04f, 0.06f});
-        MeshPart(head, "SocketL", Mesh::Sphere(0.045f, 6, 4), SocketGlow, {-0.075f, 0.22f, 0.165f});
-        MeshPart(head, "SocketR", Mesh::Sphere(0.045f, 6, 4), SocketGlow, {0.075f, 0.22f, 0.165f});
-        for (GameObject* arm : {&armL, &armR}) {
-            bodyPart(*arm, "Shoulder", Mesh::Sphere(0.07f, 6, 4), {0, 0, 0});
-            bodyPart(*arm, "ArmBone", Mesh::Cylinder(0.04f, 0.6f, 6), {0, -0.3f, 0});
-        }
-        bodyPart(handR, "Knuckles", Mesh::Sphere(0.065f, 6, 4), {});
-    }
-    for (auto [name, hip] : {std::pair{"LegL", Rest.hipL}, std::pair{"LegR", Rest.hipR}}) {
-        GameObject& leg = ChildAt(hips, name, hip);
-        if (!bones) {
-            bodyPart(leg, "Leg", Mesh::Box({0.18f, 0.84f, 0.2f}), {0, -0.44f, 0});
-            MeshPart(leg, "Boot", Mesh::Box({0.2f, 0.12f, 0.32f}), Leather, {0, -0.86f, 0.05f});
-        } else {
-            bodyPart(leg, "LegBone", Mesh::Cylinder(0.045f, 0.84f, 6), {0, -0.44f, 0});
-            bodyPart(leg, "Knee", Mesh::Sphere(0.06f, 6, 4), {0, -0.44f, 0.02f});
-            bodyPart(leg, "Foot", Mesh::Box({0.12f, 0.06f, 0.26f}), {0, -0.86f, 0.05f});
-        }
-    }
-    return rig;
-}
-
 Template<ParticleSystem> DeadFloorParticles() {
     return ParticleEffect("DeadFloorParticles", {.duration = 0.6f,
                                                   .startLifetime = {1.2f, 2.0f},
@@ -553,8 +391,8 @@ Template<EnemyBase> GruntPrefab() {
                           .attackRange = 2.0f,
                           .speed = 3.5f,
                           .looks = {Color::Hex(0xc9a58a), Color::Hex(0xa97e62), Color::Hex(0xe0c0a4), Color::Hex(0x8f6a50)},
-                          .weapon = Sword,
-                          .helmet = Cap,
+                          .weapon = EnemyWeaponKind::Sword,
+                          .helmet = EnemyHelmetKind::Cap,
                           .minion = GruntMinionPrefab});
 }
 
@@ -566,8 +404,8 @@ Template<EnemyBase> SpearmanPrefab() {
                           .speed = 3.8f,
                           .looks = {Color::Hex(0x9ab07a), Color::Hex(0x7f9a64), Color::Hex(0xb7c995)},
                           .armor = Color::Hex(0x6f7a5a),
-                          .weapon = Spear,
-                          .helmet = Cap,
+                          .weapon = EnemyWeaponKind::Spear,
+                          .helmet = EnemyHelmetKind::Cap,
                           .minion = SpearmanMinionPrefab});
 }
 
@@ -581,8 +419,8 @@ Template<EnemyBase> BrutePrefab() {
                           .agentRadius = 0.55f,
                           .looks = {Color::Hex(0x7d8f6a), Color::Hex(0x6a7d5c), Color::Hex(0x8e9a73)},
                           .armor = Color::Hex(0x5b4a3a),
-                          .weapon = Club,
-                          .helmet = Horned,
+                          .weapon = EnemyWeaponKind::Club,
+                          .helmet = EnemyHelmetKind::Horned,
                           .minion = BruteMinionPrefab});
 }
 
@@ -597,8 +435,8 @@ Template<EnemyBase> BossPrefab() {
                           .boss = true,
                           .looks = {Color::Hex(0x8a5a7a), Color::Hex(0x6e4a66)},
                           .armor = Color::Hex(0x2f2a35),
-                          .weapon = Axe,
-                          .helmet = Crown,
+                          .weapon = EnemyWeaponKind::Axe,
+                          .helmet = EnemyHelmetKind::Crown,
                           .minion = BossMinionPrefab});
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "content/Layers.h"
+#include "content/EnemyGear.h"
 #include "content/HumanoidBones.h"
+#include "content/HumanoidRig.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Prefab.h"
 #include "platform/math/Color.h"
@@ -40,26 +42,6 @@ void AddEnemyLocomotion(AnimatorControllerBuilder& controller);
 AnimationClipPtr EnemySwingClip(int variant, float length);
 /// Death `variant` (1-5), named "Dead" + variant.
 AnimationClipPtr EnemyDeathClip(int variant);
-
-/// What an enemy rig is dressed in: the living body or its bare skeleton.
-enum class RigDress { Flesh, Bones };
-/// The parts of a built enemy rig that the kinds wire.
-struct EnemyRig {
-    GameObject* model = nullptr;
-    /// Tints every body part together (not the armour).
-    SkinnedMeshRenderer* body = nullptr;
-    GameObject* head = nullptr;
-    GameObject* handR = nullptr;
-    std::vector<Renderer*> armor;
-};
-/// Builds "Model" and the humanoid bones under `root`, dressed as asked in `look`; flesh also
-/// wears armour in `armorColor`.
-EnemyRig BuildEnemyRig(GameObject& root, RigDress dress, Color look, Color armorColor);
-
-enum class EnemyWeaponKind { Sword, Spear, Club, Axe };
-/// A weapon of the enemy kinds held in `hand`: its root carries a kinematic body and a box that
-/// is off while held.
-GameObject& EnemyWeapon(EnemyWeaponKind kind, GameObject& hand);
 
 /// A footman with a sword.
 Template<EnemyBase> GruntPrefab();

@@ -109,7 +109,7 @@ void AddMinionDigging(GameObject& root, SummonedBase& base, SummonedAnimator& dr
 void BuildMinion(GameObject& root, const MinionKind& kind) {
     root.SetTag("Summoned");
     root.SetLayer(layers::Units);
-    const EnemyRig rig = BuildEnemyRig(root, RigDress::Bones, BoneWhite, BoneWhite);
+    const HumanoidRig rig = BuildHumanoidRig(root, RigDress::Bones, BoneWhite, BoneWhite);
     GameObject& weapon = EnemyWeapon(kind.weapon, *rig.handR);
 
     auto& base = root.AddComponent<SummonedBase>();

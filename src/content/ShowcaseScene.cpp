@@ -137,7 +137,7 @@ ParticleSettings LavaBurst() {
 
 /// A skeleton rig that stands, draws a sword or falls, facing the camera.
 Animator& SkeletonFigure(GameObject& root) {
-    BuildEnemyRig(root, RigDress::Bones, BoneWhite, BoneWhite);
+    BuildHumanoidRig(root, RigDress::Bones, BoneWhite, BoneWhite);
     auto& animator = root.AddComponent<Animator>();
     animator.SetController(SkeletonController());
     return animator;
@@ -214,7 +214,7 @@ void BuildShowcaseScene(Scene& scene) {
 
     // The dark figure in front, with his swirl overhead.
     GameObject& figure = ChildAt(scene, "Necromancer", nullptr, {0, 0, -1.5f});
-    BuildEnemyRig(figure, RigDress::Flesh, Robe, RobeTrim).body->SetMaterialColor(Robe);
+    BuildHumanoidRig(figure, RigDress::Flesh, Robe, RobeTrim).body->SetMaterialColor(Robe);
     auto& figureAnimator = figure.AddComponent<Animator>();
     figureAnimator.SetController(FigureController());
 

@@ -4,6 +4,7 @@ list(APPEND BONECALL_GAME_SOURCES
   src/content/Gallery.cpp
   src/content/GameScene.cpp
   src/content/HeroPrefab.cpp
+  src/content/HumanoidRig.cpp
   src/content/Icons.cpp
   src/content/Layers.cpp
   src/content/Levels.cpp
@@ -19,6 +20,7 @@ list(APPEND BONECALL_GAME_SOURCES
 )
 # Enemy kinds, the hero's weapons and the development fight.
 list(APPEND BONECALL_GAME_SOURCES
+  src/content/EnemyGear.cpp
   src/content/EnemyLooseGear.cpp
   src/content/EnemyPrefabs.cpp
   src/content/FightScene.cpp
