@@ -20,6 +20,7 @@ list(APPEND BONECALL_GAME_SOURCES
 )
 # Enemy kinds, the hero's weapons and the development fight.
 list(APPEND BONECALL_GAME_SOURCES
+  src/content/EnemyClips.cpp
   src/content/EnemyGear.cpp
   src/content/EnemyLooseGear.cpp
   src/content/EnemyPrefabs.cpp
