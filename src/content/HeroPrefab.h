@@ -46,6 +46,12 @@ inline constexpr const char* LeftBootPoint = "Model/Hips/LegL/BootPointL";
 inline constexpr const char* RightBootPoint = "Model/Hips/LegR/BootPointR";
 }  // namespace hero_bones
 
+/// The rest pose of the hero's rig, a little taller and broader than an enemy's.
+inline constexpr HumanoidRest HeroRigRest{
+    .hips = {0.0f, 0.95f, 0.0f}, .torso = {0.0f, 0.1f, 0.0f}, .head = {0.0f, 0.78f, 0.0f},
+    .shoulderL = {-0.41f, 0.62f, 0.0f}, .shoulderR = {0.41f, 0.62f, 0.0f},
+    .hipL = {-0.15f, -0.05f, 0.0f}, .hipR = {0.15f, -0.05f, 0.0f}};
+
 /// The clip set for melee weapons: idle, the walk blend, four swings, digging, hands-up, five
 /// deaths and the resurrection. Built once and shared.
 AnimatorControllerPtr HeroMeleeController();

@@ -3,6 +3,7 @@ list(APPEND BONECALL_GAME_SOURCES
   src/content/DeveloperKeys.cpp
   src/content/Gallery.cpp
   src/content/GameScene.cpp
+  src/content/HeroClips.cpp
   src/content/HeroPrefab.cpp
   src/content/HumanoidRig.cpp
   src/content/Icons.cpp
