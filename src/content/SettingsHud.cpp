@@ -12,6 +12,8 @@
 #include "ui/SettingsMenu.h"
 #include "world/SceneLoader.h"
 
+#include <string>
+
 namespace bc::content {
 
 namespace {
@@ -94,6 +96,30 @@ Button& SmallButton(Scene& scene, const char* name, Transform& row, float x, con
     return rect.GetGameObject().AddComponent<Button>();
 }
 
+/// A volume row: its label, a "-" button, a bar of the level and a "+" button; the row itself is a
+/// button too, so the keys' focus can rest on it.
+struct LevelRow {
+    Button* row = nullptr;
+    Button* down = nullptr;
+    ProgressBar* bar = nullptr;
+    Button* up = nullptr;
+};
+
+LevelRow LevelButtonRow(Scene& scene, const std::string& name, Transform& rows, int index, const char* label,
+                        Color fill) {
+    RectTransform& row = Row(scene, (name + "Slider").c_str(), rows, index);
+    Transform& t = row.GetTransform();
+    LevelRow r;
+    r.row = &row.GetGameObject().AddComponent<Button>();
+    RowLabel(scene, t, 8.0f, 72.0f).SetText(label);
+    r.down = &SmallButton(scene, (name + "Down").c_str(), t, 84.0f, "-");
+    RectTransform& bar = UiElement(scene, (name + "Bar").c_str(), t, {0.0f, 0.5f}, {0.0f, 0.5f}, {130.0f, 0.0f}, {72.0f, 18.0f});
+    r.bar = &bar.GetGameObject().AddComponent<ProgressBar>();
+    r.bar->SetFillColor(fill);
+    r.up = &SmallButton(scene, (name + "Up").c_str(), t, 208.0f, "+");
+    return r;
+}
+
 }  // namespace
 
 SettingsMenu& HudSettingsMenu(Scene& scene, Transform& hud) {
@@ -127,25 +153,16 @@ SettingsMenu& HudSettingsMenu(Scene& scene, Transform& hud) {
     c.soundImage = sound.icon;
     c.soundLabel = sound.label;
 
-    RectTransform& volumeRow = Row(scene, "VolumeSlider", r, 1);
-    c.volumeSlider = &volumeRow.GetGameObject().AddComponent<Button>();
-    RowLabel(scene, volumeRow.GetTransform(), 8.0f, 72.0f).SetText("Volume");
-    c.volumeDown = &SmallButton(scene, "VolumeDown", volumeRow.GetTransform(), 84.0f, "-");
-    RectTransform& bar = UiElement(scene, "VolumeBar", volumeRow.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f},
-                                   {130.0f, 0.0f}, {72.0f, 18.0f});
-    c.volumeBar = &bar.GetGameObject().AddComponent<ProgressBar>();
-    c.volumeBar->SetFillColor(Color::Hex(0xf2c744));
-    c.volumeUp = &SmallButton(scene, "VolumeUp", volumeRow.GetTransform(), 208.0f, "+");
-
-    RectTransform& musicRow = Row(scene, "MusicSlider", r, 2);
-    c.musicSlider = &musicRow.GetGameObject().AddComponent<Button>();
-    RowLabel(scene, musicRow.GetTransform(), 8.0f, 72.0f).SetText("Music");
-    c.musicDown = &SmallButton(scene, "MusicDown", musicRow.GetTransform(), 84.0f, "-");
-    RectTransform& musicBar = UiElement(scene, "MusicBar", musicRow.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f},
-                                        {130.0f, 0.0f}, {72.0f, 18.0f});
-    c.musicBar = &musicBar.GetGameObject().AddComponent<ProgressBar>();
-    c.musicBar->SetFillColor(Color::Hex(0x8fd0ff));
-    c.musicUp = &SmallButton(scene, "MusicUp", musicRow.GetTransform(), 208.0f, "+");
+    const LevelRow volume = LevelButtonRow(scene, "Volume", r, 1, "Volume", Color::Hex(0xf2c744));
+    c.volumeSlider = volume.row;
+    c.volumeDown = volume.down;
+    c.volumeBar = volume.bar;
+    c.volumeUp = volume.up;
+    const LevelRow music = LevelButtonRow(scene, "Music", r, 2, "Music", Color::Hex(0x8fd0ff));
+    c.musicSlider = music.row;
+    c.musicDown = music.down;
+    c.musicBar = music.bar;
+    c.musicUp = music.up;
 
     const SwitchRow vibro = SwitchButtonRow(scene, "VibrationSwitch", r, 3, true);
     c.vibroButton = vibro.button;
