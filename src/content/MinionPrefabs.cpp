@@ -53,29 +53,6 @@ const Color BarGreen = Color::Hex(0x5fe3a1);
 const Color OutlineGreen = Color::Hex(0x1d5c3a);
 const Color RiseGreen = Color::Hex(0x7dff9a);
 
-AnimatorControllerPtr BuildMinionController() {
-    AnimatorControllerBuilder ctl("Minion");
-    namespace P = MinionAnimatorParameters;
-    ctl.Float(P::Speed);
-    for (const char* name : P::Attacks) ctl.Bool(name);
-    for (const char* name : P::Deaths) ctl.Trigger(name);
-    AddEnemyLocomotion(ctl);
-    for (int i = 1; i <= 5; ++i) {
-        const char* name = P::Attacks[i - 1];
-        // Two seconds and looping: a swing held on strikes once per swing of the attack's cadence.
-        ctl.State(name, EnemySwingClip(i, SummonedAttack::AnimationCallDelay));
-        ctl.Transition("Locomotion", name).If(name).Blend(0.08f);
-        ctl.Transition(name, "Locomotion").IfNot(name).Blend(0.12f);
-    }
-    for (int i = 1; i <= 5; ++i) {
-        const char* name = P::Deaths[i - 1];
-        ctl.State(name, EnemyDeathClip(i));
-        ctl.AnyState(name).If(name).Blend(0.1f);
-    }
-    ctl.Default("Locomotion");
-    return ctl.Build();
-}
-
 ParticleSettings StandUpParticles() {
     return ParticleSettings{.duration = 0.5f,
                                                   .startLifetime = {0.6f, 1.0f},
@@ -192,11 +169,6 @@ Template<SummonedBase> MinionTemplate(MinionKind kind) {
 }
 
 }  // namespace
-
-AnimatorControllerPtr MinionController() {
-    static const AnimatorControllerPtr controller = BuildMinionController();
-    return controller;
-}
 
 Template<SummonedBase> GruntMinionPrefab() {
     static const Template<SummonedBase> t = MinionTemplate({.name = "SkeletonGrunt", .maxHp = 60.0f, .damage = 12.0f});

@@ -26,6 +26,7 @@ list(APPEND BONECALL_GAME_SOURCES
   src/content/EnemyLooseGear.cpp
   src/content/EnemyPrefabs.cpp
   src/content/FightScene.cpp
+  src/content/MinionClips.cpp
   src/content/MinionPrefabs.cpp
   src/content/Weapons.cpp
 )
