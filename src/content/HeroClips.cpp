@@ -21,7 +21,7 @@ namespace {
 
 namespace b = hero_bones;
 
-constexpr const HumanoidRest& Rest = HeroRigRest;
+constexpr const HumanoidRest& Rest = RobeRigRest;
 
 Vector3 Hips(float dy) { return Rest.hips + Vector3{0.0f, dy, 0.0f}; }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/HumanoidBones.h"
+#include "content/HumanoidRig.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Prefab.h"
 
@@ -23,8 +23,8 @@ struct HeroSceneLinks {
     float gems = 0.0f;
 };
 
-/// Bone paths of the hero's rig: the humanoid bones, his horns, the aim object with the bow's
-/// shot point, and the attach points of what he holds and wears.
+/// Bone paths of the hero's rig (the robed humanoid): the humanoid bones, his horns, the aim
+/// object with the bow's shot point, and the attach points of what he holds and wears.
 namespace hero_bones {
 using namespace humanoid_bones;
 inline constexpr const char* Horns = "Model/Hips/Torso/Head/Horns";
@@ -45,12 +45,6 @@ inline constexpr const char* BracerRightPoint = "Model/Hips/Torso/ArmR/BracerPoi
 inline constexpr const char* LeftBootPoint = "Model/Hips/LegL/BootPointL";
 inline constexpr const char* RightBootPoint = "Model/Hips/LegR/BootPointR";
 }  // namespace hero_bones
-
-/// The rest pose of the hero's rig, a little taller and broader than an enemy's.
-inline constexpr HumanoidRest HeroRigRest{
-    .hips = {0.0f, 0.95f, 0.0f}, .torso = {0.0f, 0.1f, 0.0f}, .head = {0.0f, 0.78f, 0.0f},
-    .shoulderL = {-0.41f, 0.62f, 0.0f}, .shoulderR = {0.41f, 0.62f, 0.0f},
-    .hipL = {-0.15f, -0.05f, 0.0f}, .hipR = {0.15f, -0.05f, 0.0f}};
 
 /// The clip set for melee weapons: idle, the walk blend, four swings, digging, hands-up, five
 /// deaths and the resurrection. Built once and shared.

@@ -28,6 +28,8 @@ struct HumanoidRest {
     Vector3 shoulderR;
     Vector3 hipL;
     Vector3 hipR;
+    /// Each hand under its arm.
+    Vector3 hand;
 };
 
 }  // namespace bc::content
