@@ -193,6 +193,16 @@ void NavWorld::Impl::PrepareAgent(AgentRecord& r, dtCrowdAgent& ag) {
         }
     }
     p.maxSpeed = maxSpeed;
+    // A standing agent neither steers nor avoids: its neighbours only push it out of their way,
+    // and only those it overlaps can. It looks no further than the widest agent could reach;
+    // once it walks again it looks as far as a walker does, walls included.
+    const float walkerRange = p.radius * std::max(settings.NeighbourQueryRadii, 1.0f);
+    if (maxSpeed <= 0.0f) {
+        p.collisionQueryRange = std::min(walkerRange, p.radius + widestAgentRadius);
+    } else if (p.collisionQueryRange != walkerRange) {
+        p.collisionQueryRange = walkerRange;
+        ag.boundary.reset();
+    }
     unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
     if (maxSpeed > 0.0f && settings.AvoidanceQuality > 0) flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     // Shortcutting the corridor by a ray cast is the dearest step of the crowd; every fourth
@@ -273,6 +283,10 @@ void NavWorld::Impl::Step(float dt) {
         if (r.joinRetry <= 0.0f || (r.agent->GetTransform().Position() - r.written).SqrMagnitude() > 1e-4f)
             TryJoin(static_cast<int>(i));
     }
+    widestAgentRadius = 0.0f;
+    for (const AgentRecord& r : agents)
+        if (const dtCrowdAgent* ag = r.agent ? CrowdAgent(r) : nullptr)
+            widestAgentRadius = std::max(widestAgentRadius, ag->params.radius);
     for (size_t i = 0; i < agents.size(); ++i) {
         AgentRecord& r = agents[i];
         if (!r.agent || r.crowdIndex < 0) continue;

@@ -48,6 +48,21 @@ bool NavWorld::Impl::SnapCached(Vector3 point, int filter, dtPolyRef& ref, Vecto
     return ok;
 }
 
+bool NavWorld::Impl::SnapOnto(dtPolyRef ref, Vector3 point, int filter, Vector3& out) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (!ref || !query || !query->isValidPolyRef(ref, Filter(filter))) return false;
+    if (dtStatusFailed(mesh->getTileAndPolyByRef(ref, &tile, &poly))) return false;
+    const float p[3] = {point.x, point.y, point.z};
+    float closest[3];
+    bool over = false;
+    if (dtStatusFailed(query->closestPointOnPoly(ref, p, closest, &over)) || !over) return false;
+    // Over a polygon within the climb height counts as on it for the nearest-polygon search too.
+    if (std::fabs(p[1] - closest[1]) > tile->header->walkableClimb) return false;
+    out = ToVec(closest);
+    return true;
+}
+
 void NavWorld::Impl::Enqueue(int slot) {
     AgentRecord& r = agents[static_cast<size_t>(slot)];
     r.plan = PlanState::Queued;

@@ -87,6 +87,10 @@ struct AgentRecord {
     int filter = 0;
     bool hasDestination = false;
     Vector3 destination{};
+    // The polygon the last destination was snapped onto: a chased target mostly stands on it
+    // still, and the point over it snaps to the same place as a search would find.
+    dtPolyRef destinationRef = 0;
+    int destinationFilter = -1;
     // The destination the current plan was made for; re-planning waits until the destination
     // has moved far enough from it.
     bool planned = false;
@@ -184,6 +188,8 @@ struct NavWorld::Impl {
     std::vector<SnapEntry> snapCache;
     std::vector<dtPolyRef> scratch;
     uint32_t frameCounter = 0;
+    // The largest radius among the crowd's members this frame.
+    float widestAgentRadius = 0.0f;
     // Everything any tile ever covered since the mesh was made: caps how wide a search may grow.
     Bounds meshBounds;
     std::vector<dtPolyRef> searchResult;
@@ -240,6 +246,10 @@ struct NavWorld::Impl {
     bool Snap(Vector3 point, float horizontal, float vertical, int filter, dtPolyRef& ref, Vector3& out);
 
     bool SnapCached(Vector3 point, int filter, dtPolyRef& ref, Vector3& out);
+
+    /// Snaps onto `ref` alone when the point stands over it within the climb height (where no
+    /// other polygon can be nearer); false when a search is needed.
+    bool SnapOnto(dtPolyRef ref, Vector3 point, int filter, Vector3& out) const;
 
     void TryJoin(int slot);
 
