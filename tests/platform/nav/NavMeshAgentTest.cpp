@@ -207,6 +207,57 @@ TEST(NavMeshAgent, DestinationOffTheMeshGoesToNearestReachablePoint) {
     }
 }
 
+// A destination over a deck snaps onto the deck, and one below it onto the ground, whichever
+// floor the agent's previous destination was on.
+TEST(NavMeshAgent, DestinationSnapsOntoTheFloorItIsOverWhereFloorsStack) {
+    test::TestWorld world;
+    NavMeshAgent* agent = nullptr;
+    world.LoadScene(1, [&](Scene& s) {
+        AddGround(s, -10, 10, -10, 10);
+        GameObject& deck = s.CreateObject("Deck");
+        deck.GetTransform().SetPosition({0, 3.5f, 0});
+        deck.AddComponent<NavMeshSource>(NavMeshSourceKind::WalkableGround, Vector3{}, Vector3{6, 1, 6});
+        agent = &AddAgent(s, {-8, 0, 0});
+    });
+    const Vector3 asked[] = {{0, 0, 0}, {0, 4, 0}, {0.5f, 4, 0}, {0.5f, 0, 0}, {1, 0.1f, 0}, {1, 3.9f, 0}};
+    for (const Vector3 p : asked) {
+        SCOPED_TRACE(testing::Message() << "asked (" << p.x << ", " << p.y << ", " << p.z << ")");
+        ASSERT_TRUE(agent->SetDestination(p));
+        EXPECT_NEAR(agent->Destination().y, p.y < 2.0f ? 0.0f : 4.0f, 0.25f);
+        EXPECT_LT(FlatDistance(agent->Destination(), p), 1e-3f);
+    }
+}
+
+// Stopped agents put on top of each other still push each other apart, a small one as well as
+// a big one.
+TEST(NavMeshAgent, StoppedAgentsPutOnTopOfEachOtherPushApart) {
+    struct Case {
+        const char* name;
+        float radiusA, radiusB;
+        float apart;  // how far apart their centres are put
+    };
+    const Case cases[] = {{"two small", 0.3f, 0.3f, 0.1f}, {"small and big", 0.3f, 1.2f, 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestWorld world;
+        NavMeshAgent* a = nullptr;
+        NavMeshAgent* b = nullptr;
+        world.LoadScene(1, [&](Scene& s) {
+            AddGround(s, -10, 10, -10, 10);
+            a = &AddAgent(s, {0, 0, 0});
+            b = &AddAgent(s, {4, 0, 0});
+        });
+        a->SetRadius(c.radiusA);
+        b->SetRadius(c.radiusB);
+        for (NavMeshAgent* agent : {a, b}) agent->SetIsStopped(true);
+        world.Step();
+        b->GetTransform().SetPosition({c.apart, 0, 0});
+        world.StepSeconds(1.0);
+        EXPECT_GT(FlatDistance(a->GetTransform().Position(), b->GetTransform().Position()),
+                  0.9f * (c.radiusA + c.radiusB));
+    }
+}
+
 TEST(NavMeshAgent, CreatedOffTheMeshIsPlacedOrWarnsOnceAndStays) {
     test::TestWorld world;
     std::vector<std::string> log;
