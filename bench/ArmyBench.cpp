@@ -105,8 +105,9 @@ double ResidentMegabytes() {
 }
 
 /// Runs the benchmark's frames and reports the mean, the fastest and the median frame (the
-/// fastest is the least disturbed by other work on the machine).
-void MeasureFrames(benchmark::State& state, ArmyFight& fight) {
+/// fastest is the least disturbed by other work on the machine). Out of line, so that a profiler
+/// can collect the measured frames alone (callgrind's --toggle-collect='*MeasureFrames*').
+[[gnu::noinline]] void MeasureFrames(benchmark::State& state, ArmyFight& fight) {
     std::vector<double> frames;
     frames.reserve(size_t(state.max_iterations));
     const NavWorld& nav = fight.engine.GetService<NavWorld>();

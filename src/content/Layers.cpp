@@ -20,14 +20,12 @@ void OnlyMeets(int layer, std::initializer_list<int> partners) {
 
 void ApplyLayerMatrix() {
     using namespace layers;
-    // Detectors are many and move with their minions: kept out of the broadphase but for deposits.
-    OnlyMeets(MinionDetectors, {Deposits});
     OnlyMeets(PickupTrigger, {Pickups});
     OnlyMeets(BodyPieces, {Ground, Obstacles, Chunks});
     // Dropped gear lands on the ground and scenery and on other gear, never on a standing unit
     // or the hero (a spear let go in front of him would rest across his shoulders).
     OnlyMeets(LooseGear, {LooseGear, Ground, Obstacles, Chunks, FarBehind});
-    OnlyMeets(Deposits, {Hero, Units, MinionDetectors});
+    OnlyMeets(Deposits, {Hero, Units});
     OnlyMeets(SpawnVolumes, {Hero});
     // Money lands on the ground, bounces off scenery and other money; the taker collects it.
     OnlyMeets(Pickups, {Pickups, Ground, Obstacles, Chunks, PickupTrigger, FarBehind});

@@ -21,9 +21,8 @@ inline constexpr int PickupTrigger = 10;
 inline constexpr int Obstacles = 11;
 /// The walkable ground, on which pickups land.
 inline constexpr int Ground = 12;
-/// A minion's deposit detector: it meets deposit volumes only.
-inline constexpr int MinionDetectors = 13;
-/// Deposit volumes: they meet the hero and minion bodies.
+/// Deposit volumes: they meet the hero and the units' bodies (minions' detectors find them
+/// without the physics world).
 inline constexpr int Deposits = 14;
 /// The pieces of a burst body: they fall on the ground and scenery and meet nobody.
 inline constexpr int BodyPieces = 15;

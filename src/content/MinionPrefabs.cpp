@@ -68,19 +68,16 @@ ParticleSettings StandUpParticles() {
                                                   .coneAngle = 25.0f};
 }
 
-// A minion notices deposits this far round it.
+// A minion notices deposits this far round a point a metre above its feet.
 constexpr float HarvestDetectorRadius = 6.0f;
+constexpr Vector3 HarvestDetectorCenter{0.0f, 1.0f, 0.0f};
 
-/// The digging and its detector: a trigger on its own layer, which meets deposit volumes only.
 void AddMinionDigging(GameObject& root, SummonedBase& base, SummonedAnimator& driver, SummonedAgentMover& mover) {
-    auto& digging = root.AddComponent<SummonedHarvestModule>();
-    GameObject& detector = ChildAt(root, "HarvestDetector", {0.0f, 1.0f, 0.0f});
-    detector.SetLayer(layers::MinionDetectors);
-    auto& volume = detector.AddComponent<SphereCollider>();
-    volume.SetIsTrigger(true);
-    volume.SetRadius(HarvestDetectorRadius);
-    detector.AddComponent<HarvestDetectorRelay>().Configure(&digging);
-    digging.Configure({.summonedBase = &base, .animator = &driver, .mover = &mover, .harvestDetectorTrigger = &volume});
+    root.AddComponent<SummonedHarvestModule>().Configure({.summonedBase = &base,
+                                                          .animator = &driver,
+                                                          .mover = &mover,
+                                                          .detectorCenter = HarvestDetectorCenter,
+                                                          .detectorRadius = HarvestDetectorRadius});
 }
 
 void BuildMinion(GameObject& root, const MinionKind& kind) {

@@ -3,8 +3,9 @@
 #include "necromancy/SummonedAgentMover.h"
 #include "necromancy/SummonedAnimator.h"
 #include "necromancy/SummonedBase.h"
-#include "platform/physics/Collider.h"
+#include "platform/core/Scene.h"
 #include "platform/tween/Tween.h"
+#include "resources/DepositRegistry.h"
 #include "resources/HarvestableUnitBase.h"
 
 namespace bc {
@@ -13,7 +14,8 @@ void SummonedHarvestModule::Configure(const Config& config) {
     _summonedBase = config.summonedBase;
     _animator = config.animator;
     _mover = config.mover;
-    _harvestDetectorTrigger = config.harvestDetectorTrigger;
+    _detectorCenter = config.detectorCenter;
+    _detectorRadius = config.detectorRadius;
 }
 
 void SummonedHarvestModule::Awake() {
@@ -34,6 +36,22 @@ Routine SummonedHarvestModule::WakeAfterStartUp() {
     RearmDetector();
 }
 
+namespace {
+
+DepositRegistry& Registry(const Component& c) { return c.GetGameObject().GetScene().GetEngine().GetService<DepositRegistry>(); }
+
+}  // namespace
+
+// The detector works while the component is enabled in an active object; switched on again, it
+// reports the deposits it stands in as new.
+void SummonedHarvestModule::OnEnable() {
+    if (_detectorRadius > 0.0f) Registry(*this).AddDetector(*this);
+}
+
+void SummonedHarvestModule::OnDisable() {
+    if (_detectorRadius > 0.0f) Registry(*this).RemoveDetector(*this);
+}
+
 void SummonedHarvestModule::OnDestroy() { ReleaseAndStop(); }
 
 void SummonedHarvestModule::ReleaseAndStop() {
@@ -43,15 +61,12 @@ void SummonedHarvestModule::ReleaseAndStop() {
 }
 
 void SummonedHarvestModule::RearmDetector() {
-    if (!_harvestDetectorTrigger) return;
-    _harvestDetectorTrigger->SetEnabled(false);
-    _harvestDetectorTrigger->SetEnabled(true);
+    if (_detectorRadius > 0.0f && IsActiveAndEnabled()) Registry(*this).Rearm(*this);
 }
 
-void SummonedHarvestModule::OnDetectorEnter(Collider& other) {
+void SummonedHarvestModule::OnDetectorEnter(HarvestableUnitBase& deposit) {
     if (!_awake || _dead || !Enabled() || HarvestableTarget()) return;
-    HarvestableUnitBase* deposit = other.GetGameObject().GetComponent<HarvestableUnitBase>();
-    if (deposit && deposit->IsFreePlacesForHelpers()) SetHarvestableTarget(deposit);
+    if (deposit.IsFreePlacesForHelpers()) SetHarvestableTarget(&deposit);
 }
 
 void SummonedHarvestModule::SetHarvestableTarget(HarvestableUnitBase* value) {
@@ -121,10 +136,6 @@ void SummonedHarvestModule::DigAnimationShoted() {
     Transform* spot = deposit->GetReservedPointForMove(this);
     if (!spot || Vector3::Distance(GetTransform().Position(), spot->Position()) > DigReach) return;
     deposit->DropPart();
-}
-
-void HarvestDetectorRelay::OnTriggerEnter(Collider& other) {
-    if (SummonedHarvestModule* module = _module.Get()) module->OnDetectorEnter(other);
 }
 
 }  // namespace bc

@@ -3,10 +3,14 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/math/Vector3.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace bc {
 
-class Collider;
+class DepositRegistry;
 class HarvestableUnitBase;
 class SummonedAgentMover;
 class SummonedAnimator;
@@ -14,7 +18,9 @@ class SummonedBase;
 
 /// A minion's digging: it notices a deposit within its detector, reserves one of its dig spots,
 /// walks there and swings at it every 1.5 s, each hit knocking a part off. An enemy within
-/// notice range still comes first (the movement sees to that).
+/// notice range still comes first (the movement sees to that). The detector is a sphere round
+/// the minion that the `DepositRegistry` tests against the deposits after every physics step;
+/// a deposit coming within it is reported once, as a trigger reports a body entering.
 class SummonedHarvestModule : public Component {
 public:
     /// How near its spot a minion swings, and how near a hit must land to dig.
@@ -24,8 +30,10 @@ public:
         SummonedBase* summonedBase = nullptr;
         SummonedAnimator* animator = nullptr;
         SummonedAgentMover* mover = nullptr;
-        /// A trigger on the minion-detector layer, on a child carrying a `HarvestDetectorRelay`.
-        Collider* harvestDetectorTrigger = nullptr;
+        /// The detector's centre, in the minion's own space, and its radius (scaled with the
+        /// minion); no radius, no detector.
+        Vector3 detectorCenter;
+        float detectorRadius = 0.0f;
     };
     /// Called once by the prefab builder, before the object wakes.
     void Configure(const Config& config);
@@ -35,15 +43,19 @@ public:
     /// A deposit that hands out no spot is not taken: the minion goes back to its other work.
     void SetHarvestableTarget(HarvestableUnitBase* value);
 
-    /// From the detector's relay: a deposit came within reach.
-    void OnDetectorEnter(Collider& other);
+    /// From the registry: a deposit came within the detector.
+    void OnDetectorEnter(HarvestableUnitBase& deposit);
 
     bool IsCheckRunning() const { return _checkRoutine.IsRunning(); }
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    friend class DepositRegistry;
+
     Routine CheckForDig();
     Routine WakeAfterStartUp();
     void StartDigging(bool state);
@@ -56,22 +68,17 @@ private:
     SummonedBase* _summonedBase = nullptr;
     SummonedAnimator* _animator = nullptr;
     SummonedAgentMover* _mover = nullptr;
-    Collider* _harvestDetectorTrigger = nullptr;
+    Vector3 _detectorCenter;
+    float _detectorRadius = 0.0f;
+    // Kept by the registry: where this detector stands in its list, when it last joined or was
+    // re-armed (the order of reports), and the deposits it touched after the last step.
+    size_t _detectorSlot = SIZE_MAX;
+    uint32_t _detectorJoined = 0;
+    std::vector<HarvestableUnitBase*> _depositsTouching;
     Ref<HarvestableUnitBase> _harvestableUnitBase;
     RoutineHandle _checkRoutine;
     bool _awake = false;
     bool _dead = false;
-};
-
-/// On the detector's own object: hands the detector's pairs (and only those) to the digging.
-/// Ignores them while the digging is off or has not woken yet.
-class HarvestDetectorRelay : public Component {
-public:
-    void Configure(SummonedHarvestModule* module) { _module = module; }
-    void OnTriggerEnter(Collider& other) override;
-
-private:
-    Ref<SummonedHarvestModule> _module;
 };
 
 }  // namespace bc

@@ -5,10 +5,12 @@
 #include "necromancy/SummonedBase.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
+#include "resources/DepositRegistry.h"
 #include "resources/ResourceTally.h"
 #include "resources/ResourceUnit.h"
 
@@ -23,6 +25,8 @@ PlayerHarvestModule* HeroHarvestModule() {
     Player* hero = Player::InstanceIfAny();
     return hero ? hero->HarvestModule() : nullptr;
 }
+
+DepositRegistry& Registry(const Component& c) { return c.GetGameObject().GetScene().GetEngine().GetService<DepositRegistry>(); }
 
 /// -3..2 spread over the offsets -3, -2, 0 and 2: the small ones are doubled.
 float DropOffset(int a) { return std::abs(static_cast<float>(a)) <= 1.5f ? 2.0f * static_cast<float>(a) : static_cast<float>(a); }
@@ -44,12 +48,18 @@ void HarvestableUnitBase::Awake() {
     if (_model) _modelRestScale = _model->LocalScale();
 }
 
+void HarvestableUnitBase::OnEnable() {
+    if (!_isHarvested) Registry(*this).AddDeposit(*this);
+}
+
+void HarvestableUnitBase::OnDisable() { Registry(*this).RemoveDeposit(*this); }
+
 void HarvestableUnitBase::OnTriggerEnter(Collider& other) {
     if (other.GetComponentInParent<Player>()) {
         if (PlayerHarvestModule* module = HeroHarvestModule()) module->SetHarvestableUnitNear(this);
         return;
     }
-    // The minion's own body, not its detector (a child of it that also reaches this volume).
+    // The minion's own body, not a collider on one of its parts.
     if (SummonedBase* minion = other.GetGameObject().GetComponent<SummonedBase>()) _harvestHelpers.push_back(minion);
 }
 
@@ -155,6 +165,8 @@ void HarvestableUnitBase::SpawnResources(Vector3 pos) {
 
 void HarvestableUnitBase::DestroyThis() {
     _isHarvested = true;
+    // Out of the detectors' sight at once: a detector re-armed by the harvest must not take it again.
+    Registry(*this).RemoveDeposit(*this);
     StopHarvestRoutine();
     ++ResourceTally::Instance().depositsHarvested;
     IsHarvested.Invoke();

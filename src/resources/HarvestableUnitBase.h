@@ -20,7 +20,9 @@ class SummonedHarvestModule;
 
 /// A deposit: a stack of parts that dig hits knock off from the top, each throwing pickups onto
 /// the ground around it. Keeps the dig spots that minions reserve. Once the last part is gone it
-/// reports `IsHarvested` and stops being a deposit (its object stays).
+/// reports `IsHarvested` and stops being a deposit (its object stays). While enabled and not
+/// harvested it is listed in the `DepositRegistry`, where the minions' detectors find it by the
+/// colliders on its object.
 class HarvestableUnitBase : public Component {
 public:
     /// Invoked once, right after the last part dropped.
@@ -74,6 +76,8 @@ public:
     const std::vector<SummonedBase*>& HarvestHelpers() const { return _harvestHelpers; }
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 

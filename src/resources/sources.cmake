@@ -1,6 +1,7 @@
 # Resources: deposits, pickups, magnets and loot drops.
 list(APPEND BONECALL_GAME_SOURCES
   src/resources/CollectableUnitBase.cpp
+  src/resources/DepositRegistry.cpp
   src/resources/HarvestableUnitBase.cpp
   src/resources/LevelResourceDropChance.cpp
   src/resources/Magnet.cpp

@@ -66,6 +66,61 @@ TEST(SummonedHarvestModule, AMinionDigsADepositInReachThenTakesTheNextOneWhenItI
     ASSERT_TRUE(w.world.StepUntil([&] { return w.digging->HarvestableTarget() == other; }, 0.5));
 }
 
+// The detector reaches 6 m round a point a metre above the minion's feet; a deposit's volume
+// (2.6 m, scaled with the deposit, a metre above its foot) counts once the two spheres touch.
+TEST(SummonedHarvestModule, TheDetectorNoticesADepositWhoseVolumeTouchesIt) {
+    const struct {
+        const char* name;
+        DepositSize size;
+        float distance;
+        bool noticed;
+    } cases[] = {
+        {"small, just inside", DepositSize::Small, 6.0f + 2.6f * 0.8f - 0.1f, true},
+        {"small, just outside", DepositSize::Small, 6.0f + 2.6f * 0.8f + 0.1f, false},
+        {"large, just inside", DepositSize::Large, 6.0f + 2.6f * 1.2f - 0.1f, true},
+        {"large, just outside", DepositSize::Large, 6.0f + 2.6f * 1.2f + 0.1f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MinionWorld w;
+        HarvestableUnitBase& deposit =
+            content::PlaceDeposit(nullptr, DepositKind::GoldRock, c.size, Vector3{10.0f, 0.0f, 10.0f - c.distance});
+        // Just past its first second, before its first steps carry it far.
+        w.world.StepSeconds(SummonedBase::StartUpDelay + 0.05);
+        EXPECT_EQ(w.digging->HarvestableTarget(), c.noticed ? &deposit : nullptr);
+    }
+}
+
+// A deposit is noticed as it comes within the detector, not for staying there: one that came
+// while the minion was busy is taken only after it left and came back.
+TEST(SummonedHarvestModule, ADepositIsNoticedWhenItComesNotWhileItStays) {
+    MinionWorld w;
+    HarvestableUnitBase& busy =
+        content::PlaceDeposit(nullptr, DepositKind::GoldRock, DepositSize::Small, {-30.0f, 0.0f, -30.0f});
+    HarvestableUnitBase& roaming =
+        content::PlaceDeposit(nullptr, DepositKind::GemRock, DepositSize::Small, {30.0f, 0.0f, -30.0f});
+    w.world.StepSeconds(SummonedBase::StartUpDelay + 0.1);
+    ASSERT_EQ(w.digging->HarvestableTarget(), nullptr);
+    // The roaming deposit keeps beside the minion wherever it walks, or far away.
+    const auto stepWith = [&](bool beside, double seconds) {
+        for (double t = 0.0; t < seconds; t += w.world.FrameSeconds()) {
+            const Vector3 at = w.minion.GetTransform().Position();
+            roaming.GetTransform().SetPosition(beside ? at + Vector3{3.0f, 0.0f, 0.0f} : Vector3{30.0f, 0.0f, -30.0f});
+            w.world.Step();
+        }
+    };
+
+    w.digging->SetHarvestableTarget(&busy);
+    stepWith(true, 0.3);
+    EXPECT_EQ(w.digging->HarvestableTarget(), &busy) << "a minion that digs ignores deposits coming";
+    w.digging->SetHarvestableTarget(nullptr);
+    stepWith(true, 0.5);
+    EXPECT_EQ(w.digging->HarvestableTarget(), nullptr) << "it came while the minion was busy";
+    stepWith(false, 0.1);
+    stepWith(true, 0.1);
+    EXPECT_EQ(w.digging->HarvestableTarget(), &roaming);
+}
+
 TEST(SummonedHarvestModule, NoSpotLeftMeansNoTargetAndADeadMinionGivesItsSpotBack) {
     MinionWorld w;
     HarvestableUnitBase& full =

@@ -20,14 +20,15 @@ class TweenService;
 /// `static constexpr ServiceOrder kServiceOrder`; one that declares none runs after all of these.
 /// The order does not depend on which service the game or a test happens to ask for first.
 enum class ServiceOrder : int {
-    Input = 100,       ///< input driver, UI input and navigator (no frame phase; scene hooks only)
-    Physics = 200,     ///< steps the world and dispatches triggers (fixed step)
-    Navigation = 300,  ///< agents move (post-update), after the step that moved their bodies
-    Animation = 400,   ///< animators advance and raise their events
-    Camera = 500,      ///< blends and shakes advance (post-update); the camera is placed (post-late-update)
-    Audio = 600,       ///< voices run out when no device pulls them (post-update)
-    Render = 700,      ///< screen effects and render settings (scene hooks only)
-    Unordered = 1000,  ///< services that declare no key
+    Input = 100,         ///< input driver, UI input and navigator (no frame phase; scene hooks only)
+    Physics = 200,       ///< steps the world and dispatches triggers (fixed step)
+    AfterPhysics = 250,  ///< game checks of the world the step left (fixed step, after the trigger calls)
+    Navigation = 300,    ///< agents move (post-update), after the step that moved their bodies
+    Animation = 400,     ///< animators advance and raise their events
+    Camera = 500,        ///< blends and shakes advance (post-update); the camera is placed (post-late-update)
+    Audio = 600,         ///< voices run out when no device pulls them (post-update)
+    Render = 700,        ///< screen effects and render settings (scene hooks only)
+    Unordered = 1000,    ///< services that declare no key
 };
 
 /// A world-level system (physics, navigation, animation) that the frame drives at fixed phases.
