@@ -93,6 +93,8 @@ private:
     uint8_t _frameHooks = 0xF;
     size_t _registryIndex = 0;
     uint32_t _hookIndex[4] = {};
+    uint32_t _typeList = 0;   // the scene's list of this dynamic type
+    uint32_t _typeIndex = 0;  // the place in it
 };
 
 /// The per-frame hooks, as bits of `FrameHooksOf`.

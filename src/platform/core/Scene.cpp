@@ -78,9 +78,50 @@ void Scene::WakeComponent(Component& c) {
     }
 }
 
+size_t Scene::NextTypeQueryId() {
+    static size_t next = 0;
+    return next++;
+}
+
+const std::vector<uint32_t>& Scene::MatchingTypes(size_t queryId, bool (*probe)(Component*)) const {
+    if (queryId >= _typeQueries.size()) _typeQueries.resize(queryId + 1);
+    TypeQuery& q = _typeQueries[queryId];
+    auto firstMember = [](const TypeList& list) -> Component* {
+        for (Component* c : list.members)
+            if (c) return c;
+        return nullptr;
+    };
+    // A type that fails the probe stays out for good; one met while it had no component waits
+    // for one. The order of `matching` does not matter: the searches sort by creation where
+    // more than one type matches.
+    for (size_t i = 0; i < q.unknown.size();) {
+        if (Component* c = firstMember(_typeLists[q.unknown[i]])) {
+            if (probe(c)) q.matching.push_back(q.unknown[i]);
+            q.unknown[i] = q.unknown.back();
+            q.unknown.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    for (; q.classified < _typeLists.size(); ++q.classified) {
+        const uint32_t type = static_cast<uint32_t>(q.classified);
+        if (Component* c = firstMember(_typeLists[type]))
+            (probe(c) ? q.matching : q.unknown).push_back(type);
+        else
+            q.unknown.push_back(type);
+    }
+    return q.matching;
+}
+
 void Scene::Register(Component& c) {
     c._registryIndex = _components.size();
     _components.push_back(&c);
+    const auto [it, added] = _typeIds.emplace(std::type_index(typeid(c)), static_cast<uint32_t>(_typeLists.size()));
+    if (added) _typeLists.emplace_back();
+    TypeList& list = _typeLists[it->second];
+    c._typeList = it->second;
+    c._typeIndex = static_cast<uint32_t>(list.members.size());
+    list.members.push_back(&c);
     for (int h = 0; h < 4; ++h) {
         if (!(c._frameHooks & (1 << h))) continue;
         c._hookIndex[h] = uint32_t(_hookLists[h].size());
@@ -90,6 +131,7 @@ void Scene::Register(Component& c) {
 
 void Scene::Unregister(Component& c) {
     _components[c._registryIndex] = nullptr;
+    _typeLists[c._typeList].members[c._typeIndex] = nullptr;
     for (int h = 0; h < 4; ++h)
         if (c._frameHooks & (1 << h)) _hookLists[h][c._hookIndex[h]] = nullptr;
 }
@@ -271,6 +313,10 @@ void Scene::CompactLists() {
     std::erase_if(_objects, [](const std::unique_ptr<GameObject>& obj) { return !obj->IsAlive(); });
     std::erase(_components, nullptr);
     for (size_t i = 0; i < _components.size(); ++i) _components[i]->_registryIndex = i;
+    for (TypeList& list : _typeLists) {
+        std::erase(list.members, nullptr);
+        for (size_t i = 0; i < list.members.size(); ++i) list.members[i]->_typeIndex = static_cast<uint32_t>(i);
+    }
     for (int h = 0; h < 4; ++h) {
         std::erase(_hookLists[h], nullptr);
         for (size_t i = 0; i < _hookLists[h].size(); ++i) _hookLists[h][i]->_hookIndex[h] = uint32_t(i);

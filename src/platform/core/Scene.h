@@ -2,8 +2,13 @@
 
 #include "platform/core/Component.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace bc {
@@ -38,19 +43,42 @@ public:
     /// First component of type T on an active object, in creation order; null when none.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : _components)
-            if (c && c->IsAlive() && (includeInactive || c->GetGameObject().ActiveInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
-        return nullptr;
+        T* first = nullptr;
+        size_t firstIndex = SIZE_MAX;
+        // Each matching type's list is in creation order: its first live hit is its earliest.
+        for (uint32_t type : MatchingTypes(TypeQueryId<T>(), ProbeCast<T>))
+            for (Component* c : _typeLists[type].members)
+                if (c && c->IsAlive() && (includeInactive || c->GetGameObject().ActiveInHierarchy())) {
+                    if (c->_registryIndex < firstIndex) {
+                        first = CastTo<T>(c);
+                        firstIndex = c->_registryIndex;
+                    }
+                    break;
+                }
+        return first;
     }
+    /// Every component of type T on an active object (or any, with `includeInactive`), in
+    /// creation order. Costs a visit of each T, not of the whole scene.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        // The type first: the active test walks up the hierarchy, and most components fail the cast.
-        for (Component* c : _components)
-            if (auto* t = c && c->IsAlive() ? dynamic_cast<T*>(c) : nullptr)
-                if (includeInactive || c->GetGameObject().ActiveInHierarchy()) out.push_back(t);
+        for (Component* c : Gather(MatchingTypes(TypeQueryId<T>(), ProbeCast<T>), [&](const Component& c) {
+                 return includeInactive || c.GetGameObject().ActiveInHierarchy();
+             }))
+            out.push_back(CastTo<T>(c));
         return out;
+    }
+    /// Calls `f(T&)` for every active and enabled component of type T, in creation order, like
+    /// `ForEachActiveComponent` restricted to T. `f` must not add or destroy components.
+    template <class T, class F>
+    void ForEachActiveOfType(F&& f) const {
+        const std::vector<uint32_t>& types = MatchingTypes(TypeQueryId<T>(), ProbeCast<T>);
+        if (types.size() == 1) {
+            for (Component* c : _typeLists[types[0]].members)
+                if (c && c->IsAlive() && c->IsActiveAndEnabled()) f(*CastTo<T>(c));
+            return;
+        }
+        for (Component* c : Gather(types, [](const Component& c) { return c.IsActiveAndEnabled(); })) f(*CastTo<T>(c));
     }
     /// First object with this name among the live ones; null when none.
     GameObject* Find(const std::string& name) const;
@@ -106,9 +134,52 @@ private:
     template <void (Component::*Hook)()>
     void RunHook(int list);
 
+    // The type index: the components of each dynamic type, and for each type that is searched
+    // for, the dynamic types that are one (an interface matches several). Types are classified
+    // once, by a cast of one of their components, when a search first meets them.
+    struct TypeList {
+        std::vector<Component*> members;  // creation order; null where destroyed
+    };
+    struct TypeQuery {
+        std::vector<uint32_t> matching;  // type lists whose components are a T
+        std::vector<uint32_t> unknown;   // type lists met while empty: classified once they hold one
+        size_t classified = 0;           // type lists below this index are matched or unknown
+    };
+    static size_t NextTypeQueryId();
+    template <class T>
+    static size_t TypeQueryId() {
+        static const size_t id = NextTypeQueryId();
+        return id;
+    }
+    template <class T>
+    static T* CastTo(Component* c) {
+        // The type is known to match: a derived class needs no run-time cast (unless the base is virtual).
+        if constexpr (requires { static_cast<T*>(c); })
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
+    template <class T>
+    static bool ProbeCast(Component* c) { return dynamic_cast<T*>(c) != nullptr; }
+    const std::vector<uint32_t>& MatchingTypes(size_t queryId, bool (*probe)(Component*)) const;
+    /// The live components of the listed types that pass `keep`, in creation order.
+    template <class Keep>
+    std::vector<Component*> Gather(const std::vector<uint32_t>& types, Keep&& keep) const {
+        std::vector<Component*> out;
+        for (uint32_t type : types)
+            for (Component* c : _typeLists[type].members)
+                if (c && c->IsAlive() && keep(*c)) out.push_back(c);
+        if (types.size() > 1)
+            std::sort(out.begin(), out.end(), [](const Component* a, const Component* b) { return a->_registryIndex < b->_registryIndex; });
+        return out;
+    }
+
     Engine* _engine;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // creation order; null where destroyed
+    std::unordered_map<std::type_index, uint32_t> _typeIds;
+    std::vector<TypeList> _typeLists;
+    mutable std::vector<TypeQuery> _typeQueries;  // by TypeQueryId
     // Per hook (FixedUpdate, Update, LateUpdate, OnPreRender): the components whose type has
     // one, in creation order; null where destroyed.
     std::vector<Component*> _hookLists[4];

@@ -405,3 +405,55 @@ TEST(SceneManager, LoadHappensAtEndOfFrameAndKeepsMarkedObjects) {
     EXPECT_NE(world.GetScene().Find("level"), nullptr);
     EXPECT_THROW(SceneManager::LoadScene(99), std::out_of_range);
 }
+
+// The scene keeps its components by type: a search for an interface must still merge the
+// types that implement it back into creation order, and a type seen only while it had no
+// component must be found once it has one.
+TEST(Scene, TypeSearchesKeepCreationOrderAcrossTypes) {
+    test::TestWorld world;
+    struct ITagged {
+        virtual ~ITagged() = default;
+        virtual int Id() const = 0;
+    };
+    struct First : Component, ITagged {
+        int id;
+        explicit First(int i) : id(i) {}
+        int Id() const override { return id; }
+    };
+    struct Second : Component, ITagged {
+        int id;
+        explicit Second(int i) : id(i) {}
+        int Id() const override { return id; }
+    };
+    Scene& scene = world.GetScene();
+    auto ids = [](const std::vector<ITagged*>& found) {
+        std::vector<int> out;
+        for (const ITagged* t : found) out.push_back(t->Id());
+        return out;
+    };
+
+    Second& gone = world.Create("gone").AddComponent<Second>(0);
+    Destroy(gone.GetGameObject());
+    world.Step();
+    EXPECT_TRUE(scene.FindObjectsOfType<ITagged>().empty());  // Second is met while empty
+
+    world.Create("1").AddComponent<First>(1);
+    world.Create("2").AddComponent<Second>(2);
+    First& three = world.Create("3").AddComponent<First>(3);
+    GameObject& hidden = world.Create("4");
+    hidden.AddComponent<Second>(4);
+    hidden.SetActive(false);
+    world.Create("5").AddComponent<Second>(5);
+    EXPECT_EQ(ids(scene.FindObjectsOfType<ITagged>()), (std::vector<int>{1, 2, 3, 5}));
+    EXPECT_EQ(ids(scene.FindObjectsOfType<ITagged>(true)), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(scene.FindObjectsOfType<Second>().size(), 2u);
+    EXPECT_EQ(scene.FindObjectOfType<ITagged>()->Id(), 1);
+
+    Destroy(*scene.Find("1"));
+    world.Step();
+    EXPECT_EQ(scene.FindObjectOfType<ITagged>()->Id(), 2);
+    three.SetEnabled(false);
+    std::vector<int> active;
+    scene.ForEachActiveOfType<ITagged>([&](ITagged& t) { active.push_back(t.Id()); });
+    EXPECT_EQ(active, (std::vector<int>{2, 5}));
+}
