@@ -13,7 +13,7 @@ namespace {
 struct RiseWorld : ArmyWorld {
     RiseWorld() : ArmyWorld(false) {}
     EnemyBase& Enemy(Vector3 at, float scale = 1.0f) {
-        return spawning.Spawn(at, TestEnemyKind{.minion = TestMinionTemplate(), .summonedScale = scale});
+        return spawning.Spawn(at, TestEnemyKind{.minion = content::GruntMinionPrefab(), .summonedScale = scale});
     }
 };
 
@@ -52,11 +52,12 @@ TEST(EnemyNecroficationModule, TheScaleSizesTheModelAndMultipliesHealthAndDamage
         w.world.StepSeconds(2.2);
         ASSERT_EQ(w.roster->SummonedList().size(), 1u);
         SummonedBase& minion = *w.roster->SummonedList()[0].Get();
-        const TestMinionKind kind;
+        // The same kind raised directly: the template's own numbers.
+        SummonedBase& plain = w.Raise({-3, 0, 0});
         EXPECT_EQ(minion.Model()->LocalScale(), Vector3(scale, scale, scale));
-        EXPECT_FLOAT_EQ(minion.MaxHp(), kind.maxHp * scale);
-        EXPECT_FLOAT_EQ(minion.CurrentHp(), kind.maxHp * scale);
-        EXPECT_FLOAT_EQ(minion.AttackModule()->Damage(), kind.damage * scale);
+        EXPECT_FLOAT_EQ(minion.MaxHp(), plain.MaxHp() * scale);
+        EXPECT_FLOAT_EQ(minion.CurrentHp(), plain.MaxHp() * scale);
+        EXPECT_FLOAT_EQ(minion.AttackModule()->Damage(), plain.AttackModule()->Damage() * scale);
     }
 }
 
@@ -141,7 +142,7 @@ TEST(EnemyNecroficationModule, MorePiecesThanPosesWalksTheShorterListAndLogsOnce
         config.parts.push_back(&piece.AddComponent<Rigidbody>());
     }
     config.pointsForParts.push_back(&w.world.Create("Pose", {2, 1.5f, 2}).GetTransform());
-    config.summonedTemplate = TestMinionTemplate();
+    config.summonedTemplate = content::GruntMinionPrefab();
     auto& module = holder.AddComponent<EnemyNecroficationModule>();
     module.Configure(config);
     module.StartProcess();

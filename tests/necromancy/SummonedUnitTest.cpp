@@ -15,20 +15,21 @@ namespace {
 
 TEST(SummonedBase, ExactlyNoHealthLeftKillsAndTwoLethalHitsInOneFrameGiveOneDeath) {
     struct Case {
-        float damage;
+        float short_;  // how much less than its health the blow takes
         bool dies;
-    } cases[] = {{40.0f, true}, {39.99f, false}};
+    } cases[] = {{0.0f, true}, {0.01f, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.damage);
+        SCOPED_TRACE(c.short_);
         ArmyWorld w(false);
         SummonedBase& minion = w.Raise({});
+        const float health = minion.MaxHp();
         int deaths = 0;
         minion.IsDead.Add([&] { ++deaths; });
-        minion.TakeDamage(c.damage);
+        minion.TakeDamage(health - c.short_);
         EXPECT_EQ(minion.HasDied(), c.dies);
         // Destruction waits for the end of the frame: more lethal blows in it change nothing.
-        minion.TakeDamage(40.0f);
-        minion.TakeDamage(40.0f);
+        minion.TakeDamage(health);
+        minion.TakeDamage(health);
         EXPECT_EQ(deaths, 1);
         EXPECT_EQ(w.roster->SlainCount(), 1);
         EXPECT_TRUE(w.roster->SummonedList().empty());
@@ -42,26 +43,23 @@ TEST(SummonedBase, ANewMinionNeitherMovesNorFightsForOneSecondEvenWithAnEnemyTou
         ArmyWorld w;
         w.hero.player->GetTransform().SetPosition({-30, 0, -30});
         EnemyBase& enemy = w.spawning.Spawn({0, 0, 2}, TestEnemyKind{.maxHp = 1000.0f});
-        SummonedBase& minion = w.Raise({0, 0, 0});
+        SummonedBase& minion = w.Raise({0, 0, 0}, boss ? content::BossMinionPrefab() : content::GruntMinionPrefab());
         if (boss) {
-            // Swap the plain attack for the boss melee with its weapon trigger over the enemy.
-            auto& melee = minion.GetGameObject().AddComponent<SummonedBossMelee>();
-            melee.Configure({.enemyBase = &minion, .damage = 5.0f});
-            melee.SetEnabled(false);
-            GameObject& weapon = w.world.Create("Weapon", {0, 1, 2}, &minion.GetTransform());
-            weapon.AddComponent<Rigidbody>().SetIsKinematic(true);
-            auto& box = weapon.AddComponent<BoxCollider>();
-            box.SetIsTrigger(true);
-            box.SetSize({1, 1, 1});
-            weapon.AddComponent<SummonedWeaponContact>().Configure(&melee);
+            // Its axe's edge taken out of the swinging hand and held over the enemy.
+            Transform& edge = minion.GetGameObject().GetComponentsInChildren<SummonedWeaponContact>().at(0)->GetTransform();
+            edge.SetParent(&minion.GetTransform());
+            edge.SetPosition({0, 1, 2});
+            auto& melee = *minion.GetComponent<SummonedBossMelee>();
             w.world.StepSeconds(0.9);
             EXPECT_FLOAT_EQ(enemy.CurrentHp(), 1000.0f) << "the touch in the dormant second is ignored";
-            melee.SetEnabled(true);
-            weapon.GetTransform().SetLocalPosition({0, 1, 9});
+            w.world.StepSeconds(0.2);
+            ASSERT_TRUE(melee.IsActiveAndEnabled());
+            edge.SetPosition({0, 1, 9});
             w.world.Step(2);
-            weapon.GetTransform().SetLocalPosition({0, 1, 2});
+            const float before = enemy.CurrentHp();
+            edge.SetPosition({0, 1, 2});
             w.world.Step(2);
-            EXPECT_FLOAT_EQ(enemy.CurrentHp(), 995.0f);
+            EXPECT_FLOAT_EQ(enemy.CurrentHp(), before - melee.Damage()) << "a touch after it hurts";
             continue;
         }
         Animator& animator = *minion.GetGameObject().GetComponent<Animator>();
@@ -84,7 +82,7 @@ TEST(SummonedAnimator, AllFiveSwingsAndDeathsComeAboutOneInFive) {
     for (int i = 0; i < 2000; ++i) {
         driver.MeleeAttack(true);
         int on = 0;
-        for (int k = 1; k <= 5; ++k) on += animator.GetBool("Attack" + std::to_string(k)) ? 1 : 0;
+        for (const char* swing : MinionAnimatorParameters::Attacks) on += animator.GetBool(swing) ? 1 : 0;
         ASSERT_EQ(on, 1) << "exactly one swing bool";
         ++swings[SwingOn(animator)];
     }
@@ -95,25 +93,24 @@ TEST(SummonedAnimator, AllFiveSwingsAndDeathsComeAboutOneInFive) {
 
 TEST(SummonedAttack, SwingsAtExactlyItsReachInTheSameFrameThenEveryTwoSeconds) {
     struct Case {
-        float distance;
+        float beyond;  // how far past its reach the enemy stands
         bool swings;
-    } cases[] = {{4.0f, true}, {4.01f, false}};
+    } cases[] = {{0.0f, true}, {0.01f, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.distance);
+        SCOPED_TRACE(c.beyond);
         ArmyWorld w(false);
         SummonedBase& minion = w.Raise({});
         Animator& animator = *minion.GetGameObject().GetComponent<Animator>();
-        w.world.StepSeconds(1.1);
-        EnemyBase& enemy = w.spawning.Spawn({0, 0, c.distance});
         SummonedAttack& attack = *minion.AttackModule();
+        w.world.StepSeconds(1.1);
+        EnemyBase& enemy = w.spawning.Spawn({0, 0, attack.AttackRange() + c.beyond});
         attack.SetTargetToAttack(&enemy);
         EXPECT_EQ(SwingOn(animator) != 0, c.swings);
         if (!c.swings) continue;
         minion.EnemyAnimator()->MeleeAttackShoted();
-        EXPECT_FLOAT_EQ(enemy.CurrentHp(), 25.0f);
+        EXPECT_FLOAT_EQ(enemy.CurrentHp(), enemy.MaxHp() - attack.Damage());
         // Setting the same target every frame restarts nothing: the next swing is 2 s later.
-        animator.SetBool("Attack1", false), animator.SetBool("Attack2", false), animator.SetBool("Attack3", false);
-        animator.SetBool("Attack4", false), animator.SetBool("Attack5", false);
+        for (const char* swing : MinionAnimatorParameters::Attacks) animator.SetBool(swing, false);
         for (int f = 0; f < 100; ++f) {
             attack.SetTargetToAttack(&enemy);
             w.world.Step();
@@ -130,7 +127,9 @@ TEST(SummonedAttack, TheTargetsDeathStopsTheSwingAndTheChaseInTheSameFrame) {
     SummonedBase& minion = w.Raise({0, 0, 0});
     Animator& animator = *minion.GetGameObject().GetComponent<Animator>();
     w.world.StepSeconds(1.1);
-    EnemyBase& enemy = w.spawning.Spawn({0, 0, 3}, TestEnemyKind{.maxHp = 1000.0f});
+    // Within its reach: it swings at once.
+    const float inReach = minion.AttackModule()->AttackRange() * 0.9f;
+    EnemyBase& enemy = w.spawning.Spawn({0, 0, inReach}, TestEnemyKind{.maxHp = 1000.0f});
     w.world.Step();
     SummonedAgentMover& mover = *minion.AgentMover();
     ASSERT_EQ(mover.AttackTarget(), &enemy.GetTransform());
@@ -146,7 +145,7 @@ TEST(SummonedAgentMover, WalksBackFromExactlyTheReturnRangeAndWandersCloser) {
     struct Case {
         float heroDistance;
         bool walksBack;
-    } cases[] = {{10.0f, true}, {9.99f, false}};
+    } cases[] = {{content::minion::ReturnRange, true}, {content::minion::ReturnRange - 0.01f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heroDistance);
         ArmyWorld w;
@@ -197,7 +196,6 @@ namespace {
 // target in between and the spot again says it again.
 TEST(SummonedAgentMover, NoPathToADigSpotIsLoggedOncePerSpot) {
     ArmyWorld w(false);  // no ground: no nav mesh, no path anywhere
-    content::ApplyLayerMatrix();
     SummonedBase& minion = Instantiate(content::GruntMinionPrefab(), Vector3{}, Quaternion::Identity());
     HarvestableUnitBase& deposit =
         content::PlaceDeposit(nullptr, content::DepositKind::GoldRock, content::DepositSize::Small, {0, 0, 5});
@@ -246,7 +244,7 @@ TEST(EnemySummonModule, TheHeroStandingInItForTheWholeDelaySummonsOnce) {
         volume.SetSize({3, 3, 3});
         volume.SetEnabled(false);
         auto& summoning = spot.AddComponent<EnemySummonModule>();
-        summoning.Configure({.summonedTemplate = TestMinionTemplate(), .collider = &volume, .summonDelay = 3.0f});
+        summoning.Configure({.summonedTemplate = content::GruntMinionPrefab(), .collider = &volume, .summonDelay = 3.0f});
         if (armed) summoning.SetCanSpawn(true);
         w.world.Step();
 

@@ -76,6 +76,10 @@ inline int TakeSwing(Animator& animator) {
 /// An enemy as the content builds one, cut down to what the rules touch: hub, attack, animator
 /// driver, hit flash, a kinematic body with a capsule, a held weapon with a body, a helmet and a
 /// health bar; optionally a nav agent and its mover.
+/// Kept apart from the game's enemy kinds on purpose: its controller keeps the triggers the driver
+/// sets (the game's consumes them on the transition), so a test can read which swing, death or
+/// dance was asked for; it stands where it was spawned unless given an agent, so a rule is watched
+/// without the chase; and its health, damage and reach are set per test.
 inline Template<EnemyBase> TestEnemyTemplate(TestEnemyKind kind = {}) {
     return Template<EnemyBase>(Prefab("TestEnemy", [kind](GameObject& root) {
         Scene& scene = root.GetScene();

@@ -10,6 +10,8 @@
 namespace bc::test {
 
 /// A hero with just his health parts: the hub, health with its bar, the hit flash on a body.
+/// Not the game's hero on purpose: without his movement, weapons and attack he neither walks nor
+/// fights back, so what enemies do to him is seen alone.
 struct HeroHealthRig {
     static constexpr Color BodyColor{0.3f, 0.1f, 0.4f, 1.0f};
 
