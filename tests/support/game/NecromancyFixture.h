@@ -25,7 +25,7 @@ inline int SwingOn(const Animator& animator) {
 /// the way play does.
 struct ArmyWorld {
     explicit ArmyWorld(bool withGround = true) : spawning(world), hero(world) {
-        // The minions are the game's own, whose detectors rely on the game's layer matrix.
+        // The minions are the game's own: their bodies and weapons meet what they meet in play.
         content::ApplyLayerMatrix();
         roster = &HeroRoster();
         if (withGround) MakeGround(world);
