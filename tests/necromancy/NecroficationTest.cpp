@@ -1,4 +1,5 @@
 #include "support/game/NecromancyFixture.h"
+#include "content/EnemyPrefabs.h"
 #include "necromancy/EnemyNecroficationModule.h"
 #include "necromancy/GlobalNecroficationManager.h"
 #include "platform/core/Debug.h"
@@ -10,11 +11,10 @@
 namespace bc::test {
 namespace {
 
+/// The game's enemies, which rise as its minions, with the hero out of their sight.
 struct RiseWorld : ArmyWorld {
-    RiseWorld() : ArmyWorld(false) {}
-    EnemyBase& Enemy(Vector3 at, float scale = 1.0f) {
-        return spawning.Spawn(at, TestEnemyKind{.minion = content::GruntMinionPrefab(), .summonedScale = scale});
-    }
+    RiseWorld() : ArmyWorld(false) { hero.player->GetTransform().SetPosition({-40, 0, 0}); }
+    EnemyBase& Enemy(Vector3 at, const Template<EnemyBase>& kind = content::GruntPrefab()) { return spawning.Spawn(at, kind); }
 };
 
 TEST(EnemyNecroficationModule, TheMinionStandsAtTwoPointOneSecondsAtTheHerosHeight) {
@@ -23,7 +23,7 @@ TEST(EnemyNecroficationModule, TheMinionStandsAtTwoPointOneSecondsAtTheHerosHeig
     EnemyBase& enemy = w.Enemy({3, 0, 4});
     w.world.StepSeconds(0.5);  // past the pop-in
     const Vector3 fell = enemy.GetTransform().Position();
-    GameObject& body = enemy.GetTransform().Find("Body")->GetGameObject();
+    GameObject& body = enemy.GetTransform().Find(content::enemy_bones::Model)->GetGameObject();
     enemy.TakeDamage(1000.0f);
     EXPECT_FALSE(body.ActiveSelf()) << "the living body bursts at once";
     ASSERT_NE(enemy.NecroficationModule(), nullptr);
@@ -45,19 +45,26 @@ TEST(EnemyNecroficationModule, TheMinionStandsAtTwoPointOneSecondsAtTheHerosHeig
 }
 
 TEST(EnemyNecroficationModule, TheScaleSizesTheModelAndMultipliesHealthAndDamage) {
-    for (float scale : {1.0f, 2.0f}) {
-        SCOPED_TRACE(scale);
+    const struct {
+        const char* name;
+        Template<EnemyBase> enemy;
+        Template<SummonedBase> minion;
+        float scale;
+    } kinds[] = {{"grunt", content::GruntPrefab(), content::GruntMinionPrefab(), 1.0f},
+                 {"brute", content::BrutePrefab(), content::BruteMinionPrefab(), 1.45f}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
         RiseWorld w;
-        w.Enemy({3, 0, 0}, scale).TakeDamage(1000.0f);
+        w.Enemy({3, 0, 0}, k.enemy).TakeDamage(1000.0f);
         w.world.StepSeconds(2.2);
         ASSERT_EQ(w.roster->SummonedList().size(), 1u);
         SummonedBase& minion = *w.roster->SummonedList()[0].Get();
         // The same kind raised directly: the template's own numbers.
-        SummonedBase& plain = w.Raise({-3, 0, 0});
-        EXPECT_EQ(minion.Model()->LocalScale(), Vector3(scale, scale, scale));
-        EXPECT_FLOAT_EQ(minion.MaxHp(), plain.MaxHp() * scale);
-        EXPECT_FLOAT_EQ(minion.CurrentHp(), plain.MaxHp() * scale);
-        EXPECT_FLOAT_EQ(minion.AttackModule()->Damage(), plain.AttackModule()->Damage() * scale);
+        SummonedBase& plain = w.Raise({-3, 0, 0}, k.minion);
+        EXPECT_EQ(minion.Model()->LocalScale(), Vector3(k.scale, k.scale, k.scale));
+        EXPECT_FLOAT_EQ(minion.MaxHp(), plain.MaxHp() * k.scale);
+        EXPECT_FLOAT_EQ(minion.CurrentHp(), plain.MaxHp() * k.scale);
+        EXPECT_FLOAT_EQ(minion.AttackModule()->Damage(), plain.AttackModule()->Damage() * k.scale);
     }
 }
 
