@@ -12,7 +12,6 @@
 #include "hero/IDamageable.h"
 #include "hero/ObjectsDestroyer.h"
 #include "hero/Player.h"
-#include "necromancy/EnemyNecroficationModule.h"
 #include "necromancy/PlayerSummonedManager.h"
 #include "necromancy/SummonedBase.h"
 #include "platform/anim/AnimationClip.h"
@@ -44,9 +43,6 @@ struct TestEnemyKind {
     bool boss = false;
     Template<ParticleSystem> deadFloorParticles;
     Template<ParticleSystem> deadParticles;
-    /// Set: the enemy rises as this minion (two body pieces and a necrofication module).
-    Template<SummonedBase> minion;
-    float summonedScale = 1.0f;
 };
 
 /// An animator controller with every parameter the enemy driver writes and one idle state, so
@@ -125,38 +121,6 @@ inline Template<EnemyBase> TestEnemyTemplate(TestEnemyKind kind = {}) {
         config.extractWhenDead = &helmet.GetTransform();
         config.deadFloorParticles = kind.deadFloorParticles;
         config.deadParticles = kind.deadParticles;
-        if (kind.minion) {
-            GameObject& sliced = scene.CreateObject("SlicedModel", &root.GetTransform());
-            GameObject& holder = scene.CreateObject("Necrofication", &root.GetTransform());
-            EnemyNecroficationModule::Config necro;
-            for (int i = 0; i < 2; ++i) {
-                GameObject& piece = scene.CreateObject("Piece", &sliced.GetTransform());
-                piece.GetTransform().SetLocalPosition({0.3f * float(i), 1.0f, 0});
-                auto& pieceBody = piece.AddComponent<Rigidbody>();
-                pieceBody.SetMass(0.03f);
-                piece.AddComponent<BoxCollider>().SetSize({0.2f, 0.2f, 0.2f});
-                GameObject& flesh = scene.CreateObject("Flesh", &piece.GetTransform());
-                GameObject& bone = scene.CreateObject("Bone", &piece.GetTransform());
-                bone.GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
-                GameObject& pose = scene.CreateObject("Pose", &model.GetTransform());
-                pose.GetTransform().SetLocalPosition({0.3f * float(i), 1.0f, 0});
-                necro.parts.push_back(&pieceBody);
-                necro.pointsForParts.push_back(&pose.GetTransform());
-                necro.humanParts.push_back(&flesh.GetTransform());
-                necro.humanMeshes.push_back(&flesh.AddComponent<Renderer>());
-                necro.skeletonParts.push_back(&bone.GetTransform());
-            }
-            necro.skinnedMeshRenderer = &look;
-            necro.slicedModel = &sliced;
-            necro.defaultModel = &model;
-            necro.summonedTemplate = kind.minion;
-            necro.summonedScale = kind.summonedScale;
-            necro.explosionPoint = &root.GetTransform();
-            config.necroficationModule = &holder.AddComponent<EnemyNecroficationModule>();
-            config.necroficationModule->Configure(necro);
-            sliced.SetActive(false);
-            holder.SetActive(false);
-        }
         if (kind.withAgent) {
             auto& agent = root.AddComponent<NavMeshAgent>();
             auto& mover = root.AddComponent<EnemyAgentMover>();
