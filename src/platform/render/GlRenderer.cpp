@@ -72,16 +72,18 @@ const char* RenderQualityName(RenderQuality q) { return q == RenderQuality::Low 
 
 bool GlRenderer::Init(std::string& error) {
     Impl& m = *_impl;
-    const std::string withShadows = "#define SHADOWS 1\n";
+    const std::string withShadows = "#define SHADOWS 1\n", world = "#define WORLD_SPACE 1\n";
     if (!m.meshShader.Build("mesh", withShadows + kMeshVertex, withShadows + kMeshFragment, error)) return false;
     if (!m.meshShaderFlat.Build("mesh", kMeshVertex, kMeshFragment, error)) return false;
+    if (!m.meshWorldShader.Build("mesh", world + withShadows + kMeshVertex, withShadows + kMeshFragment, error)) return false;
+    if (!m.meshWorldShaderFlat.Build("mesh", world + kMeshVertex, kMeshFragment, error)) return false;
     if (!m.shadowShader.Build("shadow", kShadowVertex, kShadowFragment, error)) return false;
+    if (!m.shadowWorldShader.Build("shadow", world + kShadowVertex, kShadowFragment, error)) return false;
     if (!m.particleShader.Build("particle", kParticleVertex, kParticleFragment, error)) return false;
     if (!m.sprites.Init(error)) return false;
     if (!m.font.Load(kFontPath)) error = std::string("cannot read the font ") + kFontPath + "; text is not drawn";
     glGenBuffers(1, &m.instanceVbo);
-    // The merged draw's vertices carry colour and parameters themselves (no divisor); the model
-    // matrix attributes stay off and read the identity set before each draw.
+    // The merged draw's vertices are in world space and carry their colour (no divisor).
     glGenVertexArrays(1, &m.streamVao);
     glGenBuffers(1, &m.streamVbo);
     glGenBuffers(1, &m.streamIbo);
@@ -93,8 +95,7 @@ bool GlRenderer::Init(std::string& error) {
         GLint size;
         size_t offset;
     } streamAttributes[] = {{0, 3, offsetof(StreamVertex, position)}, {1, 3, offsetof(StreamVertex, normal)},
-                            {2, 4, offsetof(StreamVertex, color)},    {7, 4, offsetof(StreamVertex, tint)},
-                            {8, 4, offsetof(StreamVertex, params)}};
+                            {2, 4, offsetof(StreamVertex, color)}};
     for (const auto& a : streamAttributes) {
         glEnableVertexAttribArray(a.location);
         glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, sizeof(StreamVertex), reinterpret_cast<void*>(a.offset));

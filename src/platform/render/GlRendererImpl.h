@@ -135,14 +135,12 @@ inline bool InstanceVisible(const Frustum& f, const float* m, const GpuMesh& g, 
     return f.SphereVisible(c, InstanceReach(m, g) + margin);
 }
 
-/// One vertex of the merged draw: a mesh vertex moved into world space with its copy's colour and
-/// parameters (what the instance attributes carry in an instanced draw).
+/// One vertex of the merged draw: a mesh vertex moved into world space, its colour tinted by its
+/// copy's. Unlit vertices have a zero normal; outline vertices come pushed out along theirs.
 struct StreamVertex {
     float position[3];
     float normal[3];
     float color[4];
-    float tint[4];
-    float params[4];
 };
 
 struct Batch {
@@ -175,8 +173,9 @@ struct FrameView {
 using namespace render_detail;
 
 struct GlRenderer::Impl {
-    // The mesh shader with the shadow map, and without it (fewer values to interpolate).
-    GlShader meshShader, meshShaderFlat, shadowShader, particleShader;
+    // The mesh shader with the shadow map, and without it (fewer values to interpolate); each
+    // for instanced copies and in a variant for the merged draw's world-space stream.
+    GlShader meshShader, meshShaderFlat, meshWorldShader, meshWorldShaderFlat, shadowShader, shadowWorldShader, particleShader;
     SpriteBatch sprites;
     FontAtlas font;
     // Picture sprites of the sprite library, uploaded on first use and again when re-registered.
@@ -476,8 +475,9 @@ struct GlRenderer::Impl {
     /// the vertices do.
     static bool Merged(const GpuMesh& g) { return g.vertexCount <= kMergedMeshVertices; }
 
-    /// Appends every copy of the merged batches, in world space, to one stream and draws it.
-    void DrawMerged(const std::vector<Batch>& batches, bool casters) {
+    /// Appends every copy of the merged batches, in world space, to one stream and draws it
+    /// (the world-space shader must be in use). `outline`: the copies are outline hulls.
+    void DrawMerged(const std::vector<Batch>& batches, bool casters, bool outline) {
         streamVertices.clear();
         streamIndices.clear();
         long triangles = 0;
@@ -491,6 +491,8 @@ struct GlRenderer::Impl {
             const Mesh& mesh = *source;
             for (const Instance& inst : list) {
                 const float* m = inst.model;
+                const bool unlit = outline || inst.params[0] > 0.5f;
+                const float push = outline ? inst.params[1] : 0.0f;
                 const uint32_t base = static_cast<uint32_t>(streamVertices.size());
                 // The cofactor matrix turns normals right under non-uniform scales too.
                 const Vector3 a0{m[0], m[1], m[2]}, a1{m[4], m[5], m[6]}, a2{m[8], m[9], m[10]};
@@ -498,14 +500,17 @@ struct GlRenderer::Impl {
                 for (const MeshVertex& v : mesh.vertices) {
                     const Vector3 p = v.position, q = v.normal;
                     StreamVertex out;
-                    out.position[0] = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
-                    out.position[1] = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
-                    out.position[2] = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
                     const Vector3 n = (c0 * q.x + c1 * q.y + c2 * q.z).Normalized();
-                    out.normal[0] = n.x; out.normal[1] = n.y; out.normal[2] = n.z;
-                    out.color[0] = v.color.r; out.color[1] = v.color.g; out.color[2] = v.color.b; out.color[3] = v.color.a;
-                    std::copy(inst.color, inst.color + 4, out.tint);
-                    std::copy(inst.params, inst.params + 4, out.params);
+                    out.position[0] = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12] + n.x * push;
+                    out.position[1] = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13] + n.y * push;
+                    out.position[2] = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14] + n.z * push;
+                    out.normal[0] = unlit ? 0.0f : n.x;
+                    out.normal[1] = unlit ? 0.0f : n.y;
+                    out.normal[2] = unlit ? 0.0f : n.z;
+                    // An outline shows its own colour alone (as the instanced hull does).
+                    const Color vc = outline ? Color::White() : v.color;
+                    out.color[0] = vc.r * inst.color[0]; out.color[1] = vc.g * inst.color[1];
+                    out.color[2] = vc.b * inst.color[2]; out.color[3] = vc.a * inst.color[3];
                     streamVertices.push_back(out);
                 }
                 for (uint32_t i : mesh.indices) streamIndices.push_back(base + i);
@@ -518,20 +523,21 @@ struct GlRenderer::Impl {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamVertices.size() * sizeof(StreamVertex)), streamVertices.data(), GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamIndices.size() * sizeof(uint32_t)), streamIndices.data(), GL_STREAM_DRAW);
-        // Already in world space: the model matrix attributes hold the identity for this draw.
-        glVertexAttrib4f(3, 1, 0, 0, 0);
-        glVertexAttrib4f(4, 0, 1, 0, 0);
-        glVertexAttrib4f(5, 0, 0, 1, 0);
-        glVertexAttrib4f(6, 0, 0, 0, 1);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(streamIndices.size()), GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
         ++stats.drawCalls;
         stats.triangles += triangles;
     }
 
-    /// Issues the merged draw (when `merge`) and one instanced draw per other batch.
-    void DrawBatches(const std::vector<Batch>& batches, bool casters, bool merge = true) {
-        if (merge) DrawMerged(batches, casters);
+    /// Issues the merged draw (when `merge`) with `world`, and one instanced draw per other batch
+    /// with `instanced`; both shaders' uniforms are set already. `outline`: the batches are hulls.
+    void DrawBatches(const std::vector<Batch>& batches, bool casters, const GlShader& world, const GlShader& instanced,
+                     bool merge = true, bool outline = false) {
+        if (merge) {
+            world.Use();
+            DrawMerged(batches, casters, outline);
+        }
+        instanced.Use();
         size_t total = 0;
         for (const Batch& b : batches)
             if (!merge || !Merged(meshes.at(b.mesh))) total += (casters ? b.shadowCasters : b.instances).size();

@@ -17,9 +17,11 @@ void GlRenderer::Impl::ShadowPass(const FrameView& f) {
         glCullFace(GL_BACK);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
-        shadowShader.Use();
-        glUniformMatrix4fv(shadowShader.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        DrawBatches(opaque, true);
+        for (const GlShader* s : {&shadowWorldShader, &shadowShader}) {
+            s->Use();
+            glUniformMatrix4fv(s->Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        }
+        DrawBatches(opaque, true, shadowWorldShader, shadowShader);
         stats.shadowTriangles = stats.triangles;
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -48,31 +50,35 @@ void GlRenderer::Impl::MeshPass(FrameView& f) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
-    GlShader& ms = shadows ? meshShader : meshShaderFlat;
-    ms.Use();
-    glUniformMatrix4fv(ms.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(ms.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glUniform3f(ms.Uniform("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(ms.Uniform("uLightColor"), rs.lightColor.r * rs.lightIntensity, rs.lightColor.g * rs.lightIntensity,
-                rs.lightColor.b * rs.lightIntensity);
-    glUniform3f(ms.Uniform("uAmbient"), rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
-    glUniform3f(ms.Uniform("uFogColor"), rs.skyColor.r, rs.skyColor.g, rs.skyColor.b);
-    glUniform3f(ms.Uniform("uFog"), rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
-    glUniform3f(ms.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
-    glUniform1f(ms.Uniform("uShadowSoft"), high ? 1.0f : 0.0f);
-    glUniform1i(ms.Uniform("uShadow"), 1);
+    const GlShader& ms = shadows ? meshShader : meshShaderFlat;
+    const GlShader& ws = shadows ? meshWorldShader : meshWorldShaderFlat;
+    for (const GlShader* s : {&ws, &ms}) {
+        s->Use();
+        glUniformMatrix4fv(s->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(s->Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glUniform3f(s->Uniform("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
+        glUniform3f(s->Uniform("uLightColor"), rs.lightColor.r * rs.lightIntensity, rs.lightColor.g * rs.lightIntensity,
+                    rs.lightColor.b * rs.lightIntensity);
+        glUniform3f(s->Uniform("uAmbient"), rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
+        glUniform3f(s->Uniform("uFogColor"), rs.skyColor.r, rs.skyColor.g, rs.skyColor.b);
+        glUniform3f(s->Uniform("uFog"), rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
+        glUniform3f(s->Uniform("uCameraPos"), eye.x, eye.y, eye.z);
+        glUniform1f(s->Uniform("uShadowSoft"), high ? 1.0f : 0.0f);
+        glUniform1i(s->Uniform("uShadow"), 1);
+    }
+    glUniform1i(ms.Uniform("uMode"), 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(ms.Uniform("uMode"), 0);
-    DrawBatches(opaque, false);
+    DrawBatches(opaque, false, ws, ms);
 
     // Outlines: the hulls' back faces only, so the mesh itself stays in front.
     if (!outlines.empty()) {
+        ms.Use();
         glUniform1i(ms.Uniform("uMode"), 1);
         glCullFace(GL_FRONT);
         const long before = stats.triangles;
-        DrawBatches(outlines, false);
+        DrawBatches(outlines, false, ws, ms, true, true);
         stats.outlineTriangles = stats.triangles - before;
         glCullFace(GL_BACK);
         glUniform1i(ms.Uniform("uMode"), 0);
@@ -105,7 +111,7 @@ void GlRenderer::Impl::MeshPass(FrameView& f) {
     }
     if (!transparent.empty()) {
         glDepthMask(GL_FALSE);
-        DrawBatches(transparent, false, false);  // in order, for the blending
+        DrawBatches(transparent, false, ws, ms, false);  // in order, for the blending
     }
     for (const Batch& b : opaque) stats.meshInstances += static_cast<int>(b.instances.size());
     for (const Batch& b : transparent) stats.meshInstances += static_cast<int>(b.instances.size());

@@ -5,27 +5,44 @@
 
 namespace bc::render_detail {
 
+// Light is worked out per vertex: the light is directional and has no highlight, so on flat faces
+// that is exactly the per-pixel result, and on the round shapes it differs by less than their facets
+// show. Only the shadow map and the fog (distance, which big faces do not interpolate straight) are
+// looked up per pixel; the rasteriser then carries few values per pixel.
+// WORLD_SPACE: the merged draw's variant. Its vertices come in world space with their colour
+// already tinted; a vertex without a normal is unlit (outlines come already pushed out).
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+#ifndef WORLD_SPACE
 layout(location = 3) in vec4 iM0;
 layout(location = 4) in vec4 iM1;
 layout(location = 5) in vec4 iM2;
 layout(location = 6) in vec4 iM3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iParams;
-uniform mat4 uViewProj;
 uniform int uMode;
+#endif
+uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec3 vWorld;
-out vec3 vNormal;
+// What the surface shows in full shadow (and its alpha); the shadow map adds vDirect where lit.
 out vec4 vColor;
-out float vUnlit;
 #ifdef SHADOWS
 uniform mat4 uLightViewProj;
-out vec4 vLight;
+out vec3 vDirect;
+out vec3 vLight;  // the shadow map's coordinates, its depth already biased
 #endif
 void main() {
+#ifdef WORLD_SPACE
+    vec3 n = aNormal;
+    vec4 world = vec4(aPos, 1.0);
+    vec4 base = aColor;
+    bool unlit = dot(n, n) < 0.25;
+#else
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     // The cofactor matrix is the inverse transpose up to scale: right for non-uniform scales.
     mat3 a = mat3(m);
@@ -33,12 +50,20 @@ void main() {
     vec3 n = normalize(cof * aNormal);
     vec4 world = m * vec4(aPos, 1.0);
     if (uMode == 1) world.xyz += n * iParams.y;
+    vec4 base = (uMode == 1) ? iColor : aColor * iColor;
+    bool unlit = uMode == 1 || iParams.x > 0.5;
+#endif
     vWorld = world.xyz;
-    vNormal = n;
-    vColor = (uMode == 1) ? iColor : aColor * iColor;
-    vUnlit = (uMode == 1) ? 1.0 : iParams.x;
+    float ndl = max(dot(n, -uLightDir), 0.0);
+    // Sky-to-ground ambient keeps the undersides readable without a second light.
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
 #ifdef SHADOWS
-    vLight = uLightViewProj * world;
+    vColor = vec4(unlit ? base.rgb : base.rgb * (ambient + uLightColor * (0.35 * ndl)), base.a);
+    vDirect = unlit ? vec3(0.0) : base.rgb * uLightColor * (0.65 * ndl);
+    float bias = 0.0015 + 0.003 * (1.0 - ndl);
+    vLight = (uLightViewProj * world).xyz * 0.5 + 0.5 - vec3(0.0, 0.0, unlit ? 0.0 : bias);
+#else
+    vColor = vec4(unlit ? base.rgb : base.rgb * (ambient + uLightColor * ndl), base.a);
 #endif
     gl_Position = uViewProj * world;
 }
@@ -46,46 +71,35 @@ void main() {
 
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
-in float vUnlit;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
 uniform vec3 uCameraPos;
 out vec4 fragColor;
 #ifdef SHADOWS
-in vec4 vLight;
+in vec3 vDirect;
+in vec3 vLight;
 uniform float uShadowSoft;
 uniform sampler2DShadow uShadow;
-float ShadowAt(vec3 n) {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+float ShadowAt() {
+    vec3 p = vLight;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0015 + 0.003 * (1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0));
     // One tap is already filtered over the four nearest texels; nine widen the soft edge.
-    if (uShadowSoft < 0.5) return texture(uShadow, vec3(p.xy, p.z - bias));
+    if (uShadowSoft < 0.5) return texture(uShadow, p);
     vec2 texel = vec2(1.0 / float(textureSize(uShadow, 0).x));
     float sum = 0.0;
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadow, vec3(p.xy + vec2(float(x), float(y)) * texel, p.z - bias));
+            sum += texture(uShadow, vec3(p.xy + vec2(float(x), float(y)) * texel, p.z));
     return sum / 9.0;
 }
-#else
-float ShadowAt(vec3 n) { return 1.0; }
 #endif
 void main() {
+#ifdef SHADOWS
+    vec3 color = vColor.rgb + vDirect * ShadowAt();
+#else
     vec3 color = vColor.rgb;
-    if (vUnlit < 0.5) {
-        vec3 n = normalize(vNormal);
-        float ndl = max(dot(n, -uLightDir), 0.0);
-        float shadow = ShadowAt(n);
-        // Sky-to-ground ambient keeps the undersides readable without a second light.
-        vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-        color = vColor.rgb * (ambient + uLightColor * ndl * mix(0.35, 1.0, shadow));
-    }
+#endif
     if (uFog.z > 0.5) {
         float d = distance(vWorld, uCameraPos);
         float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -97,14 +111,16 @@ void main() {
 
 inline constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPos;
+uniform mat4 uLightViewProj;
+#ifdef WORLD_SPACE
+void main() { gl_Position = uLightViewProj * vec4(aPos, 1.0); }
+#else
 layout(location = 3) in vec4 iM0;
 layout(location = 4) in vec4 iM1;
 layout(location = 5) in vec4 iM2;
 layout(location = 6) in vec4 iM3;
-uniform mat4 uLightViewProj;
-void main() {
-    gl_Position = uLightViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
-}
+void main() { gl_Position = uLightViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0); }
+#endif
 )";
 
 inline constexpr const char* kShadowFragment = R"(
