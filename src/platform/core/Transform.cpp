@@ -9,8 +9,20 @@ namespace bc {
 
 Transform::Transform(GameObject& owner) : _owner(&owner) { ShareToken(owner.Token()); }
 
+// World values fold the chain of parents in loops rather than recursion, with the very same
+// arithmetic in the same order (products from the root down, points from the object up), so
+// results are bit for bit those of the plain recursive definitions.
+namespace {
+
+// Deeper chains than this fall back to recursion.
+constexpr int ChainLimit = 32;
+
+}  // namespace
+
 Vector3 Transform::Position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    Vector3 p = _localPosition;
+    for (const Transform* t = _parent; t; t = t->_parent) p = t->_localRotation * Vector3::Scale(t->_localScale, p) + t->_localPosition;
+    return p;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -18,7 +30,15 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Quaternion Transform::Rotation() const {
-    return _parent ? (_parent->Rotation() * _localRotation).Normalized() : _localRotation;
+    if (!_parent) return _localRotation;
+    const Transform* chain[ChainLimit];
+    int n = 0;
+    const Transform* t = this;
+    for (; t && n < ChainLimit; t = t->_parent) chain[n++] = t;
+    if (t) return (_parent->Rotation() * _localRotation).Normalized();
+    Quaternion r = chain[n - 1]->_localRotation;
+    for (int i = n - 2; i >= 0; --i) r = (r * chain[i]->_localRotation).Normalized();
+    return r;
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -26,12 +46,21 @@ void Transform::SetRotation(Quaternion world) {
 }
 
 Vector3 Transform::LossyScale() const {
-    return _parent ? Vector3::Scale(_parent->LossyScale(), _localScale) : _localScale;
+    if (!_parent) return _localScale;
+    const Transform* chain[ChainLimit];
+    int n = 0;
+    const Transform* t = this;
+    for (; t && n < ChainLimit; t = t->_parent) chain[n++] = t;
+    if (t) return Vector3::Scale(_parent->LossyScale(), _localScale);
+    Vector3 s = chain[n - 1]->_localScale;
+    for (int i = n - 2; i >= 0; --i) s = Vector3::Scale(s, chain[i]->_localScale);
+    return s;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    const Vector3 inParent = _localRotation * Vector3::Scale(_localScale, local) + _localPosition;
-    return _parent ? _parent->TransformPoint(inParent) : inParent;
+    Vector3 p = local;
+    for (const Transform* t = this; t; t = t->_parent) p = t->_localRotation * Vector3::Scale(t->_localScale, p) + t->_localPosition;
+    return p;
 }
 
 namespace {

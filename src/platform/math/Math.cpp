@@ -159,18 +159,6 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
     return SlerpUnclamped(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
-Quaternion Quaternion::Normalized() const {
-    const float len = std::sqrt(x * x + y * y + z * z + w * w);
-    if (len < 1e-12f) return Identity();
-    return {x / len, y / len, z / len, w / len};
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-    const Vector3 qv{x, y, z};
-    const Vector3 t = Vector3::Cross(qv, v) * 2.0f;
-    return v + t * w + Vector3::Cross(qv, t);
-}
-
 Vector3 Quaternion::EulerAngles() const {
     const Mat3 r = ToMatrix(*this);
     const float sx = std::clamp(-r.m[1][2], -1.0f, 1.0f);

@@ -2,6 +2,8 @@
 
 #include "platform/math/Vector3.h"
 
+#include <cmath>
+
 namespace bc {
 
 /// A unit quaternion for rotations. Euler angles are degrees, applied Z, then X, then Y.
@@ -33,13 +35,21 @@ struct Quaternion {
 
     /// Euler angles in degrees in [0, 360), such that Euler(EulerAngles()) gives this rotation.
     Vector3 EulerAngles() const;
-    Quaternion Normalized() const;
+    Quaternion Normalized() const {
+        const float len = std::sqrt(x * x + y * y + z * z + w * w);
+        if (len < 1e-12f) return Identity();
+        return {x / len, y / len, z / len, w / len};
+    }
 
     Quaternion operator*(Quaternion o) const {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
                 w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
     }
-    Vector3 operator*(Vector3 v) const;
+    Vector3 operator*(Vector3 v) const {
+        const Vector3 qv{x, y, z};
+        const Vector3 t = Vector3::Cross(qv, v) * 2.0f;
+        return v + t * w + Vector3::Cross(qv, t);
+    }
     /// Approximately the same rotation (q and -q count as equal).
     bool operator==(Quaternion o) const { return Dot(*this, o) > 1.0f - 1e-6f || Dot(*this, o) < -1.0f + 1e-6f; }
     bool operator!=(Quaternion o) const { return !(*this == o); }
