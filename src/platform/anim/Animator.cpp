@@ -436,8 +436,8 @@ void Animator::Step(StatePlayback& playback, float dt) {
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
-        const ParameterValue* p = FindValue(c.parameter);
-        if (!p) return false;
+        // The values mirror the controller's parameters, one for one and in order.
+        const ParameterValue* p = &_parameters[static_cast<size_t>(c.parameterIndex)];
         switch (c.mode) {
             case AnimatorConditionMode::If:
                 if (!p->b) return false;
@@ -468,13 +468,15 @@ bool Animator::ExitTimeReached(const AnimatorTransition& t) const {
 }
 
 void Animator::TryTransition() {
-    for (const AnimatorTransition& t : _controller->Transitions()) {
-        if (t.from >= 0 && t.from != _current.state) continue;
+    const std::vector<AnimatorTransition>& transitions = _controller->Transitions();
+    for (const int index : _controller->TransitionsFrom(_current.state)) {
+        const AnimatorTransition& t = transitions[static_cast<size_t>(index)];
         if (t.from < 0 && t.to == _current.state && !t.canTransitionToSelf) continue;
         if (t.hasExitTime && !ExitTimeReached(t)) continue;
         if (!ConditionsHold(t)) continue;
         for (const AnimatorCondition& c : t.conditions)
-            if (ParameterValue* p = FindValue(c.parameter); p && p->type == AnimatorParameterType::Trigger) p->b = false;
+            if (ParameterValue& p = _parameters[static_cast<size_t>(c.parameterIndex)]; p.type == AnimatorParameterType::Trigger)
+                p.b = false;
         if (t.durationSeconds <= 0.0f) {
             _fading = false;
             _sourceFrozen = false;

@@ -243,9 +243,15 @@ AnimatorControllerPtr AnimatorControllerBuilder::Build() const {
                     if (!isFloat) fail("comparison on non-float parameter '" + p.name + "' in " + label);
                     break;
             }
-            t.conditions.push_back(AnimatorCondition{pc.mode, p.hash, pc.threshold});
+            t.conditions.push_back(AnimatorCondition{pc.mode, p.hash, pc.threshold, controller->FindParameter(p.hash)});
         }
         controller->_transitions.push_back(std::move(t));
+    }
+    controller->_transitionsFrom.resize(controller->_states.size());
+    for (size_t i = 0; i < controller->_transitions.size(); ++i) {
+        const int from = controller->_transitions[i].from;
+        for (size_t s = 0; s < controller->_states.size(); ++s)
+            if (from < 0 || from == static_cast<int>(s)) controller->_transitionsFrom[s].push_back(static_cast<int>(i));
     }
     return controller;
 }

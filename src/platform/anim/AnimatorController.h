@@ -37,6 +37,7 @@ struct AnimatorCondition {
     AnimatorConditionMode mode = AnimatorConditionMode::If;
     int parameter = 0;  ///< parameter hash
     float threshold = 0.0f;
+    int parameterIndex = -1;  ///< the parameter's place in the controller's `Parameters()`
 };
 
 /// One clip of a blend tree with its place on the tree's parameter axis (1D: position.x) or
@@ -97,6 +98,8 @@ public:
     int FindState(std::string_view name) const;
     /// Parameter index by hash, -1 when absent.
     int FindParameter(int hash) const;
+    /// Indices into `Transitions()` of those tried while in `state`, in evaluation order.
+    const std::vector<int>& TransitionsFrom(int state) const { return _transitionsFrom[static_cast<size_t>(state)]; }
 
 private:
     friend class AnimatorControllerBuilder;
@@ -104,6 +107,7 @@ private:
     std::vector<AnimatorParameter> _parameters;
     std::vector<AnimatorState> _states;
     std::vector<AnimatorTransition> _transitions;
+    std::vector<std::vector<int>> _transitionsFrom;  // per state
     int _defaultState = 0;
 };
 
