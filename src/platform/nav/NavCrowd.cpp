@@ -206,8 +206,9 @@ void NavWorld::Impl::PrepareAgent(AgentRecord& r, dtCrowdAgent& ag) {
     unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
     if (maxSpeed > 0.0f && settings.AvoidanceQuality > 0) flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     // Shortcutting the corridor by a ray cast is the dearest step of the crowd; every fourth
-    // frame per agent keeps the paths tight at a quarter of the cost.
-    if (((frameCounter + static_cast<uint32_t>(&r - agents.data())) & 3u) == 0) flags |= DT_CROWD_OPTIMIZE_VIS;
+    // frame per walking agent keeps the paths tight at a quarter of the cost.
+    if (maxSpeed > 0.0f && ((frameCounter + static_cast<uint32_t>(&r - agents.data())) & 3u) == 0)
+        flags |= DT_CROWD_OPTIMIZE_VIS;
     p.updateFlags = flags;
 }
 
