@@ -80,6 +80,8 @@ bool GlRenderer::Init(std::string& error) {
     if (!m.shadowShader.Build("shadow", kShadowVertex, kShadowFragment, error)) return false;
     if (!m.shadowWorldShader.Build("shadow", world + kShadowVertex, kShadowFragment, error)) return false;
     if (!m.particleShader.Build("particle", kParticleVertex, kParticleFragment, error)) return false;
+    if (!m.upscaleShader.Build("upscale", kUpscaleVertex, kUpscaleFragment, error)) return false;
+    glGenVertexArrays(1, &m.upscaleVao);  // no attributes: the corners come from gl_VertexID
     if (!m.sprites.Init(error)) return false;
     if (!m.font.Load(kFontPath)) error = std::string("cannot read the font ") + kFontPath + "; text is not drawn";
     glGenBuffers(1, &m.instanceVbo);

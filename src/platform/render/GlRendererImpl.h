@@ -176,6 +176,9 @@ struct GlRenderer::Impl {
     // The mesh shader with the shadow map, and without it (fewer values to interpolate); each
     // for instanced copies and in a variant for the merged draw's world-space stream.
     GlShader meshShader, meshShaderFlat, meshWorldShader, meshWorldShaderFlat, shadowShader, shadowWorldShader, particleShader;
+    // Scales the world's single-sampled target up into the window (see ScreenPass).
+    GlShader upscaleShader;
+    GLuint upscaleVao = 0;
     SpriteBatch sprites;
     FontAtlas font;
     // Picture sprites of the sprite library, uploaded on first use and again when re-registered.
@@ -215,8 +218,9 @@ struct GlRenderer::Impl {
     Vector3 eye;
     float pixelsPerUnit = 1.0f;
     // The world is drawn into its own target (multisampled, or smaller than the drawable), then
-    // resolved or scaled into the window's framebuffer, where the screen UI is drawn on top.
-    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    // resolved or scaled into the window's framebuffer, where the screen UI is drawn on top. A
+    // single-sampled target's colour is a texture (sceneTexture), so it can be drawn scaled.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, sceneTexture = 0;
     int sceneW = 0, sceneH = 0, sceneSamples = 0;
     bool sceneTargetFailed = false;
 
@@ -247,13 +251,15 @@ struct GlRenderer::Impl {
         if (particleVao) glDeleteVertexArrays(1, &particleVao);
         if (particleQuad) glDeleteBuffers(1, &particleQuad);
         if (particleInstances) glDeleteBuffers(1, &particleInstances);
+        if (upscaleVao) glDeleteVertexArrays(1, &upscaleVao);
     }
 
     void ReleaseSceneTarget() {
         if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
         if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
         if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
-        sceneFbo = sceneColor = sceneDepth = 0;
+        if (sceneTexture) glDeleteTextures(1, &sceneTexture);
+        sceneFbo = sceneColor = sceneDepth = sceneTexture = 0;
         sceneW = sceneH = sceneSamples = 0;
     }
 
@@ -266,16 +272,28 @@ struct GlRenderer::Impl {
         GLint maxSamples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         samples = std::min(samples, static_cast<int>(maxSamples));
-        glGenRenderbuffers(1, &sceneColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        if (samples > 0) {
+            glGenRenderbuffers(1, &sceneColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        } else {
+            glGenTextures(1, &sceneTexture);
+            glBindTexture(GL_TEXTURE_2D, sceneTexture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
         glGenRenderbuffers(1, &sceneDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         glGenFramebuffers(1, &sceneFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+        if (sceneTexture) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture, 0);
+        else glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
         const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -48,7 +48,23 @@ void GlRenderer::Impl::ScreenPass(Scene& scene, const FrameView& f) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         const bool scaled = worldW != drawableW || worldH != drawableH;
-        glBlitFramebuffer(0, 0, worldW, worldH, 0, 0, drawableW, drawableH, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+        if (sceneTexture) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, drawableW, drawableH);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glDisable(GL_CULL_FACE);
+            upscaleShader.Use();
+            glUniform1i(upscaleShader.Uniform("uWorld"), 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, sceneTexture);
+            glBindVertexArray(upscaleVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glBindVertexArray(0);
+            glEnable(GL_BLEND);  // the UI blends over it, as over the blit
+        } else {
+            glBlitFramebuffer(0, 0, worldW, worldH, 0, 0, drawableW, drawableH, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, drawableW, drawableH);
         if (glGetError() != GL_NO_ERROR && !sceneTargetFailed) {
