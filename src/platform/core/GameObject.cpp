@@ -28,6 +28,7 @@ void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     const bool wasActive = ActiveInHierarchy();
     _activeSelf = active;
+    HierarchyChanged();
     ApplyActivationChange(wasActive);
 }
 
@@ -43,9 +44,14 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._gameObject = this;
     _components.push_back(std::move(component));
+    HierarchyChanged();
     _scene->Register(c);
     c.OnAttached();
     if (_live && ActiveInHierarchy()) _scene->EnableComponent(c);
+}
+
+void GameObject::HierarchyChanged() {
+    for (Transform* t = &_transform; t; t = t->Parent()) ++t->GetGameObject()._hierarchyVersion;
 }
 
 bool GameObject::IsComponentLive(const Component& c) { return c.IsAlive(); }

@@ -99,6 +99,12 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
+    /// Changes whenever what `GetComponentsInChildren` would find here may have changed: a
+    /// component attached or destroyed, a child attached or detached, or an active flag
+    /// changed, on this object or anywhere below it. For lists of components kept across
+    /// frames (compare the version before trusting them).
+    uint64_t HierarchyVersion() const { return _hierarchyVersion; }
+
 private:
     friend class Scene;
     friend class Component;
@@ -108,6 +114,8 @@ private:
     /// from `wasActive` (after its own flag or its parent changed).
     void ApplyActivationChange(bool wasActive);
     void Attach(std::unique_ptr<Component> component);
+    /// Moves the hierarchy version of this object and of every one above it.
+    void HierarchyChanged();
     static bool IsComponentLive(const Component& c);
     template <class F>
     void VisitHierarchy(bool includeInactive, F&& visit) const {
@@ -136,6 +144,7 @@ private:
     bool _live = false;
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
+    uint64_t _hierarchyVersion = 0;
 };
 
 }  // namespace bc

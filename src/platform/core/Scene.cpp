@@ -272,8 +272,9 @@ void Scene::DestroyComponentNow(Component& c) {
     if (!c.IsAlive()) return;
     Unregister(c);
     c.MarkDestroyed();
-    auto& list = c._gameObject->_components;
-    std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    GameObject& owner = *c._gameObject;
+    std::erase_if(owner._components, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    owner.HierarchyChanged();
 }
 
 bool Scene::FlushDestroyed(double now) {

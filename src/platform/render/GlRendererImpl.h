@@ -459,7 +459,7 @@ struct GlRenderer::Impl {
         std::unordered_map<const Mesh*, size_t> outlineIndex;
         for (Outline* o : outlineComponents) {
             const Color oc = o->OutlineColor();
-            for (MeshRenderer* r : o->GetGameObject().GetComponentsInChildren<MeshRenderer>()) {
+            for (MeshRenderer* r : o->Renderers()) {
                 if (!r->Visible() || !r->Enabled() || !r->GetMesh() || r->Unlit()) continue;
                 Instance inst;
                 ModelMatrix(r->GetTransform(), inst.model);

@@ -1,4 +1,5 @@
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/Outline.h"
 #include "platform/graphics/RenderSettings.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
 #include "platform/graphics/TrailRenderer.h"
@@ -62,6 +63,33 @@ TEST(SkinnedMeshRenderer, PartsAreKeptOnceAndAddedOnesTakeTheBodyColour) {
     body.AddPart(late);
     EXPECT_EQ(body.Parts().size(), 2u);
     EXPECT_EQ(late.MaterialColor(), Color::Green());
+}
+
+// The outline keeps its renderers between frames: every change below it must show in the list.
+TEST(Outline, RenderersFollowChangesBelowIt) {
+    test::TestWorld world;
+    GameObject& root = world.Create("Unit");
+    Outline& outline = root.AddComponent<Outline>();
+    GameObject& arm = world.Create("Arm", {}, &root.GetTransform());
+    GameObject& hand = world.Create("Hand", {}, &arm.GetTransform());
+    MeshRenderer& body = root.AddComponent<MeshRenderer>(Mesh::Box());
+    MeshRenderer& sleeve = arm.AddComponent<MeshRenderer>(Mesh::Box());
+    EXPECT_EQ(outline.Renderers(), (std::vector<MeshRenderer*>{&body, &sleeve}));
+
+    MeshRenderer& glove = hand.AddComponent<MeshRenderer>(Mesh::Box());
+    EXPECT_EQ(outline.Renderers(), (std::vector<MeshRenderer*>{&body, &sleeve, &glove}));
+    arm.SetActive(false);
+    EXPECT_EQ(outline.Renderers(), (std::vector<MeshRenderer*>{&body}));
+    arm.SetActive(true);
+    EXPECT_EQ(outline.Renderers(), (std::vector<MeshRenderer*>{&body, &sleeve, &glove}));
+    GameObject& other = world.Create("Other");
+    hand.GetTransform().SetParent(&other.GetTransform());
+    EXPECT_EQ(outline.Renderers(), (std::vector<MeshRenderer*>{&body, &sleeve}));
+    hand.GetTransform().SetParent(&arm.GetTransform());
+    EXPECT_EQ(outline.Renderers(), (std::vector<MeshRenderer*>{&body, &sleeve, &glove}));
+    Destroy(&sleeve);
+    world.Step();
+    EXPECT_EQ(outline.Renderers(), (std::vector<MeshRenderer*>{&body, &glove}));
 }
 
 TEST(TrailRenderer, RecordsMovesAndForgetsPointsOlderThanItsTime) {
