@@ -19,6 +19,7 @@
 #include "platform/graphics/SkinnedMeshRenderer.h"
 #include "platform/graphics/ScreenEffects.h"
 #include "platform/graphics/TrailRenderer.h"
+#include "platform/graphics/WorldPoses.h"
 #include "platform/graphics/WorldBar.h"
 #include "platform/graphics/WorldCircle.h"
 #include "platform/render/FontAtlas.h"
@@ -42,7 +43,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -81,16 +81,12 @@ struct Instance {
     float params[4];  // x = unlit, y = outline width
 };
 
-inline void ModelMatrix(const Transform& t, float out[16]) {
-    const Vector3 p = t.Position(), s = t.LossyScale();
-    const Quaternion q = t.Rotation();
-    const Vector3 x = q * Vector3{s.x, 0, 0}, y = q * Vector3{0, s.y, 0}, z = q * Vector3{0, 0, s.z};
-    const float m[16] = {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, p.x, p.y, p.z, 1};
-    std::copy(m, m + 16, out);
-}
-
 struct GpuMesh {
     std::weak_ptr<const Mesh> source;
+    // This mesh's batch in each of the frame's lists (opaque, transparent, outlines), valid
+    // when the stamp is the frame's.
+    uint64_t batchFrame[3] = {0, 0, 0};
+    size_t batch[3] = {0, 0, 0};
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     size_t vertexCount = 0;
@@ -145,12 +141,11 @@ struct StreamVertex {
 
 struct Batch {
     const Mesh* mesh = nullptr;
+    GpuMesh* gpu = nullptr;
     std::vector<Instance> instances;
     std::vector<Instance> shadowCasters;
     float reach = 0.0f;  // the largest instance's bounding radius
 };
-
-enum class Kind : uint8_t { None, Mesh, Body, Particles, Trail, Outline, Bar, Circle, Text };
 
 inline Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -204,7 +199,6 @@ struct GlRenderer::Impl {
         return p.texture;
     }
     std::unordered_map<const Mesh*, GpuMesh> meshes;
-    std::unordered_map<std::type_index, Kind> kinds;
     GLuint instanceVbo = 0;
     GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
     std::vector<StreamVertex> streamVertices;
@@ -225,10 +219,11 @@ struct GlRenderer::Impl {
     bool sceneTargetFailed = false;
 
     // Per-frame collections.
-    std::unordered_map<const Mesh*, size_t> batchIndex;
     std::vector<Batch> opaque, transparent, outlines;
+    std::vector<std::vector<Instance>> spareLists;  // instance lists of earlier frames' batches
+    std::vector<Instance> drawnInstances;           // one pass's instances, uploaded together
     std::vector<std::shared_ptr<const Mesh>> keepAlive;
-    std::vector<GpuMesh*> opaqueGpu, transparentGpu;  // by batch, this frame
+    WorldPoses poses;
     std::vector<ParticleSystem*> particleSystems;
     std::vector<TrailRenderer*> trails;
     std::vector<Outline*> outlineComponents;
@@ -314,25 +309,6 @@ struct GlRenderer::Impl {
         glDeleteBuffers(1, &g.ibo);
     }
 
-    Kind KindOf(Component& c) {
-        const std::type_index type(typeid(c));
-        auto it = kinds.find(type);
-        if (it != kinds.end()) return it->second;
-        // Classified once per dynamic type: a scene of thousands of components then costs one
-        // hash lookup each per frame instead of a chain of casts.
-        Kind k = Kind::None;
-        if (dynamic_cast<MeshRenderer*>(&c)) k = Kind::Mesh;
-        else if (dynamic_cast<SkinnedMeshRenderer*>(&c)) k = Kind::Body;
-        else if (dynamic_cast<ParticleSystem*>(&c)) k = Kind::Particles;
-        else if (dynamic_cast<TrailRenderer*>(&c)) k = Kind::Trail;
-        else if (dynamic_cast<Outline*>(&c)) k = Kind::Outline;
-        else if (dynamic_cast<WorldBar*>(&c)) k = Kind::Bar;
-        else if (dynamic_cast<WorldCircle*>(&c)) k = Kind::Circle;
-        else if (dynamic_cast<Text*>(&c)) k = Kind::Text;
-        kinds.emplace(type, k);
-        return k;
-    }
-
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh) {
         auto it = meshes.find(mesh.get());
         if (it != meshes.end()) {
@@ -384,12 +360,40 @@ struct GlRenderer::Impl {
         return reach * pixelsPerUnit < limit * distance;
     }
 
+    /// The batch of `mesh` in one of the frame's lists (0 opaque, 1 transparent, 2 outlines),
+    /// made on first use this frame.
+    size_t BatchOf(int list, const std::shared_ptr<const Mesh>& mesh) {
+        GpuMesh& g = Upload(mesh);
+        if (g.batchFrame[list] == frame) return g.batch[list];
+        std::vector<Batch>& batches = list == 0 ? opaque : list == 1 ? transparent : outlines;
+        g.batchFrame[list] = frame;
+        g.batch[list] = batches.size();
+        Batch& b = batches.emplace_back();
+        b.mesh = mesh.get();
+        b.gpu = &g;
+        // The instance lists of earlier frames keep their room: no allocation in a steady frame.
+        if (!spareLists.empty()) {
+            b.instances = std::move(spareLists.back());
+            spareLists.pop_back();
+        }
+        if (!spareLists.empty()) {
+            b.shadowCasters = std::move(spareLists.back());
+            spareLists.pop_back();
+        }
+        keepAlive.push_back(mesh);
+        return g.batch[list];
+    }
+
     void Collect(Scene& scene, const Frustum& camera, const Frustum& light) {
-        for (auto* list : {&opaque, &transparent, &outlines}) list->clear();
-        batchIndex.clear();
+        for (auto* list : {&opaque, &transparent, &outlines}) {
+            for (Batch& b : *list)
+                for (auto* instances : {&b.instances, &b.shadowCasters}) {
+                    instances->clear();
+                    spareLists.push_back(std::move(*instances));
+                }
+            list->clear();
+        }
         keepAlive.clear();
-        opaqueGpu.clear();
-        transparentGpu.clear();
         particleSystems.clear();
         trails.clear();
         outlineComponents.clear();
@@ -397,72 +401,52 @@ struct GlRenderer::Impl {
         circles.clear();
         worldTexts.clear();
         bodies.clear();
-        std::unordered_map<const Mesh*, size_t> transparentIndex;
-        scene.ForEachActiveComponent([&](Component& c) {
-            switch (KindOf(c)) {
-            case Kind::Mesh: {
-                auto& r = static_cast<MeshRenderer&>(c);
-                if (!r.Visible() || !r.GetMesh() || r.GetMesh()->indices.empty()) break;
-                const Color col = r.MaterialColor();
-                if (col.a <= 0.001f) break;
-                Instance inst;
-                ModelMatrix(r.GetTransform(), inst.model);
-                inst.color[0] = col.r; inst.color[1] = col.g; inst.color[2] = col.b; inst.color[3] = col.a;
-                inst.params[0] = r.Unlit() ? 1.0f : 0.0f;
-                inst.params[1] = inst.params[2] = inst.params[3] = 0.0f;
-                const bool see = col.a < 0.999f;
-                auto& index = see ? transparentIndex : batchIndex;
-                auto& list = see ? transparent : opaque;
-                auto& listGpu = see ? transparentGpu : opaqueGpu;
-                auto batchOf = [&](const std::shared_ptr<const Mesh>& mesh) {
-                    auto [it, added] = index.emplace(mesh.get(), list.size());
-                    if (added) {
-                        list.push_back({mesh.get(), {}, {}});
-                        keepAlive.push_back(mesh);
-                        listGpu.push_back(&Upload(mesh));
-                    }
-                    return it->second;
-                };
-                const size_t fine = batchOf(r.GetMesh());
-                // Off-screen units cost nothing but this test; casters are tested against the
-                // light's box, so a unit just outside the view still throws its shadow in.
-                const GpuMesh& g = *listGpu[fine];
-                if (InstanceVisible(camera, inst.model, g)) {
-                    const float reach = InstanceReach(inst.model, g);
-                    const size_t drawn = r.GetMesh()->coarse && Small(inst.model, reach) ? batchOf(r.GetMesh()->coarse) : fine;
-                    list[drawn].instances.push_back(inst);
-                    list[drawn].reach = std::max(list[drawn].reach, reach);
-                }
-                // Shadows are soft: the coarse shape casts the same one. A caster far enough out
-                // of the view to throw no shadow into it is left out.
-                if (r.CastShadows() && !see && InstanceVisible(light, inst.model, g) &&
-                    InstanceVisible(camera, inst.model, g, kShadowReach + InstanceReach(inst.model, g)))
-                    list[r.GetMesh()->coarse ? batchOf(r.GetMesh()->coarse) : fine].shadowCasters.push_back(inst);
-                break;
+        poses.Reset();
+        scene.ForEachActiveOfType<MeshRenderer>([&](MeshRenderer& r) {
+            if (!r.Visible() || !r.GetMesh() || r.GetMesh()->indices.empty()) return;
+            const Color col = r.MaterialColor();
+            if (col.a <= 0.001f) return;
+            Instance inst;
+            poses.ModelMatrix(r.GetTransform(), inst.model);
+            inst.color[0] = col.r; inst.color[1] = col.g; inst.color[2] = col.b; inst.color[3] = col.a;
+            inst.params[0] = r.Unlit() ? 1.0f : 0.0f;
+            inst.params[1] = inst.params[2] = inst.params[3] = 0.0f;
+            const bool see = col.a < 0.999f;
+            const int listId = see ? 1 : 0;
+            std::vector<Batch>& list = see ? transparent : opaque;
+            const size_t fine = BatchOf(listId, r.GetMesh());
+            // Off-screen units cost nothing but this test; casters are tested against the
+            // light's box, so a unit just outside the view still throws its shadow in.
+            const GpuMesh& g = *list[fine].gpu;
+            if (InstanceVisible(camera, inst.model, g)) {
+                const float reach = InstanceReach(inst.model, g);
+                const size_t drawn = r.GetMesh()->coarse && Small(inst.model, reach) ? BatchOf(listId, r.GetMesh()->coarse) : fine;
+                list[drawn].instances.push_back(inst);
+                list[drawn].reach = std::max(list[drawn].reach, reach);
             }
-            case Kind::Body: bodies.push_back(static_cast<SkinnedMeshRenderer*>(&c)); break;
-            case Kind::Particles: particleSystems.push_back(static_cast<ParticleSystem*>(&c)); break;
-            case Kind::Trail: trails.push_back(static_cast<TrailRenderer*>(&c)); break;
-            case Kind::Outline: outlineComponents.push_back(static_cast<Outline*>(&c)); break;
-            case Kind::Bar: bars.push_back(static_cast<WorldBar*>(&c)); break;
-            case Kind::Circle: circles.push_back(static_cast<WorldCircle*>(&c)); break;
-            case Kind::Text: {
-                // Labels outside the screen UI (no RectTransform) float in the world.
-                auto* t = static_cast<Text*>(&c);
-                if (!t->GetGameObject().GetComponent<RectTransform>()) worldTexts.push_back(t);
-                break;
-            }
-            case Kind::None: break;
-            }
+            // Shadows are soft: the coarse shape casts the same one. A caster far enough out
+            // of the view to throw no shadow into it is left out.
+            if (r.CastShadows() && !see && InstanceVisible(light, inst.model, g) &&
+                InstanceVisible(camera, inst.model, g, kShadowReach + InstanceReach(inst.model, g)))
+                list[r.GetMesh()->coarse ? BatchOf(listId, r.GetMesh()->coarse) : fine].shadowCasters.push_back(inst);
+        });
+        scene.ForEachActiveOfType<SkinnedMeshRenderer>([&](SkinnedMeshRenderer& c) { bodies.push_back(&c); });
+        scene.ForEachActiveOfType<ParticleSystem>([&](ParticleSystem& c) { particleSystems.push_back(&c); });
+        scene.ForEachActiveOfType<TrailRenderer>([&](TrailRenderer& c) { trails.push_back(&c); });
+        scene.ForEachActiveOfType<Outline>([&](Outline& c) { outlineComponents.push_back(&c); });
+        scene.ForEachActiveOfType<WorldBar>([&](WorldBar& c) { bars.push_back(&c); });
+        scene.ForEachActiveOfType<WorldCircle>([&](WorldCircle& c) { circles.push_back(&c); });
+        // Labels outside the screen UI (no RectTransform) float in the world.
+        scene.ForEachActiveOfType<Text>([&](Text& t) {
+            if (!t.GetGameObject().GetComponent<RectTransform>()) worldTexts.push_back(&t);
         });
         // Outlines: the meshes below each outlined object again, as hulls in the outline colour.
-        std::unordered_map<const Mesh*, size_t> outlineIndex;
         for (Outline* o : outlineComponents) {
             const Color oc = o->OutlineColor();
             for (MeshRenderer* r : o->Renderers()) {
                 if (!r->Visible() || !r->Enabled() || !r->GetMesh() || r->Unlit()) continue;
                 Instance inst;
-                ModelMatrix(r->GetTransform(), inst.model);
+                poses.ModelMatrix(r->GetTransform(), inst.model);
                 inst.color[0] = oc.r; inst.color[1] = oc.g; inst.color[2] = oc.b; inst.color[3] = 1.0f;
                 inst.params[0] = 1.0f;
                 inst.params[1] = o->Width();
@@ -471,14 +455,7 @@ struct GlRenderer::Impl {
                 if (!InstanceVisible(camera, inst.model, g)) continue;
                 // The rim of a coarse hull is uneven up close; at the low quality that is the price.
                 const bool coarse = r->GetMesh()->coarse && (quality == RenderQuality::Low || Small(inst.model, InstanceReach(inst.model, g)));
-                const std::shared_ptr<const Mesh>& mesh = coarse ? r->GetMesh()->coarse : r->GetMesh();
-                auto [it, added] = outlineIndex.emplace(mesh.get(), outlines.size());
-                if (added) {
-                    outlines.push_back({mesh.get(), {}, {}});
-                    keepAlive.push_back(mesh);
-                    Upload(mesh);
-                }
-                outlines[it->second].instances.push_back(inst);
+                outlines[BatchOf(2, coarse ? r->GetMesh()->coarse : r->GetMesh())].instances.push_back(inst);
             }
         }
         // Small things first, the ground and walls last: the depth test then skips the hidden
@@ -493,32 +470,30 @@ struct GlRenderer::Impl {
     /// the vertices do.
     static bool Merged(const GpuMesh& g) { return g.vertexCount <= kMergedMeshVertices; }
 
-    /// Appends every copy of the merged batches, in world space, to one stream and draws it
-    /// (the world-space shader must be in use). `outline`: the copies are outline hulls.
-    void DrawMerged(const std::vector<Batch>& batches, bool casters, bool outline) {
-        streamVertices.clear();
-        streamIndices.clear();
+    /// Writes every copy of the merged batches, in world space, to `vertices` and `indices`
+    /// (room for all of them); returns the number of triangles. `outline`: the copies are hulls.
+    static long FillMerged(const std::vector<Batch>& batches, bool casters, bool outline, StreamVertex* vertices, uint32_t* indices) {
         long triangles = 0;
+        uint32_t base = 0;
         for (const Batch& b : batches) {
             const auto& list = casters ? b.shadowCasters : b.instances;
-            if (list.empty()) continue;
-            const GpuMesh& g = meshes.at(b.mesh);
-            if (!Merged(g)) continue;
-            const std::shared_ptr<const Mesh> source = g.source.lock();  // held by keepAlive this frame
-            if (!source) continue;
-            const Mesh& mesh = *source;
+            if (list.empty() || !Merged(*b.gpu)) continue;
+            const Mesh& mesh = *b.mesh;  // held by keepAlive this frame
+            const size_t vertexCount = mesh.vertices.size(), indexCount = mesh.indices.size();
             for (const Instance& inst : list) {
                 const float* m = inst.model;
                 const bool unlit = outline || inst.params[0] > 0.5f;
                 const float push = outline ? inst.params[1] : 0.0f;
-                const uint32_t base = static_cast<uint32_t>(streamVertices.size());
                 // The cofactor matrix turns normals right under non-uniform scales too.
                 const Vector3 a0{m[0], m[1], m[2]}, a1{m[4], m[5], m[6]}, a2{m[8], m[9], m[10]};
                 const Vector3 c0 = Vector3::Cross(a1, a2), c1 = Vector3::Cross(a2, a0), c2 = Vector3::Cross(a0, a1);
                 for (const MeshVertex& v : mesh.vertices) {
                     const Vector3 p = v.position, q = v.normal;
-                    StreamVertex out;
-                    const Vector3 n = (c0 * q.x + c1 * q.y + c2 * q.z).Normalized();
+                    StreamVertex& out = *vertices++;
+                    const Vector3 c = c0 * q.x + c1 * q.y + c2 * q.z;
+                    // As Vector3::Normalized: a vanishing normal stays zero.
+                    const float length = std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z);
+                    const Vector3 n = c * (length > 1e-5f ? 1.0f / length : 0.0f);
                     out.position[0] = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12] + n.x * push;
                     out.position[1] = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13] + n.y * push;
                     out.position[2] = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14] + n.z * push;
@@ -529,19 +504,56 @@ struct GlRenderer::Impl {
                     const Color vc = outline ? Color::White() : v.color;
                     out.color[0] = vc.r * inst.color[0]; out.color[1] = vc.g * inst.color[1];
                     out.color[2] = vc.b * inst.color[2]; out.color[3] = vc.a * inst.color[3];
-                    streamVertices.push_back(out);
                 }
-                for (uint32_t i : mesh.indices) streamIndices.push_back(base + i);
-                triangles += static_cast<long>(mesh.indices.size() / 3);
+                for (uint32_t i : mesh.indices) *indices++ = base + i;
+                base += static_cast<uint32_t>(vertexCount);
+                triangles += static_cast<long>(indexCount / 3);
             }
         }
-        if (streamIndices.empty()) return;
+        return triangles;
+    }
+
+    /// Draws every copy of the merged batches, moved into world space, in one call (the
+    /// world-space shader must be in use). The copies are written straight into the stream
+    /// buffers (mapped), not copied there from our memory. `outline`: the copies are hulls.
+    void DrawMerged(const std::vector<Batch>& batches, bool casters, bool outline) {
+        size_t vertexCount = 0, indexCount = 0;
+        for (const Batch& b : batches) {
+            const auto& list = casters ? b.shadowCasters : b.instances;
+            if (list.empty() || !Merged(*b.gpu)) continue;
+            vertexCount += list.size() * b.mesh->vertices.size();
+            indexCount += list.size() * b.mesh->indices.size();
+        }
+        if (indexCount == 0) return;
+        const auto vertexBytes = static_cast<GLsizeiptr>(vertexCount * sizeof(StreamVertex));
+        const auto indexBytes = static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t));
         glBindVertexArray(streamVao);
         glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamVertices.size() * sizeof(StreamVertex)), streamVertices.data(), GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamIndices.size() * sizeof(uint32_t)), streamIndices.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(streamIndices.size()), GL_UNSIGNED_INT, nullptr);
+        // Fresh storage each time, so the driver need not wait for the last draw from it.
+        glBufferData(GL_ARRAY_BUFFER, vertexBytes, nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, nullptr, GL_STREAM_DRAW);
+        constexpr GLbitfield kWrite = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
+        auto* vertices = static_cast<StreamVertex*>(glMapBufferRange(GL_ARRAY_BUFFER, 0, vertexBytes, kWrite));
+        auto* indices = vertices ? static_cast<uint32_t*>(glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, kWrite)) : nullptr;
+        long triangles = 0;
+        bool filled = false;
+        if (vertices && indices) {
+            triangles = FillMerged(batches, casters, outline, vertices, indices);
+            // An unmap may report the contents lost (a mode change); then they are written again below.
+            const bool vertexKept = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
+            filled = glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER) == GL_TRUE && vertexKept;
+        } else if (vertices) {
+            glUnmapBuffer(GL_ARRAY_BUFFER);
+        }
+        if (!filled) {
+            streamVertices.resize(vertexCount);
+            streamIndices.resize(indexCount);
+            triangles = FillMerged(batches, casters, outline, streamVertices.data(), streamIndices.data());
+            glBufferData(GL_ARRAY_BUFFER, vertexBytes, streamVertices.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, streamIndices.data(), GL_STREAM_DRAW);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
         ++stats.drawCalls;
         stats.triangles += triangles;
@@ -558,12 +570,13 @@ struct GlRenderer::Impl {
         instanced.Use();
         size_t total = 0;
         for (const Batch& b : batches)
-            if (!merge || !Merged(meshes.at(b.mesh))) total += (casters ? b.shadowCasters : b.instances).size();
+            if (!merge || !Merged(*b.gpu)) total += (casters ? b.shadowCasters : b.instances).size();
         if (total == 0) return;
-        std::vector<Instance> all;
+        std::vector<Instance>& all = drawnInstances;
+        all.clear();
         all.reserve(total);
         for (const Batch& b : batches) {
-            if (merge && Merged(meshes.at(b.mesh))) continue;
+            if (merge && Merged(*b.gpu)) continue;
             const auto& list = casters ? b.shadowCasters : b.instances;
             all.insert(all.end(), list.begin(), list.end());
         }
@@ -573,7 +586,7 @@ struct GlRenderer::Impl {
         for (const Batch& b : batches) {
             const auto& list = casters ? b.shadowCasters : b.instances;
             if (list.empty()) continue;
-            GpuMesh& g = meshes.at(b.mesh);
+            GpuMesh& g = *b.gpu;
             if (merge && Merged(g)) continue;
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);

@@ -97,10 +97,10 @@ void GlRenderer::Impl::MeshPass(FrameView& f) {
         const Frustum view(viewProj);
         for (SkinnedMeshRenderer* body : bodies) {
             if (!body->Visible()) continue;
-            const Transform& t = body->GetTransform();
+            const WorldPoses::Pose& pose = poses.Of(body->GetTransform());
             // Just above the ground under the body, as wide as a unit's shoulders.
-            const float r = kBlobRadius * t.LossyScale().x;
-            const Vector3 c = t.Position() + Vector3{0.0f, 0.03f, 0.0f};
+            const float r = kBlobRadius * pose.scale.x;
+            const Vector3 c = pose.Position() + Vector3{0.0f, 0.03f, 0.0f};
             if (!view.SphereVisible(glm::vec3(c.x, c.y, c.z), r)) continue;
             const Vector3 q[4] = {c + Vector3{-r, 0, -r}, c + Vector3{r, 0, -r}, c + Vector3{r, 0, r}, c + Vector3{-r, 0, r}};
             sb.Quad(q, Color(0.0f, 0.0f, 0.0f, 0.6f), soft);

@@ -5,6 +5,7 @@
 #include "platform/graphics/TrailRenderer.h"
 #include "platform/graphics/WorldBar.h"
 #include "platform/graphics/WorldCircle.h"
+#include "platform/graphics/WorldPoses.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ProgressBar.h"
@@ -90,6 +91,50 @@ TEST(Outline, RenderersFollowChangesBelowIt) {
     Destroy(&sleeve);
     world.Step();
     EXPECT_EQ(outline.Renderers(), (std::vector<MeshRenderer*>{&body, &glove}));
+}
+
+// Poses are shared between the lookups of one frame: in any order of lookups each must be the
+// transform's own world pose, under rotated and unevenly scaled parents too.
+TEST(WorldPoses, MatchTheTransformsInAnyOrderOfLookups) {
+    test::TestWorld world;
+    auto node = [&](const char* name, Transform* parent, Vector3 p, Vector3 euler, Vector3 s) -> Transform& {
+        GameObject& go = world.Create(name, {}, parent);
+        Transform& t = go.GetTransform();
+        t.SetLocalPosition(p);
+        t.SetLocalEulerAngles(euler);
+        t.SetLocalScale(s);
+        return t;
+    };
+    Transform& root = node("root", nullptr, {3, 0, -2}, {0, 40, 0}, {1.5f, 1.5f, 1.5f});
+    Transform& arm = node("arm", &root, {0.5f, 1, 0}, {10, 0, 30}, {1, 2, 0.5f});
+    Transform& hand = node("hand", &arm, {0, 0.8f, 0.1f}, {0, 0, -20}, {0.7f, 0.7f, 0.7f});
+    Transform& thumb = node("thumb", &hand, {0.1f, 0.2f, 0}, {5, 15, 0}, {1, 1, 2});
+    Transform& sleeve = node("sleeve", &arm, {0, -0.2f, 0}, {0, 90, 0}, {1, 1, 1});
+    Transform& leg = node("leg", &root, {0, -1, 0.2f}, {-15, 0, 0}, {1, 3, 1});
+    Transform& other = node("other", nullptr, {-4, 1, 1}, {0, 0, 0}, {2, 2, 2});
+    const Transform* order[] = {&thumb, &hand, &sleeve, &root, &leg, &thumb, &other, &arm, &thumb};
+
+    WorldPoses poses;
+    auto check = [&] {
+        poses.Reset();
+        for (const Transform* t : order) {
+            SCOPED_TRACE(t->GetGameObject().Name());
+            const WorldPoses::Pose pose = poses.Of(*t);
+            EXPECT_EQ(pose.Position(), t->Position());
+            EXPECT_EQ(pose.rotation, t->Rotation());
+            EXPECT_EQ(pose.scale, t->LossyScale());
+            float m[16];
+            poses.ModelMatrix(*t, m);
+            const Vector3 x = t->Rotation() * Vector3{t->LossyScale().x, 0, 0};
+            EXPECT_EQ((Vector3{m[0], m[1], m[2]}), x);
+            EXPECT_EQ((Vector3{m[12], m[13], m[14]}), t->Position());
+        }
+    };
+    check();
+    // A new frame: nothing of the last one may be reused.
+    root.SetLocalPosition({-1, 2, 5});
+    arm.SetLocalEulerAngles({0, 0, 80});
+    check();
 }
 
 TEST(TrailRenderer, RecordsMovesAndForgetsPointsOlderThanItsTime) {

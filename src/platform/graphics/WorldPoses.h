@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace bc {
+
+/// World poses of many transforms in one frame, each computed from its parent's. The chain of the
+/// last lookup is kept, so lookups that follow the hierarchy (a unit's parts one after another, as
+/// the renderer visits them) reuse the ancestors they share instead of walking up the whole chain
+/// once per part and again for its outline. Poses are exact up to rounding.
+class WorldPoses {
+public:
+    /// Position, rotation and scale as `Transform::Position`, `Rotation` and `LossyScale` give them.
+    struct Pose {
+        float point[12];  // the 3x4 map of local points to the world, by columns
+        Quaternion rotation;
+        Vector3 scale;
+        Vector3 Position() const { return {point[9], point[10], point[11]}; }
+    };
+
+    /// Forgets every pose: call it whenever transforms may have moved (each frame).
+    void Reset() { _chain.clear(); }
+
+    /// The world pose of `t`; valid until the next lookup.
+    const Pose& Of(const Transform& t) {
+        // Up from the transform to the nearest ancestor on the last chain (its own ancestors are
+        // then the chain below it); what lies between is new.
+        _path.clear();
+        size_t shared = 0;
+        for (const Transform* p = &t; p && shared == 0; p = p->Parent()) {
+            for (size_t k = _chain.size(); k-- > 0;)
+                if (_chain[k].transform == p) {
+                    shared = k + 1;
+                    break;
+                }
+            if (shared == 0) _path.push_back(p);
+        }
+        _chain.resize(shared);
+        for (size_t i = _path.size(); i-- > 0;) {
+            const Transform& node = *_path[i];
+            _chain.push_back({&node, _chain.empty() ? RootPose(node) : ChildPose(_chain.back().pose, node)});
+        }
+        return _chain.back().pose;
+    }
+
+    /// The model matrix (column-major) of the transform: rotation times scale, then position.
+    void ModelMatrix(const Transform& t, float out[16]) {
+        const Pose& pose = Of(t);
+        float r[9];
+        RotationScale(pose.rotation, pose.scale, r);
+        const float m[16] = {r[0], r[1], r[2], 0, r[3], r[4], r[5], 0, r[6], r[7], r[8], 0,
+                             pose.point[9], pose.point[10], pose.point[11], 1};
+        std::copy(m, m + 16, out);
+    }
+
+private:
+    struct Entry {
+        const Transform* transform;
+        Pose pose;
+    };
+
+    /// The columns of the rotation `q` times the scale `s` (what `q * (s.x, 0, 0)` and so on
+    /// give, without rotating three vectors one by one).
+    static void RotationScale(Quaternion q, Vector3 s, float out[9]) {
+        const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+        const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+        const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+        out[0] = (1.0f - 2.0f * (yy + zz)) * s.x;
+        out[1] = 2.0f * (xy + wz) * s.x;
+        out[2] = 2.0f * (xz - wy) * s.x;
+        out[3] = 2.0f * (xy - wz) * s.y;
+        out[4] = (1.0f - 2.0f * (xx + zz)) * s.y;
+        out[5] = 2.0f * (yz + wx) * s.y;
+        out[6] = 2.0f * (xz + wy) * s.z;
+        out[7] = 2.0f * (yz - wx) * s.z;
+        out[8] = (1.0f - 2.0f * (xx + yy)) * s.z;
+    }
+    static void LocalMap(const Transform& t, float out[12]) {
+        RotationScale(t.LocalRotation(), t.LocalScale(), out);
+        const Vector3 p = t.LocalPosition();
+        out[9] = p.x;
+        out[10] = p.y;
+        out[11] = p.z;
+    }
+    static Pose RootPose(const Transform& t) {
+        Pose pose;
+        LocalMap(t, pose.point);
+        pose.rotation = t.LocalRotation();
+        pose.scale = t.LocalScale();
+        return pose;
+    }
+    static Pose ChildPose(const Pose& parent, const Transform& t) {
+        float local[12];
+        LocalMap(t, local);
+        Pose pose;
+        const float* a = parent.point;
+        for (int col = 0; col < 4; ++col) {
+            const float* l = local + 3 * col;
+            for (int row = 0; row < 3; ++row)
+                pose.point[3 * col + row] = a[row] * l[0] + a[3 + row] * l[1] + a[6 + row] * l[2] + (col == 3 ? a[9 + row] : 0.0f);
+        }
+        // The same products as Transform::Rotation and LossyScale, so the parts line up as there.
+        pose.rotation = (parent.rotation * t.LocalRotation()).Normalized();
+        pose.scale = Vector3::Scale(parent.scale, t.LocalScale());
+        return pose;
+    }
+
+    std::vector<Entry> _chain;  // the last lookup's chain, root first
+    std::vector<const Transform*> _path;
+};
+
+}  // namespace bc
