@@ -85,8 +85,13 @@ struct BodyRec {
     bool dirty = true;
     bool inWorld = false;
     // A kinematic body without a shape meets nothing: it stays out of Bullet's world (its boxes
-    // and pairs), and the step poses it and derives its velocity exactly as Bullet would.
+    // and pairs), and the step poses it and derives its velocity exactly as Bullet would, but
+    // only once something reads it (few ever do: held gear, when it is let go).
     bool parked = false;
+    // The velocity of the last step's move is still to be worked out (from the interpolation
+    // pose to the world pose, over `velocityDt`).
+    bool velocityDue = false;
+    float velocityDt = 0.0f;
     bool kinematic = false;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
@@ -94,6 +99,13 @@ struct BodyRec {
     std::vector<ColliderRec*> children;  // compound members, in child order
     Vector3 lastPos;
     Quaternion lastRot;
+
+    /// Brings a parked body's velocity up to date; call before reading or setting it.
+    void SettleVelocity() {
+        if (!velocityDue) return;
+        velocityDue = false;
+        body->saveKinematicState(velocityDt);
+    }
 };
 
 /// Sphere against box or capsule in closed form. A unit's sensing sphere resting on the ground

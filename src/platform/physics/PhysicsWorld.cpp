@@ -124,6 +124,7 @@ void WorldImpl::MarkSubtreeDirty(GameObject& go) {
 }
 
 void WorldImpl::RemoveBodyFromWorld(BodyRec& b) {
+    b.SettleVelocity();
     b.parked = false;
     if (!b.inWorld) return;
     world.removeRigidBody(b.body.get());
@@ -370,6 +371,7 @@ void WorldImpl::BuildBody(BodyRec& b) {
 }
 
 void WorldImpl::ApplyBodySettings(BodyRec& b) {
+    b.SettleVelocity();
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
     if (b.kinematic) {
@@ -470,9 +472,17 @@ void WorldImpl::Step(float dt) {
         const Vector3 p = t.Position();
         const Quaternion q = t.Rotation();
         if (b.parked) {
-            // What the world's step does for a kinematic body: velocity from the last pose.
+            // What the world's step does for a kinematic body, velocity from the last pose, with
+            // the velocity left for when it is read: the move it is worked out from is kept as
+            // the interpolation pose (the last step's pose, once a velocity is due).
+            if (btFuzzyZero(dt)) {
+                b.SettleVelocity();
+            } else {
+                if (b.velocityDue) b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+                b.velocityDue = true;
+                b.velocityDt = dt;
+            }
             b.body->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
-            if (!btFuzzyZero(dt)) b.body->saveKinematicState(dt);
         } else if (b.kinematic) {
             // Bullet derives the kinematic velocity from the previous pose, so dynamic bodies
             // pushed by a walking unit get a sensible shove.

@@ -44,6 +44,7 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     _isKinematic = kinematic;
     if (_rec && kinematic) {
         // Kinematic bodies carry no momentum; a later switch back starts at rest.
+        _rec->SettleVelocity();
         _rec->body->setLinearVelocity(btVector3(0, 0, 0));
         _rec->body->setAngularVelocity(btVector3(0, 0, 0));
         _rec->body->clearForces();
@@ -76,7 +77,11 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
     Reapply();
 }
 
-Vector3 Rigidbody::Velocity() const { return _rec ? FromBt(_rec->body->getLinearVelocity()) : _velocity; }
+Vector3 Rigidbody::Velocity() const {
+    if (!_rec) return _velocity;
+    _rec->SettleVelocity();
+    return FromBt(_rec->body->getLinearVelocity());
+}
 
 void Rigidbody::SetVelocity(Vector3 velocity) {
     if (_isKinematic) return;
@@ -89,7 +94,9 @@ void Rigidbody::SetVelocity(Vector3 velocity) {
 }
 
 Vector3 Rigidbody::AngularVelocity() const {
-    return _rec ? FromBt(_rec->body->getAngularVelocity()) : _angularVelocity;
+    if (!_rec) return _angularVelocity;
+    _rec->SettleVelocity();
+    return FromBt(_rec->body->getAngularVelocity());
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 velocity) {

@@ -169,13 +169,19 @@ TEST(Rigidbody, HeldGearWithoutShapeKeepsItsCarriersVelocityWhenDropped) {
     EXPECT_EQ(rb.Position(), weapon.GetTransform().Position());
     EXPECT_TRUE(Physics::RaycastAll(rb.Position() + Vector3{0, 0, -5}, {0, 0, 1}, 10.0f).empty()) << "nothing to hit";
 
+    // Faster, steps unread: the speed that counts is the last step's, 0.3 m.
+    walker.GetTransform().SetPosition({0.5f, 0, 0});
+    world.Step();
+    walker.GetTransform().SetPosition({0.8f, 0, 0});
+    world.Step();
+
     // Dropped: free of the hand, dynamic, the box on; it flies on with the hand's speed.
     weapon.GetTransform().SetParent(nullptr, true);
     rb.SetIsKinematic(false);
     box.SetEnabled(true);
     const float x0 = weapon.GetTransform().Position().x;
     world.Step(5);
-    EXPECT_NEAR(weapon.GetTransform().Position().x - x0, 0.5f, 1e-3f);
+    EXPECT_NEAR(weapon.GetTransform().Position().x - x0, 1.5f, 1e-3f);
     EXPECT_EQ(Names(Physics::RaycastAll(weapon.GetTransform().Position() + Vector3{0, 0, -5}, {0, 0, 1}, 10.0f)),
               (std::vector<std::string>{"weapon"}));
 }
