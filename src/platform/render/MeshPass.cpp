@@ -87,13 +87,10 @@ void GlRenderer::Impl::MeshPass(FrameView& f) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     if (blobs && !bodies.empty()) {
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        SpriteBatch& sb = sprites;
-        sb.Begin(glm::value_ptr(viewProj));
-        SpriteStyle soft;
-        soft.shape = SpriteShape::SoftDisc;
-        soft.shapeParam = 0.25f;
+        // Drawn as particles lying on the ground: one instanced draw whose pixels only fade the
+        // edge, much cheaper for a software rasteriser than the sprite shader's shapes.
+        std::vector<float> data;
+        data.reserve(bodies.size() * 8);
         const Frustum view(viewProj);
         for (SkinnedMeshRenderer* body : bodies) {
             if (!body->Visible()) continue;
@@ -102,12 +99,26 @@ void GlRenderer::Impl::MeshPass(FrameView& f) {
             const float r = kBlobRadius * pose.scale.x;
             const Vector3 c = pose.Position() + Vector3{0.0f, 0.03f, 0.0f};
             if (!view.SphereVisible(glm::vec3(c.x, c.y, c.z), r)) continue;
-            const Vector3 q[4] = {c + Vector3{-r, 0, -r}, c + Vector3{r, 0, -r}, c + Vector3{r, 0, r}, c + Vector3{-r, 0, r}};
-            sb.Quad(q, Color(0.0f, 0.0f, 0.0f, 0.6f), soft);
+            data.insert(data.end(), {c.x, c.y, c.z, 2.0f * r, 0.0f, 0.0f, 0.0f, 0.6f});
         }
-        sb.Flush();
-        glEnable(GL_CULL_FACE);
-        glDepthMask(GL_TRUE);
+        if (!data.empty()) {
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            particleShader.Use();
+            glUniformMatrix4fv(particleShader.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform3f(particleShader.Uniform("uRight"), 1.0f, 0.0f, 0.0f);
+            glUniform3f(particleShader.Uniform("uUp"), 0.0f, 0.0f, 1.0f);
+            glUniform3f(particleShader.Uniform("uFog"), 0.0f, 0.0f, 0.0f);  // a shadow, not a thing the fog hides
+            glUniform1f(particleShader.Uniform("uSoftFrom"), 0.25f);
+            glBindVertexArray(particleVao);
+            glBindBuffer(GL_ARRAY_BUFFER, particleInstances);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(data.size() / 8));
+            glBindVertexArray(0);
+            ++stats.drawCalls;
+            glEnable(GL_CULL_FACE);
+            glDepthMask(GL_TRUE);
+        }
     }
     if (!transparent.empty()) {
         glDepthMask(GL_FALSE);

@@ -28,6 +28,7 @@ void GlRenderer::Impl::ParticlePass(const FrameView& f) {
             glUniform3f(ps.Uniform("uFogColor"), rs.skyColor.r, rs.skyColor.g, rs.skyColor.b);
             glUniform3f(ps.Uniform("uFog"), rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
             glUniform3f(ps.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
+            glUniform1f(ps.Uniform("uSoftFrom"), 0.55f);
             glBindVertexArray(particleVao);
             glBindBuffer(GL_ARRAY_BUFFER, particleInstances);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);

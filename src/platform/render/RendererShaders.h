@@ -146,6 +146,8 @@ out vec4 fragColor;
 void main() { fragColor = texture(uWorld, vUv); }
 )";
 
+// Soft round quads: particles facing the camera, and (with the ground's axes for uRight and uUp)
+// the blob shadows under bodies. uSoftFrom: where the fading edge starts, as a share of the radius.
 inline constexpr const char* kParticleVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPosSize;
@@ -172,10 +174,11 @@ in vec3 vWorld;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
 uniform vec3 uCameraPos;
+uniform float uSoftFrom;
 out vec4 fragColor;
 void main() {
     float r = length(vP);
-    float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
+    float a = vColor.a * (1.0 - smoothstep(uSoftFrom, 1.0, r));
     if (a <= 0.003) discard;
     vec3 color = vColor.rgb;
     if (uFog.z > 0.5) {
