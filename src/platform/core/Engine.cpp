@@ -5,6 +5,7 @@
 #include "platform/tween/Tween.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <stdexcept>
 #include <utility>
@@ -25,6 +26,7 @@ Engine::Engine(Options options)
 
 Engine::~Engine() {
     _scene.reset();
+    _serviceSlots.clear();
     _services.clear();
     if (g_current == this) g_current = _previous;
 }
@@ -35,6 +37,11 @@ Engine& Engine::Current() {
 }
 
 bool Engine::HasCurrent() { return g_current != nullptr; }
+
+size_t Engine::NextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 void Engine::Frame(float deltaSeconds) {
     _deltaTime = std::clamp(deltaSeconds, 0.0f, _options.maxDeltaTime);

@@ -86,18 +86,28 @@ public:
 
     template <class T>
     T& GetService() {
+        // Components ask for their service on every call (agents, sounds): a slot per type
+        // answers without the map's search by type name.
+        const size_t slot = ServiceSlot<T>();
+        if (slot < _serviceSlots.size() && _serviceSlots[slot]) return static_cast<T&>(*_serviceSlots[slot]);
         auto it = _services.find(std::type_index(typeid(T)));
+        T* service = nullptr;
         if (it == _services.end()) {
             auto owned = std::make_unique<T>();
-            T& ref = *owned;
+            service = owned.get();
             AddToOrder(*owned, OrderOf<T>());
             _services.emplace(std::type_index(typeid(T)), std::move(owned));
-            return ref;
+        } else {
+            service = static_cast<T*>(it->second.get());
         }
-        return static_cast<T&>(*it->second);
+        if (_serviceSlots.size() <= slot) _serviceSlots.resize(slot + 1, nullptr);
+        _serviceSlots[slot] = service;
+        return *service;
     }
     template <class T>
     T* FindService() {
+        const size_t slot = ServiceSlot<T>();
+        if (slot < _serviceSlots.size() && _serviceSlots[slot]) return static_cast<T*>(_serviceSlots[slot]);
         auto it = _services.find(std::type_index(typeid(T)));
         return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
     }
@@ -136,6 +146,13 @@ public:
     void SendApplicationFocus(bool focused);
 
 private:
+    /// A number of its own for each service type, process-wide, in the order types are first asked for.
+    static size_t NextServiceSlot();
+    template <class T>
+    static size_t ServiceSlot() {
+        static const size_t slot = NextServiceSlot();
+        return slot;
+    }
     template <class T>
     static constexpr int OrderOf() {
         if constexpr (requires { T::kServiceOrder; })
@@ -168,6 +185,7 @@ private:
     RoutineService _routines;
     std::unique_ptr<TweenService> _tweens;
     std::map<std::type_index, std::unique_ptr<EngineService>> _services;
+    std::vector<EngineService*> _serviceSlots;  ///< by `ServiceSlot<T>()`; null where not created yet
     std::vector<OrderedService> _serviceOrder;  ///< sorted by order, then by creation
     std::vector<OrderedService> _joining;       ///< created during a walk of `_serviceOrder`
     int _walking = 0;

@@ -32,6 +32,20 @@ TEST(Engine, ServiceCreatedDuringAPhaseJoinsSafely) {
     EXPECT_EQ(late->steps, 3);
 }
 
+TEST(Engine, EachEngineHasServicesOfItsOwn) {
+    Engine first;
+    Late& mine = first.GetService<Late>();
+    EXPECT_EQ(&first.GetService<Late>(), &mine);
+    {
+        Engine second;
+        EXPECT_EQ(second.FindService<Late>(), nullptr);
+        Late& theirs = second.GetService<Late>();
+        EXPECT_NE(&theirs, &mine);
+        EXPECT_EQ(second.FindService<Late>(), &theirs);
+    }
+    EXPECT_EQ(first.FindService<Late>(), &mine);
+}
+
 TEST(Engine, DeltaTimeIsCappedAndFixedInsideSteps) {
     test::TestWorld world;
     struct Probe : Component {
