@@ -48,7 +48,7 @@ public:
         // Each matching type's list is in creation order: its first live hit is its earliest.
         for (uint32_t type : MatchingTypes(TypeQueryId<T>(), ProbeCast<T>))
             for (Component* c : _typeLists[type].members)
-                if (c && c->IsAlive() && (includeInactive || c->GetGameObject().ActiveInHierarchy())) {
+                if (c && (includeInactive || c->GetGameObject().ActiveInHierarchy())) {
                     if (c->_registryIndex < firstIndex) {
                         first = CastTo<T>(c);
                         firstIndex = c->_registryIndex;
@@ -75,7 +75,7 @@ public:
         const std::vector<uint32_t>& types = MatchingTypes(TypeQueryId<T>(), ProbeCast<T>);
         if (types.size() == 1) {
             for (Component* c : _typeLists[types[0]].members)
-                if (c && c->IsAlive() && c->IsActiveAndEnabled()) f(*CastTo<T>(c));
+                if (c && c->IsActiveAndEnabled()) f(*CastTo<T>(c));
             return;
         }
         for (Component* c : Gather(types, [](const Component& c) { return c.IsActiveAndEnabled(); })) f(*CastTo<T>(c));
@@ -138,7 +138,9 @@ private:
     // for, the dynamic types that are one (an interface matches several). Types are classified
     // once, by a cast of one of their components, when a search first meets them.
     struct TypeList {
-        std::vector<Component*> members;  // creation order; null where destroyed
+        // Creation order; null where destroyed (destruction clears the entry before it marks
+        // the component dead, so an entry that is not null is alive: no need to read its token).
+        std::vector<Component*> members;
     };
     struct TypeQuery {
         std::vector<uint32_t> matching;  // type lists whose components are a T
@@ -168,7 +170,7 @@ private:
         std::vector<Component*> out;
         for (uint32_t type : types)
             for (Component* c : _typeLists[type].members)
-                if (c && c->IsAlive() && keep(*c)) out.push_back(c);
+                if (c && keep(*c)) out.push_back(c);
         if (types.size() > 1)
             std::sort(out.begin(), out.end(), [](const Component* a, const Component* b) { return a->_registryIndex < b->_registryIndex; });
         return out;

@@ -39,9 +39,16 @@ public:
             if (shared == 0) _path.push_back(p);
         }
         _chain.resize(shared);
+        // Room first: each new pose is written in place, from its parent's just before it.
+        _chain.reserve(shared + _path.size());
         for (size_t i = _path.size(); i-- > 0;) {
             const Transform& node = *_path[i];
-            _chain.push_back({&node, _chain.empty() ? RootPose(node) : ChildPose(_chain.back().pose, node)});
+            Entry& entry = _chain.emplace_back();
+            entry.transform = &node;
+            if (_chain.size() == 1)
+                RootPose(node, entry.pose);
+            else
+                ChildPose(_chain[_chain.size() - 2].pose, node, entry.pose);
         }
         return _chain.back().pose;
     }
@@ -85,27 +92,23 @@ private:
         out[10] = p.y;
         out[11] = p.z;
     }
-    static Pose RootPose(const Transform& t) {
-        Pose pose;
+    static void RootPose(const Transform& t, Pose& pose) {
         LocalMap(t, pose.point);
         pose.rotation = t.LocalRotation();
         pose.scale = t.LocalScale();
-        return pose;
     }
-    static Pose ChildPose(const Pose& parent, const Transform& t) {
+    static void ChildPose(const Pose& parent, const Transform& t, Pose& pose) {
         float local[12];
         LocalMap(t, local);
-        Pose pose;
         const float* a = parent.point;
         for (int col = 0; col < 4; ++col) {
             const float* l = local + 3 * col;
-            for (int row = 0; row < 3; ++row)
-                pose.point[3 * col + row] = a[row] * l[0] + a[3 + row] * l[1] + a[6 + row] * l[2] + (col == 3 ? a[9 + row] : 0.0f);
+            for (int row = 0; row < 3; ++row) pose.point[3 * col + row] = a[row] * l[0] + a[3 + row] * l[1] + a[6 + row] * l[2];
         }
+        for (int row = 0; row < 3; ++row) pose.point[9 + row] += a[9 + row];
         // The same products as Transform::Rotation and LossyScale, so the parts line up as there.
         pose.rotation = (parent.rotation * t.LocalRotation()).Normalized();
         pose.scale = Vector3::Scale(parent.scale, t.LocalScale());
-        return pose;
     }
 
     std::vector<Entry> _chain;  // the last lookup's chain, root first
