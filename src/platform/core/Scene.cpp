@@ -131,7 +131,9 @@ void Scene::Register(Component& c) {
 
 void Scene::Unregister(Component& c) {
     _components[c._registryIndex] = nullptr;
-    _typeLists[c._typeList].members[c._typeIndex] = nullptr;
+    TypeList& list = _typeLists[c._typeList];
+    list.members[c._typeIndex] = nullptr;
+    list.holes = true;
     for (int h = 0; h < 4; ++h)
         if (c._frameHooks & (1 << h)) _hookLists[h][c._hookIndex[h]] = nullptr;
 }
@@ -315,6 +317,8 @@ void Scene::CompactLists() {
     std::erase(_components, nullptr);
     for (size_t i = 0; i < _components.size(); ++i) _components[i]->_registryIndex = i;
     for (TypeList& list : _typeLists) {
+        if (!list.holes) continue;
+        list.holes = false;
         std::erase(list.members, nullptr);
         for (size_t i = 0; i < list.members.size(); ++i) list.members[i]->_typeIndex = static_cast<uint32_t>(i);
     }

@@ -141,6 +141,7 @@ private:
         // Creation order; null where destroyed (destruction clears the entry before it marks
         // the component dead, so an entry that is not null is alive: no need to read its token).
         std::vector<Component*> members;
+        bool holes = false;  // an entry was cleared since the last compaction
     };
     struct TypeQuery {
         std::vector<uint32_t> matching;  // type lists whose components are a T
