@@ -197,7 +197,7 @@ void NavWorld::Impl::PrepareAgent(AgentRecord& r, dtCrowdAgent& ag) {
     // and only those it overlaps can. It looks no further than the widest agent could reach;
     // once it walks again it looks as far as a walker does, walls included.
     const float walkerRange = p.radius * std::max(settings.NeighbourQueryRadii, 1.0f);
-    if (maxSpeed <= 0.0f) {
+    if (maxSpeed <= 0.0f && settings.NarrowStandingQuery) {
         p.collisionQueryRange = std::min(walkerRange, p.radius + widestAgentRadius);
     } else if (p.collisionQueryRange != walkerRange) {
         p.collisionQueryRange = walkerRange;

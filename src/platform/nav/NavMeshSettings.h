@@ -38,6 +38,9 @@ struct NavMeshSettings {
     /// How far around itself an agent looks for neighbours to steer clear of, in its radii
     /// (the crowd keeps the nearest few it finds).
     float NeighbourQueryRadii = 4.0f;
+    /// A standing agent looks for neighbours only as far as one could overlap it (its radius plus
+    /// the widest agent's); off, it looks as far as a walker does.
+    bool NarrowStandingQuery = true;
     /// Obstacle avoidance quality: 0 = off, 1 = low (cheap, for big crowds), 2 = medium, 3 = high.
     int AvoidanceQuality = 1;
 };
