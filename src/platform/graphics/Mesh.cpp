@@ -73,7 +73,7 @@ void AddQuadFace(Mesh& m, Vector3 centre, Vector3 u, Vector3 v) {
 }
 
 std::shared_ptr<const Mesh> Cached(const std::string& key, Mesh (*build)(const float*), const float* params,
-                                   std::shared_ptr<const Mesh> coarse = nullptr) {
+                                   std::shared_ptr<const Mesh> coarse = nullptr, std::shared_ptr<const Mesh> tiny = nullptr) {
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const Mesh>> cache;
     std::lock_guard<std::mutex> lock(mutex);
@@ -81,6 +81,7 @@ std::shared_ptr<const Mesh> Cached(const std::string& key, Mesh (*build)(const f
     if (it != cache.end()) return it->second;
     Mesh built = build(params);
     built.coarse = std::move(coarse);
+    built.tiny = std::move(tiny);
     auto mesh = std::make_shared<const Mesh>(std::move(built));
     cache.emplace(key, mesh);
     return mesh;
@@ -91,6 +92,10 @@ int CoarseSegments(int segments) {
     const int c = std::max(6, segments / 2);
     return c < segments ? c : 0;
 }
+
+/// A tiny copy has four sides around; this far out its square covers the circle's area.
+constexpr float kTinyWiden = 1.2533141f;  // sqrt(pi / 2)
+constexpr int kTinySegments = 4;
 
 std::string Key(const char* kind, std::initializer_list<float> values) {
     std::string k = kind;
@@ -155,6 +160,8 @@ std::shared_ptr<const Mesh> Mesh::Sphere(float radius, int segments, int rings) 
     const int coarseRings = std::max(4, static_cast<int>(p[2]) / 2);
     std::shared_ptr<const Mesh> coarse;
     if (coarseSegments > 0 && coarseRings < static_cast<int>(p[2])) coarse = Sphere(radius, coarseSegments, coarseRings);
+    // Seen from any side, the tiny copy's outline is a square of the same area as the circle.
+    std::shared_ptr<const Mesh> tiny = p[1] > kTinySegments ? Sphere(radius * kTinyWiden, kTinySegments, 2) : nullptr;
     return Cached(Key("sphere", {p[0], p[1], p[2]}), [](const float* q) {
         std::vector<LatheRing> profile;
         const int rc = static_cast<int>(q[2]);
@@ -164,13 +171,14 @@ std::shared_ptr<const Mesh> Mesh::Sphere(float radius, int segments, int rings) 
             profile.push_back({q[0] * sr, q[0] * std::cos(theta), sr, std::cos(theta)});
         }
         return Lathe(profile, static_cast<int>(q[1]));
-    }, p, std::move(coarse));
+    }, p, std::move(coarse), std::move(tiny));
 }
 
 std::shared_ptr<const Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     const float p[] = {radius, height, static_cast<float>(std::max(3, segments))};
     const int coarseSegments = CoarseSegments(static_cast<int>(p[2]));
     std::shared_ptr<const Mesh> coarse = coarseSegments > 0 ? Cylinder(radius, height, coarseSegments) : nullptr;
+    std::shared_ptr<const Mesh> tiny = p[2] > kTinySegments ? Cylinder(radius * kTinyWiden, height, kTinySegments) : nullptr;
     return Cached(Key("cylinder", {p[0], p[1], p[2]}), [](const float* q) {
         const float r = q[0], h = q[1] * 0.5f;
         return Lathe({{0, h, 0, 1},
@@ -180,7 +188,7 @@ std::shared_ptr<const Mesh> Mesh::Cylinder(float radius, float height, int segme
                       {r, -h, 0, -1},
                       {0, -h, 0, -1}},
                      static_cast<int>(q[2]));
-    }, p, std::move(coarse));
+    }, p, std::move(coarse), std::move(tiny));
 }
 
 std::shared_ptr<const Mesh> Mesh::Capsule(float radius, float height, int segments) {
@@ -209,13 +217,14 @@ std::shared_ptr<const Mesh> Mesh::Cone(float radius, float height, int segments)
     const float p[] = {radius, height, static_cast<float>(std::max(3, segments))};
     const int coarseSegments = CoarseSegments(static_cast<int>(p[2]));
     std::shared_ptr<const Mesh> coarse = coarseSegments > 0 ? Cone(radius, height, coarseSegments) : nullptr;
+    std::shared_ptr<const Mesh> tiny = p[2] > kTinySegments ? Cone(radius * kTinyWiden, height, kTinySegments) : nullptr;
     return Cached(Key("cone", {p[0], p[1], p[2]}), [](const float* q) {
         const float r = q[0], h = q[1];
         // The side's normal leans up by the slope: perpendicular to the line from rim to apex.
         const float len = std::sqrt(r * r + h * h);
         const float nr = len > 0 ? h / len : 1.0f, nu = len > 0 ? r / len : 0.0f;
         return Lathe({{0, h, nr, nu}, {r, 0, nr, nu, true}, {r, 0, 0, -1}, {0, 0, 0, -1}}, static_cast<int>(q[2]));
-    }, p, std::move(coarse));
+    }, p, std::move(coarse), std::move(tiny));
 }
 
 std::shared_ptr<const Mesh> Mesh::Disc(float radius, int segments) {

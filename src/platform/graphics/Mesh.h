@@ -27,6 +27,10 @@ public:
     /// The same shape with fewer triangles, for copies too small on the screen to show the
     /// difference and for shadows; null when there is none. The round builders give one.
     std::shared_ptr<const Mesh> coarse;
+    /// The same round shape with four sides around (a sphere: eight faces), for copies whose round
+    /// part is only a few pixels wide; its corners stand out by sqrt(pi / 2), so its cross-section
+    /// covers what the circle covers. Null when there is none (four sides already, capsules).
+    std::shared_ptr<const Mesh> tiny;
 
     size_t TriangleCount() const { return indices.size() / 3; }
     /// Smallest and largest corner of the vertices' box; zero for an empty mesh.

@@ -55,6 +55,10 @@ constexpr int kShadowSize = 2048;
 /// Meshes whose bounding sphere is under this radius on the screen, in pixels, are drawn with
 /// their coarse copy (a six-sided round shape is then within a pixel of the fine one).
 constexpr float kCoarsePixels = 6.0f;
+/// Meshes whose round part (the radius they turn about) is under this many pixels on the screen
+/// are drawn with their tiny four-sided copy: its corners are then within a pixel of the circle.
+/// The low quality, drawing the world at 0.75 of the size, takes them up to 1.5 times as large.
+constexpr float kTinyPixels = 3.0f;
 /// How far beyond the view a shadow caster may stand and still throw its shadow into it, in world
 /// units beyond its own size (the light comes from high up).
 constexpr float kShadowReach = 4.0f;
@@ -92,6 +96,7 @@ struct GpuMesh {
     size_t vertexCount = 0;
     Vector3 boundsCentre;
     float boundsRadius = 0.0f;
+    float roundRadius = 0.0f;  // the farthest vertex from the y axis, which round shapes turn about
 };
 
 /// The six planes of a view-projection's frustum, normalised, pointing inwards.
@@ -321,8 +326,10 @@ struct GlRenderer::Impl {
         g.indexCount = static_cast<GLsizei>(mesh->indices.size());
         g.vertexCount = mesh->vertices.size();
         g.boundsCentre = (mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f;
-        for (const MeshVertex& v : mesh->vertices)
+        for (const MeshVertex& v : mesh->vertices) {
             g.boundsRadius = std::max(g.boundsRadius, (v.position - g.boundsCentre).Magnitude());
+            g.roundRadius = std::max(g.roundRadius, std::sqrt(v.position.x * v.position.x + v.position.z * v.position.z));
+        }
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ibo);
@@ -358,6 +365,23 @@ struct GlRenderer::Impl {
         // round shapes in the middle distance, not on the near ones.
         const float limit = quality == RenderQuality::Low ? 2.0f * kCoarsePixels : kCoarsePixels;
         return reach * pixelsPerUnit < limit * distance;
+    }
+
+    /// The copy of `mesh` (itself, its coarse or its tiny one) an instance is drawn with on the
+    /// screen; `coarse`: the coarse copy at any size, as the low quality's outlines take.
+    const std::shared_ptr<const Mesh>& ScreenCopy(const std::shared_ptr<const Mesh>& mesh, const float* model, const GpuMesh& g,
+                                                  bool coarse = false) const {
+        if (mesh->tiny) {
+            const float sx = model[0] * model[0] + model[1] * model[1] + model[2] * model[2];
+            const float sy = model[4] * model[4] + model[5] * model[5] + model[6] * model[6];
+            const float sz = model[8] * model[8] + model[9] * model[9] + model[10] * model[10];
+            const float dx = model[12] - eye.x, dy = model[13] - eye.y, dz = model[14] - eye.z;
+            const float round = g.roundRadius * std::sqrt(std::max({sx, sy, sz}));
+            const float limit = quality == RenderQuality::Low ? 1.5f * kTinyPixels : kTinyPixels;
+            if (round * pixelsPerUnit < limit * std::sqrt(dx * dx + dy * dy + dz * dz)) return mesh->tiny;
+        }
+        if (mesh->coarse && (coarse || Small(model, InstanceReach(model, g)))) return mesh->coarse;
+        return mesh;
     }
 
     /// The batch of `mesh` in one of the frame's lists (0 opaque, 1 transparent, 2 outlines),
@@ -420,7 +444,8 @@ struct GlRenderer::Impl {
             const GpuMesh& g = *list[fine].gpu;
             if (InstanceVisible(camera, inst.model, g)) {
                 const float reach = InstanceReach(inst.model, g);
-                const size_t drawn = r.GetMesh()->coarse && Small(inst.model, reach) ? BatchOf(listId, r.GetMesh()->coarse) : fine;
+                const std::shared_ptr<const Mesh>& copy = ScreenCopy(r.GetMesh(), inst.model, g);
+                const size_t drawn = copy == r.GetMesh() ? fine : BatchOf(listId, copy);
                 list[drawn].instances.push_back(inst);
                 list[drawn].reach = std::max(list[drawn].reach, reach);
             }
@@ -454,8 +479,7 @@ struct GlRenderer::Impl {
                 const GpuMesh& g = Upload(r->GetMesh());
                 if (!InstanceVisible(camera, inst.model, g)) continue;
                 // The rim of a coarse hull is uneven up close; at the low quality that is the price.
-                const bool coarse = r->GetMesh()->coarse && (quality == RenderQuality::Low || Small(inst.model, InstanceReach(inst.model, g)));
-                outlines[BatchOf(2, coarse ? r->GetMesh()->coarse : r->GetMesh())].instances.push_back(inst);
+                outlines[BatchOf(2, ScreenCopy(r->GetMesh(), inst.model, g, quality == RenderQuality::Low))].instances.push_back(inst);
             }
         }
         // Small things first, the ground and walls last: the depth test then skips the hidden

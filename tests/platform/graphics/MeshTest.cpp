@@ -33,6 +33,9 @@ std::vector<Case> Cases() {
         {"Cylinder", [] { return Mesh::Cylinder(0.4f, 1.5f, 10); }, true},
         {"Capsule", [] { return Mesh::Capsule(0.3f, 1.4f, 12); }, true},
         {"Cone", [] { return Mesh::Cone(0.5f, 1.0f, 9); }, true},
+        // The four-sided tiny copies: an eight-faced sphere is the lathe's fewest rings.
+        {"TinySphere", [] { return Mesh::Sphere(0.7f, 12, 8)->tiny; }, true},
+        {"TinyCone", [] { return Mesh::Cone(0.5f, 1.0f, 9)->tiny; }, true},
         {"Disc", [] { return Mesh::Disc(0.5f, 16); }, false},
         {"Ring", [] { return Mesh::Ring(0.3f, 0.5f, 16); }, false},
         {"Quad", [] { return Mesh::Quad(1.0f, 2.0f); }, false},
@@ -65,7 +68,7 @@ TEST(Mesh, ClosedShapesHaveEveryEdgeSharedOnceEachWay) {
 
 TEST(Mesh, RoundClosedShapesHaveACoarseCopyOfTheSameSize) {
     for (const Case& c : Cases()) {
-        if (!c.closed || c.name == "Box") continue;
+        if (!c.closed || c.name == "Box" || c.name.starts_with("Tiny")) continue;
         SCOPED_TRACE(c.name);
         const auto mesh = c.build();
         ASSERT_TRUE(mesh->coarse);
@@ -83,6 +86,39 @@ TEST(Mesh, RoundClosedShapesHaveACoarseCopyOfTheSameSize) {
     EXPECT_FALSE(Mesh::Box()->coarse);
     EXPECT_FALSE(Mesh::Sphere(0.5f, 6, 4)->coarse);
     EXPECT_FALSE(Mesh::Cone(0.5f, 1.0f, 6)->coarse);
+}
+
+TEST(Mesh, RoundShapesHaveAFourSidedTinyCopyAsWideAsTheCircleOnAverage) {
+    const struct {
+        const char* name;
+        std::shared_ptr<const Mesh> mesh;
+        float radius;
+        bool keepsHeight;  // a sphere widens every way
+    } cases[] = {
+        {"sphere", Mesh::Sphere(0.7f, 12, 8), 0.7f, false},
+        {"six-sided sphere", Mesh::Sphere(0.5f, 6, 4), 0.5f, false},
+        {"cylinder", Mesh::Cylinder(0.4f, 1.5f, 10), 0.4f, true},
+        {"cone", Mesh::Cone(0.5f, 1.0f, 9), 0.5f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.mesh->tiny);
+        const Mesh& tiny = *c.mesh->tiny;
+        const Mesh& coarse = c.mesh->coarse ? *c.mesh->coarse : *c.mesh;
+        EXPECT_LT(tiny.TriangleCount(), coarse.TriangleCount());
+        EXPECT_FALSE(tiny.tiny);
+        // Corners at sqrt(pi / 2) of the radius: the square across them has the circle's area.
+        float corner = 0.0f;
+        for (const MeshVertex& v : tiny.vertices) corner = std::max(corner, std::hypot(v.position.x, v.position.z));
+        EXPECT_NEAR(2.0f * corner * corner, 3.14159265f * c.radius * c.radius, 1e-4f);
+        if (c.keepsHeight) {
+            EXPECT_NEAR(tiny.BoundsMax().y - tiny.BoundsMin().y, c.mesh->BoundsMax().y - c.mesh->BoundsMin().y, 1e-5f);
+        }
+    }
+    // Nothing to save: boxes, capsules and shapes already at four sides.
+    EXPECT_FALSE(Mesh::Box()->tiny);
+    EXPECT_FALSE(Mesh::Capsule(0.3f, 1.4f, 12)->tiny);
+    EXPECT_FALSE(Mesh::Cylinder(0.4f, 1.5f, 4)->tiny);
 }
 
 TEST(Mesh, NormalsAreUnitAndAgreeWithWindingAndOutside) {
