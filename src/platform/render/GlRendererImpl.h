@@ -64,8 +64,11 @@ constexpr float kTinyPixels = 3.0f;
 constexpr float kShadowReach = 4.0f;
 /// The blob shadow's radius under a body of scale 1 (the low quality's shadows).
 constexpr float kBlobRadius = 0.7f;
-/// Meshes up to this many vertices are drawn merged (see DrawMerged).
+/// Meshes up to this many vertices, and no copy larger than kMergedReach (bounding radius, world
+/// units), are drawn merged (see DrawMerged). The merged draw's fog is worked out per vertex:
+/// across faces that small it is the per-pixel fog to a few hundredths.
 constexpr size_t kMergedMeshVertices = 256;
+constexpr float kMergedReach = 1.5f;
 
 /// World-to-view for a camera at `eye` turned by `q`. The world is left-handed (x right, y up,
 /// z forward); GL's view space looks down -z, so the view flips z, which mirrors the picture's
@@ -492,7 +495,7 @@ struct GlRenderer::Impl {
     /// Whether a batch's copies are moved into world space here and drawn in one call with the
     /// other small ones: small meshes only, where a draw per copy costs the driver more than
     /// the vertices do.
-    static bool Merged(const GpuMesh& g) { return g.vertexCount <= kMergedMeshVertices; }
+    static bool Merged(const Batch& b) { return b.gpu->vertexCount <= kMergedMeshVertices && b.reach <= kMergedReach; }
 
     /// Writes every copy of the merged batches, in world space, to `vertices` and `indices`
     /// (room for all of them); returns the number of triangles. `outline`: the copies are hulls.
@@ -501,7 +504,7 @@ struct GlRenderer::Impl {
         uint32_t base = 0;
         for (const Batch& b : batches) {
             const auto& list = casters ? b.shadowCasters : b.instances;
-            if (list.empty() || !Merged(*b.gpu)) continue;
+            if (list.empty() || !Merged(b)) continue;
             const Mesh& mesh = *b.mesh;  // held by keepAlive this frame
             const size_t vertexCount = mesh.vertices.size(), indexCount = mesh.indices.size();
             for (const Instance& inst : list) {
@@ -544,7 +547,7 @@ struct GlRenderer::Impl {
         size_t vertexCount = 0, indexCount = 0;
         for (const Batch& b : batches) {
             const auto& list = casters ? b.shadowCasters : b.instances;
-            if (list.empty() || !Merged(*b.gpu)) continue;
+            if (list.empty() || !Merged(b)) continue;
             vertexCount += list.size() * b.mesh->vertices.size();
             indexCount += list.size() * b.mesh->indices.size();
         }
@@ -594,13 +597,13 @@ struct GlRenderer::Impl {
         instanced.Use();
         size_t total = 0;
         for (const Batch& b : batches)
-            if (!merge || !Merged(*b.gpu)) total += (casters ? b.shadowCasters : b.instances).size();
+            if (!merge || !Merged(b)) total += (casters ? b.shadowCasters : b.instances).size();
         if (total == 0) return;
         std::vector<Instance>& all = drawnInstances;
         all.clear();
         all.reserve(total);
         for (const Batch& b : batches) {
-            if (merge && Merged(*b.gpu)) continue;
+            if (merge && Merged(b)) continue;
             const auto& list = casters ? b.shadowCasters : b.instances;
             all.insert(all.end(), list.begin(), list.end());
         }
@@ -611,7 +614,7 @@ struct GlRenderer::Impl {
             const auto& list = casters ? b.shadowCasters : b.instances;
             if (list.empty()) continue;
             GpuMesh& g = *b.gpu;
-            if (merge && Merged(g)) continue;
+            if (merge && Merged(b)) continue;
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
             const size_t base = offset * sizeof(Instance);

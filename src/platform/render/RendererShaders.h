@@ -10,7 +10,8 @@ namespace bc::render_detail {
 // show. Only the shadow map and the fog (distance, which big faces do not interpolate straight) are
 // looked up per pixel; the rasteriser then carries few values per pixel.
 // WORLD_SPACE: the merged draw's variant. Its vertices come in world space with their colour
-// already tinted; a vertex without a normal is unlit (outlines come already pushed out).
+// already tinted; a vertex without a normal is unlit (outlines come already pushed out). Its
+// meshes are small, so the fog too is worked out per vertex.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -28,7 +29,13 @@ uniform mat4 uViewProj;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+#ifdef WORLD_SPACE
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+uniform vec3 uCameraPos;
+#else
 out vec3 vWorld;
+#endif
 // What the surface shows in full shadow (and its alpha); the shadow map adds vDirect where lit.
 out vec4 vColor;
 #ifdef SHADOWS
@@ -53,7 +60,9 @@ void main() {
     vec4 base = (uMode == 1) ? iColor : aColor * iColor;
     bool unlit = uMode == 1 || iParams.x > 0.5;
 #endif
+#ifndef WORLD_SPACE
     vWorld = world.xyz;
+#endif
     float ndl = max(dot(n, -uLightDir), 0.0);
     // Sky-to-ground ambient keeps the undersides readable without a second light.
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
@@ -65,16 +74,27 @@ void main() {
 #else
     vColor = vec4(unlit ? base.rgb : base.rgb * (ambient + uLightColor * ndl), base.a);
 #endif
+#ifdef WORLD_SPACE
+    if (uFog.z > 0.5) {
+        float f = clamp((distance(world.xyz, uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        vColor.rgb = mix(vColor.rgb, uFogColor, f);
+#ifdef SHADOWS
+        vDirect *= 1.0 - f;
+#endif
+    }
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(
-in vec3 vWorld;
 in vec4 vColor;
+#ifndef WORLD_SPACE
+in vec3 vWorld;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
 uniform vec3 uCameraPos;
+#endif
 out vec4 fragColor;
 #ifdef SHADOWS
 in vec3 vDirect;
@@ -100,11 +120,13 @@ void main() {
 #else
     vec3 color = vColor.rgb;
 #endif
+#ifndef WORLD_SPACE
     if (uFog.z > 0.5) {
         float d = distance(vWorld, uCameraPos);
         float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
         color = mix(color, uFogColor, f);
     }
+#endif
     fragColor = vec4(color, vColor.a);
 }
 )";
