@@ -11,14 +11,17 @@ QualityChooser::QualityChooser(double budgetMs, int skipFrames, int windowFrames
 
 bool QualityChooser::AddFrame(double ms) {
     if (_low) return false;
-    if (_skip > 0) {
+    constexpr size_t kFewestFrames = 5;
+    constexpr double kLongestWindowMs = 500.0;
+    constexpr int kFewestSkipped = 3;
+    if (_skip > 0 && (_skipped < kFewestSkipped || _skippedMs < kLongestWindowMs)) {
         --_skip;
+        ++_skipped;
+        _skippedMs += ms;
         return false;
     }
     _frames.push_back(ms);
     _windowMs += ms;
-    constexpr size_t kFewestFrames = 5;
-    constexpr double kLongestWindowMs = 500.0;
     if (_frames.size() < _window && (_frames.size() < kFewestFrames || _windowMs < kLongestWindowMs)) return false;
     _windowMs = 0.0;
     // Windows follow each other without overlapping: a slow stretch anywhere in the run counts,

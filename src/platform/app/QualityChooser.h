@@ -9,7 +9,8 @@ namespace bc {
 /// for good, when the median of a window of frames is slower than the budget. A window closes
 /// after `windowFrames` frames or half a second, whichever comes first (but never under five
 /// frames), so a slow machine is found out quickly. The first frames after start-up (shader
-/// compiles, first uploads) do not count.
+/// compiles, first uploads) do not count: `skipFrames` of them, or on a slow machine as many as
+/// take half a second (but at least three).
 class QualityChooser {
 public:
     explicit QualityChooser(double budgetMs = 20.0, int skipFrames = 10, int windowFrames = 60);
@@ -23,6 +24,8 @@ public:
 private:
     double _budgetMs;
     int _skip;
+    int _skipped = 0;
+    double _skippedMs = 0.0;
     size_t _window;
     std::vector<double> _frames;
     double _windowMs = 0.0;

@@ -24,12 +24,14 @@ TEST(QualityChooser, GoesLowOnceWhenAWindowIsSlowerThanTheBudget) {
 }
 
 TEST(QualityChooser, AVerySlowMachineIsFoundOutWithinAboutHalfASecond) {
-    QualityChooser c(20.0, 0, 60);
+    // The start-up frames skipped end after half a second too (three frames at least), and the
+    // window after five frames, though 10 and 60 were asked for.
+    QualityChooser c(20.0, 10, 60);
     int frames = 0;
     while (!c.Low() && frames < 60) {
         c.AddFrame(150.0);
         ++frames;
     }
     EXPECT_TRUE(c.Low());
-    EXPECT_EQ(frames, 5);  // the fewest a window holds, though 60 were asked for
+    EXPECT_EQ(frames, 4 + 5);  // four frames of 150 ms pass half a second
 }
