@@ -498,39 +498,57 @@ struct GlRenderer::Impl {
     static bool Merged(const Batch& b) { return b.gpu->vertexCount <= kMergedMeshVertices && b.reach <= kMergedReach; }
 
     /// Writes every copy of the merged batches, in world space, to `vertices` and `indices`
-    /// (room for all of them); returns the number of triangles. `outline`: the copies are hulls.
-    static long FillMerged(const std::vector<Batch>& batches, bool casters, bool outline, StreamVertex* vertices, uint32_t* indices) {
+    /// (room for all of them); returns the number of triangles. What a vertex carries depends on
+    /// the pass (`What`): shadow casters only need their position.
+    enum class StreamOf { Shadow, Shaded, Outline };
+    template <StreamOf What>
+    static long FillMerged(const std::vector<Batch>& batches, StreamVertex* vertices, uint32_t* indices) {
         long triangles = 0;
         uint32_t base = 0;
         for (const Batch& b : batches) {
-            const auto& list = casters ? b.shadowCasters : b.instances;
+            const auto& list = What == StreamOf::Shadow ? b.shadowCasters : b.instances;
             if (list.empty() || !Merged(b)) continue;
             const Mesh& mesh = *b.mesh;  // held by keepAlive this frame
             const size_t vertexCount = mesh.vertices.size(), indexCount = mesh.indices.size();
             for (const Instance& inst : list) {
                 const float* m = inst.model;
-                const bool unlit = outline || inst.params[0] > 0.5f;
-                const float push = outline ? inst.params[1] : 0.0f;
-                // The cofactor matrix turns normals right under non-uniform scales too.
-                const Vector3 a0{m[0], m[1], m[2]}, a1{m[4], m[5], m[6]}, a2{m[8], m[9], m[10]};
-                const Vector3 c0 = Vector3::Cross(a1, a2), c1 = Vector3::Cross(a2, a0), c2 = Vector3::Cross(a0, a1);
-                for (const MeshVertex& v : mesh.vertices) {
-                    const Vector3 p = v.position, q = v.normal;
-                    StreamVertex& out = *vertices++;
-                    const Vector3 c = c0 * q.x + c1 * q.y + c2 * q.z;
-                    // As Vector3::Normalized: a vanishing normal stays zero.
-                    const float length = std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z);
-                    const Vector3 n = c * (length > 1e-5f ? 1.0f / length : 0.0f);
-                    out.position[0] = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12] + n.x * push;
-                    out.position[1] = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13] + n.y * push;
-                    out.position[2] = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14] + n.z * push;
-                    out.normal[0] = unlit ? 0.0f : n.x;
-                    out.normal[1] = unlit ? 0.0f : n.y;
-                    out.normal[2] = unlit ? 0.0f : n.z;
-                    // An outline shows its own colour alone (as the instanced hull does).
-                    const Color vc = outline ? Color::White() : v.color;
-                    out.color[0] = vc.r * inst.color[0]; out.color[1] = vc.g * inst.color[1];
-                    out.color[2] = vc.b * inst.color[2]; out.color[3] = vc.a * inst.color[3];
+                if constexpr (What == StreamOf::Shadow) {
+                    for (const MeshVertex& v : mesh.vertices) {
+                        const Vector3 p = v.position;
+                        StreamVertex& out = *vertices++;
+                        out.position[0] = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+                        out.position[1] = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+                        out.position[2] = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+                    }
+                } else {
+                    constexpr bool outline = What == StreamOf::Outline;
+                    // Unlit copies (and outlines) carry no normal: the shader shows their colour as it is.
+                    const float lit = outline || inst.params[0] > 0.5f ? 0.0f : 1.0f;
+                    const float push = outline ? inst.params[1] : 0.0f;
+                    // The cofactor matrix turns normals right under non-uniform scales too.
+                    const Vector3 a0{m[0], m[1], m[2]}, a1{m[4], m[5], m[6]}, a2{m[8], m[9], m[10]};
+                    const Vector3 c0 = Vector3::Cross(a1, a2), c1 = Vector3::Cross(a2, a0), c2 = Vector3::Cross(a0, a1);
+                    for (const MeshVertex& v : mesh.vertices) {
+                        const Vector3 p = v.position, q = v.normal;
+                        StreamVertex& out = *vertices++;
+                        const Vector3 c = c0 * q.x + c1 * q.y + c2 * q.z;
+                        // As Vector3::Normalized: a vanishing normal stays zero.
+                        const float length = std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z);
+                        const Vector3 n = c * (length > 1e-5f ? 1.0f / length : 0.0f);
+                        out.position[0] = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+                        out.position[1] = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+                        out.position[2] = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+                        if constexpr (outline) {
+                            out.position[0] += n.x * push;
+                            out.position[1] += n.y * push;
+                            out.position[2] += n.z * push;
+                        }
+                        out.normal[0] = n.x * lit; out.normal[1] = n.y * lit; out.normal[2] = n.z * lit;
+                        // An outline shows its own colour alone (as the instanced hull does).
+                        const Color vc = outline ? Color::White() : v.color;
+                        out.color[0] = vc.r * inst.color[0]; out.color[1] = vc.g * inst.color[1];
+                        out.color[2] = vc.b * inst.color[2]; out.color[3] = vc.a * inst.color[3];
+                    }
                 }
                 for (uint32_t i : mesh.indices) *indices++ = base + i;
                 base += static_cast<uint32_t>(vertexCount);
@@ -538,6 +556,11 @@ struct GlRenderer::Impl {
             }
         }
         return triangles;
+    }
+    static long FillMerged(const std::vector<Batch>& batches, bool casters, bool outline, StreamVertex* vertices, uint32_t* indices) {
+        if (casters) return FillMerged<StreamOf::Shadow>(batches, vertices, indices);
+        if (outline) return FillMerged<StreamOf::Outline>(batches, vertices, indices);
+        return FillMerged<StreamOf::Shaded>(batches, vertices, indices);
     }
 
     /// Draws every copy of the merged batches, moved into world space, in one call (the
