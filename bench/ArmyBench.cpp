@@ -36,8 +36,8 @@ constexpr float Undying = 1.0e9f;
 
 /// How the engine runs the fight: as the game does, or with the crowd and physics used the
 /// plain way (a new plan whenever a destination moves, the crowd sample's neighbour query of
-/// twelve radii for every agent, standing or not, and every body in Bullet's world however
-/// little it has to meet).
+/// twelve radii for every agent, standing or not, every agent in every crowd step, and every
+/// body in Bullet's world however little it has to meet).
 enum class Mode { Game, Plain };
 
 /// The fight scene with `units` / 2 enemies and as many minions on discs around the hero, the
@@ -57,6 +57,7 @@ struct ArmyFight {
             settings.ReplanFraction = 0.0f;
             settings.NeighbourQueryRadii = 12.0f;
             settings.NarrowStandingQuery = false;
+            settings.IdleStandingAgents = false;
             engine.GetService<PhysicsWorld>().SetParkShapelessBodies(false);
         }
         if (radius > 30.0f) {

@@ -128,6 +128,7 @@ void NavWorld::Impl::GrowCrowd() {
 }
 
 void NavWorld::Impl::LeaveCrowd(AgentRecord& r) {
+    if (dtCrowdAgent* ag = CrowdAgent(r); ag && r.idle) ag->state = DT_CROWDAGENT_STATE_WALKING;
     if (r.crowdIndex >= 0 && crowd) crowd->removeAgent(r.crowdIndex);
     r.crowdIndex = -1;
     r.ForgetPlan();
@@ -138,6 +139,7 @@ void NavWorld::Impl::FollowInPlace(AgentRecord& r, dtCrowdAgent& ag) {
     ToArr(r.destination, dest);
     const float* target = ag.corridor.getTarget();
     if (dtVdistSqr(dest, target) < 1e-6f) return;
+    r.followed = true;
     if (!ag.corridor.moveTargetPosition(dest, query.get(), Filter(r.filter))) return;
     // The corridor slides its target over the surface but keeps the old height.
     float moved[3];
@@ -234,6 +236,64 @@ void NavWorld::Impl::WriteBack(AgentRecord& r, float dt) {
     }
 }
 
+bool NavWorld::Impl::MayIdle(const AgentRecord& r, const dtCrowdAgent& ag) const {
+    const auto still = [](const float* v) { return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f; };
+    return settings.IdleStandingAgents && ag.params.maxSpeed <= 0.0f && r.hasDestination && r.hasPath &&
+           r.plan == PlanState::Valid && !r.continuation && !r.followed && !Waiting(r) &&
+           ag.targetState == DT_CROWDAGENT_TARGET_VALID && still(ag.vel) && still(ag.nvel) && still(ag.dvel);
+}
+
+void NavWorld::Impl::UpdateIdle(AgentRecord& r, dtCrowdAgent& ag) {
+    // Woken after the last step: it takes one step in the crowd before it may idle again, so
+    // that its neighbours are known.
+    const bool woken = r.idle && ag.state != DT_CROWDAGENT_STATE_OFFMESH;
+    const bool wasIdle = r.idle && !woken;
+    if (wasIdle) ag.state = DT_CROWDAGENT_STATE_WALKING;
+    r.idle = false;
+    if (woken || ag.state != DT_CROWDAGENT_STATE_WALKING || !MayIdle(r, ag)) return;
+    if (!wasIdle) {
+        // Its neighbours as the last step found them: any it overlaps now keeps it in the crowd.
+        for (int j = 0; j < ag.nneis; ++j) {
+            const dtCrowdAgent* nei = crowd->getAgent(ag.neis[j].idx);
+            const float reach = ag.params.radius + nei->params.radius;
+            if (dtVdist2DSqr(ag.npos, nei->npos) < reach * reach) return;
+        }
+    }
+    ag.state = DT_CROWDAGENT_STATE_OFFMESH;
+    r.idle = true;
+}
+
+void NavWorld::Impl::WakeTouchedIdlers(float dt) {
+    // Idle agents by cell of the ground; an active agent wakes those it overlaps or may reach in
+    // this step, so that the crowd's collisions between them are as if they had never idled.
+    constexpr float kCell = 2.0f;
+    auto cellOf = [](float v) { return static_cast<int32_t>(std::floor(v / kCell)); };
+    auto key = [](int32_t x, int32_t z) { return (static_cast<int64_t>(x) << 32) | static_cast<uint32_t>(z); };
+    idleCells.clear();
+    for (const AgentRecord& r : agents)
+        if (r.idle)
+            if (const dtCrowdAgent* ag = CrowdAgent(r); ag && ag->state == DT_CROWDAGENT_STATE_OFFMESH)
+                idleCells.push_back({key(cellOf(ag->npos[0]), cellOf(ag->npos[2])), r.crowdIndex});
+    if (idleCells.empty()) return;
+    std::sort(idleCells.begin(), idleCells.end());
+    for (const AgentRecord& r : agents) {
+        const dtCrowdAgent* ag = r.agent && !r.idle ? CrowdAgent(r) : nullptr;
+        if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        const float margin = dt * dtVlen(ag->vel) + 0.02f;
+        const float reach = ag->params.radius + widestAgentRadius + margin;
+        for (int32_t x = cellOf(ag->npos[0] - reach); x <= cellOf(ag->npos[0] + reach); ++x)
+            for (int32_t z = cellOf(ag->npos[2] - reach); z <= cellOf(ag->npos[2] + reach); ++z) {
+                const std::pair<int64_t, int> from{key(x, z), -1};
+                for (auto it = std::lower_bound(idleCells.begin(), idleCells.end(), from);
+                     it != idleCells.end() && it->first == from.first; ++it) {
+                    dtCrowdAgent* nei = crowd->getEditableAgent(it->second);
+                    const float touch = ag->params.radius + nei->params.radius + margin;
+                    if (dtVdist2DSqr(ag->npos, nei->npos) < touch * touch) nei->state = DT_CROWDAGENT_STATE_WALKING;
+                }
+            }
+    }
+}
+
 /// Where every obstacle's transform puts it this frame.
 void NavWorld::Impl::SyncObstacles() {
     for (ObstacleRecord& o : obstacles)
@@ -249,7 +309,7 @@ void NavWorld::Impl::PushOutOfObstacles() {
     if (!any) return;
     for (AgentRecord& r : agents) {
         dtCrowdAgent* ag = r.agent ? CrowdAgent(r) : nullptr;
-        if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        if (!ag || (ag->state != DT_CROWDAGENT_STATE_WALKING && !r.idle)) continue;
         for (const ObstacleRecord& o : obstacles) {
             if (!o.obstacle) continue;
             const float dx = ag->npos[0] - o.position.x;
@@ -265,6 +325,7 @@ void NavWorld::Impl::PushOutOfObstacles() {
                 if (dtVlenSqr(dir) < 1e-8f) dtVset(dir, 1.0f, 0.0f, 0.0f);
             }
             dtVnormalize(dir);
+            ag->state = DT_CROWDAGENT_STATE_WALKING;  // an idle one takes part again
             const float target[3] = {o.position.x + dir[0] * clear, ag->npos[1], o.position.z + dir[2] * clear};
             if (ag->corridor.movePosition(target, query.get(), Filter(r.filter))) dtVcopy(ag->npos, ag->corridor.getPos());
         }
@@ -297,10 +358,15 @@ void NavWorld::Impl::Step(float dt) {
             LeaveCrowd(r);
             TryJoin(static_cast<int>(i));
         }
-        if (dtCrowdAgent* ag = CrowdAgent(r)) PrepareAgent(r, *ag);
+        if (dtCrowdAgent* ag = CrowdAgent(r)) {
+            r.followed = false;
+            PrepareAgent(r, *ag);
+            UpdateIdle(r, *ag);
+        }
     }
     RunPlanner();
     SyncObstacles();
+    WakeTouchedIdlers(dt);
     if (dt > 0.0f) crowd->update(dt, nullptr);
     PushOutOfObstacles();
     for (auto& r : agents)

@@ -41,6 +41,9 @@ struct NavMeshSettings {
     /// A standing agent looks for neighbours only as far as one could overlap it (its radius plus
     /// the widest agent's); off, it looks as far as a walker does.
     bool NarrowStandingQuery = true;
+    /// Standing agents that touch nobody sit out the crowd's step (walkers still see them and
+    /// keep clear) until they walk again or something comes to touch them.
+    bool IdleStandingAgents = true;
     /// Obstacle avoidance quality: 0 = off, 1 = low (cheap, for big crowds), 2 = medium, 3 = high.
     int AvoidanceQuality = 1;
 };

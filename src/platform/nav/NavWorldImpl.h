@@ -101,6 +101,12 @@ struct AgentRecord {
     bool continuation = false;
     float joinRetry = 0.0f;
     bool warnedOffMesh = false;
+    // Sitting out the crowd's step (see NavWorld::Impl::UpdateIdle); its crowd member is marked
+    // off the mesh meanwhile, which the crowd skips but still counts as a neighbour. Only the
+    // next UpdateIdle (or leaving the crowd) puts it back, whatever happened to it meanwhile.
+    bool idle = false;
+    // FollowInPlace moved the corridor's target this frame.
+    bool followed = false;
     // Where the agent last put its transform: a transform found elsewhere was moved by hand.
     Vector3 written{};
 
@@ -187,6 +193,7 @@ struct NavWorld::Impl {
     };
     std::vector<SnapEntry> snapCache;
     std::vector<dtPolyRef> scratch;
+    std::vector<std::pair<int64_t, int>> idleCells;  // (cell, crowd index) of idle agents
     uint32_t frameCounter = 0;
     // The largest radius among the crowd's members this frame.
     float widestAgentRadius = 0.0f;
@@ -308,6 +315,16 @@ struct NavWorld::Impl {
     void FollowInPlace(AgentRecord& r, dtCrowdAgent& ag);
 
     void PrepareAgent(AgentRecord& r, dtCrowdAgent& ag);
+
+    /// Whether a standing agent may sit out the crowd's step: it stands at its destination with
+    /// nothing to plan, brake or follow.
+    bool MayIdle(const AgentRecord& r, const dtCrowdAgent& ag) const;
+    /// Lets an agent that stands and touches nobody sit out the crowd's step, and brings back one
+    /// that may no longer (it walks, its plan changed, something touched it).
+    void UpdateIdle(AgentRecord& r, dtCrowdAgent& ag);
+    /// Before the crowd's step: idle agents an active member overlaps, or may touch in this
+    /// step, take part in it again.
+    void WakeTouchedIdlers(float dt);
 
     void WriteBack(AgentRecord& r, float dt);
 

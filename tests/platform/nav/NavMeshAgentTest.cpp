@@ -258,6 +258,42 @@ TEST(NavMeshAgent, StoppedAgentsPutOnTopOfEachOtherPushApart) {
     }
 }
 
+// An agent standing at its destination makes way from the first frame for one that appears on
+// top of it (a unit risen where another stands), and walks on once its destination moves.
+TEST(NavMeshAgent, AgentStandingAtItsDestinationMakesWayAndWalksOnWhenItMoves) {
+    test::TestWorld world;
+    NavMeshAgent* standing = nullptr;
+    world.LoadScene(1, [&](Scene& s) {
+        AddGround(s, -10, 10, -10, 10);
+        standing = &AddAgent(s, {0, 0, 0});
+    });
+    standing->SetStoppingDistance(6.0f);
+    world.StepUntil(
+        [&] {
+            standing->SetDestination({0, 0, 5});
+            return false;
+        },
+        1.0);
+    ASSERT_TRUE(standing->HasPath());
+    const Vector3 before = standing->GetTransform().Position();
+    NavMeshAgent* arriving = nullptr;
+    world.Build([&](Scene& s) { arriving = &AddAgent(s, before + Vector3{0.2f, 0, 0}, "Arriving"); });
+    arriving->SetIsStopped(true);
+    standing->SetDestination({0, 0, 5});
+    world.Step();
+    EXPECT_GT(FlatDistance(standing->GetTransform().Position(), before), 0.05f) << "pushed in the first frame";
+    world.StepSeconds(1.0);
+    EXPECT_GT(FlatDistance(standing->GetTransform().Position(), arriving->GetTransform().Position()), 0.9f);
+    const Vector3 goal{0, 0, -8};
+    standing->SetStoppingDistance(0.5f);
+    EXPECT_TRUE(world.StepUntil(
+        [&] {
+            standing->SetDestination(goal);
+            return FlatDistance(standing->GetTransform().Position(), goal) < 0.6f;
+        },
+        10.0));
+}
+
 TEST(NavMeshAgent, CreatedOffTheMeshIsPlacedOrWarnsOnceAndStays) {
     test::TestWorld world;
     std::vector<std::string> log;
