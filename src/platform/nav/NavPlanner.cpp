@@ -35,16 +35,20 @@ bool NavWorld::Impl::Snap(Vector3 point, float horizontal, float vertical, int f
     return true;
 }
 
-bool NavWorld::Impl::SnapCached(Vector3 point, int filter, dtPolyRef& ref, Vector3& out) {
+bool NavWorld::Impl::SnapCached(Vector3 point, int filter, dtPolyRef& ref, Vector3& out, dtPolyRef hint) {
     for (const auto& e : snapCache)
         if (e.filter == filter && e.point.x == point.x && e.point.y == point.y && e.point.z == point.z) {
             ref = e.ref;
             out = e.snapped;
             return ref != 0;
         }
-    const bool ok = Snap(point, settings.SnapHorizontal, settings.SnapVertical, filter, ref, out);
-    if (snapCache.size() >= 16) snapCache.erase(snapCache.begin());
-    snapCache.push_back({point, filter, ok ? ref : 0, out});
+    bool ok = SnapOnto(hint, point, filter, out);
+    if (ok) ref = hint;
+    else ok = Snap(point, settings.SnapHorizontal, settings.SnapVertical, filter, ref, out);
+    // The sixteen latest, the oldest replaced first.
+    const SnapEntry entry{point, filter, ok ? ref : 0, out};
+    if (snapCache.size() < 16) snapCache.push_back(entry);
+    else snapCache[snapCacheNext++ % 16] = entry;
     return ok;
 }
 

@@ -229,9 +229,10 @@ bool NavWorld::SetAgentDestination(NavMeshAgent& agent, Vector3 target) {
     Impl& m = *_impl;
     if (agent._slot < 0 || !m.query) return false;
     AgentRecord& r = m.agents[static_cast<size_t>(agent._slot)];
-    dtPolyRef ref = r.destinationFilter == r.filter ? r.destinationRef : 0;
+    const dtPolyRef hint = r.destinationFilter == r.filter ? r.destinationRef : 0;
+    dtPolyRef ref = 0;
     Vector3 snapped;
-    if (!m.SnapOnto(ref, target, r.filter, snapped) && !m.SnapCached(target, r.filter, ref, snapped)) return false;
+    if (!m.SnapCached(target, r.filter, ref, snapped, hint)) return false;
     r.hasDestination = true;
     r.destination = snapped;
     r.destinationRef = ref;

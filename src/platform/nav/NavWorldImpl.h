@@ -192,6 +192,7 @@ struct NavWorld::Impl {
         Vector3 snapped;
     };
     std::vector<SnapEntry> snapCache;
+    size_t snapCacheNext = 0;
     std::vector<dtPolyRef> scratch;
     std::vector<std::pair<int64_t, int>> idleCells;  // (cell, crowd index) of idle agents
     uint32_t frameCounter = 0;
@@ -252,7 +253,9 @@ struct NavWorld::Impl {
 
     bool Snap(Vector3 point, float horizontal, float vertical, int filter, dtPolyRef& ref, Vector3& out);
 
-    bool SnapCached(Vector3 point, int filter, dtPolyRef& ref, Vector3& out);
+    /// Snaps a destination: points already snapped this frame come from the cache, a point over
+    /// `hint` (the polygon of the agent's last destination) onto it, any other by a search.
+    bool SnapCached(Vector3 point, int filter, dtPolyRef& ref, Vector3& out, dtPolyRef hint = 0);
 
     /// Snaps onto `ref` alone when the point stands over it within the climb height (where no
     /// other polygon can be nearer); false when a search is needed.
