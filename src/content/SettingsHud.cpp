@@ -172,11 +172,11 @@ SettingsMenu& HudSettingsMenu(Scene& scene, Transform& hud) {
     c.shakeButton = shake.button;
     c.shakeLabel = shake.label;
     const SwitchRow flash = SwitchButtonRow(scene, "FlashSwitch", r, 5, false);
+    c.flashButton = flash.button;
+    c.flashLabel = flash.label;
     const SwitchRow textSize = SwitchButtonRow(scene, "TextScaleSwitch", r, 6, false);
     c.textScaleButton = textSize.button;
     c.textScaleLabel = textSize.label;
-    c.flashButton = flash.button;
-    c.flashLabel = flash.label;
     const SwitchRow cap = SwitchButtonRow(scene, "FrameCapSwitch", r, 7, false);
     c.frameCapButton = cap.button;
     c.frameCapLabel = cap.label;
