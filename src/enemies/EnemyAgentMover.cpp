@@ -37,7 +37,7 @@ void EnemyAgentMover::Update() {
 
     // Leash: a minion that ran beyond the notice range hands the enemy back to the hero.
     if (Transform* target = _target.Get(); target && target != &hero) {
-        if (Vector3::Distance(target->Position(), self) > _triggerRange) _target.Reset(&hero);
+        if (Vector3::Distance(target->Position(), self) > _triggerRange) Chase(hero);
     }
 
     FindNearestEnemy(self, hero, heroDistance);
@@ -53,17 +53,22 @@ void EnemyAgentMover::FindNearestEnemy(Vector3 self, Transform& hero, float hero
     PlayerSummonedManager* roster = Player::Instance().PlayerSummonedManager();
     if (SummonedBase* summoned = roster ? roster->FindNearestSummon(self, _triggerRange) : nullptr) {
         if (Vector3::Distance(summoned->GetTransform().Position(), self) < heroDistance) {
-            _target.Reset(&summoned->GetTransform());
+            Chase(summoned->GetTransform());
             return;
         }
     }
-    if (heroDistance <= _triggerRange) _target.Reset(&hero);
+    if (heroDistance <= _triggerRange) Chase(hero);
+}
+
+void EnemyAgentMover::Chase(Transform& target) {
+    // Mostly the one it chased last frame: keep the reference rather than take it anew.
+    if (_target.Get() != &target) _target.Reset(&target);
 }
 
 void EnemyAgentMover::Move() {
     Transform* target = _target.Get();
     NavMeshAgent* agent = _agent.Get();
-    if (target && _isMoving && agent) agent->SetDestination(target->Position());
+    if (target && _isMoving && agent) _destination.Send(*agent, target->Position());
 }
 
 }  // namespace bc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "enemies/DestinationFeed.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -42,6 +43,7 @@ public:
 
 private:
     void FindNearestEnemy(Vector3 self, Transform& hero, float heroDistance);
+    void Chase(Transform& target);
     void Move();
 
     EnemyAnimatorBase* _enemyAnimator = nullptr;
@@ -52,6 +54,7 @@ private:
     bool _isMoving = true;
     Ref<NavMeshAgent> _agent;
     Ref<Transform> _target;
+    DestinationFeed _destination;
 };
 
 }  // namespace bc

@@ -1,6 +1,7 @@
 list(APPEND BONECALL_GAME_SOURCES
   src/enemies/BossMeleeAttack.cpp
   src/enemies/BossWeaponContact.cpp
+  src/enemies/DestinationFeed.cpp
   src/enemies/EnemyAgentMover.cpp
   src/enemies/EnemyAnimatorBase.cpp
   src/enemies/EnemyAttack.cpp

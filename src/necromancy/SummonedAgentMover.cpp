@@ -29,12 +29,13 @@ void SummonedAgentMover::Configure(const Config& config) {
 
 void SummonedAgentMover::SetTarget(Transform* value) {
     if (value != _noPathReported.Get()) _noPathReported.Reset();
-    _target.Reset(value);
+    // Set again every frame while chasing: the reference is taken anew only for a new target.
+    if (_target.Get() != value) _target.Reset(value);
     if (value) SetIsOnPatrol(false);
 }
 
 void SummonedAgentMover::SetAttackTarget(Transform* value) {
-    _attackTarget.Reset(value);
+    if (_attackTarget.Get() != value) _attackTarget.Reset(value);
     if (value) SetIsOnPatrol(false);
 }
 
@@ -133,7 +134,7 @@ void SummonedAgentMover::Move() {
     if (!agent || !agent->Enabled() || !target) return;
     // The crowd re-plans only when the destination moved noticeably, so this may run every frame.
     const Vector3 to = target->Position();
-    agent->SetDestination({to.x, GetTransform().Position().y, to.z});
+    _destination.Send(*agent, {to.x, GetTransform().Position().y, to.z});
 }
 
 Routine SummonedAgentMover::Patrol() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "enemies/DestinationFeed.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -82,6 +83,7 @@ private:
     bool _isOnPatrol = false;
     RoutineHandle _patrolRoutine;
     float _timeAway = 0.0f;
+    DestinationFeed _destination;
 };
 
 }  // namespace bc

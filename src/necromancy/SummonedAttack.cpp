@@ -26,11 +26,13 @@ void SummonedAttack::Start() {
 }
 
 void SummonedAttack::SetTargetToAttack(EnemyBase* value) {
-    _targetToAttack.Reset(value);
+    // The search hands the same enemy again every frame of a chase: it is registered already.
+    const bool again = value && _targetToAttack.Get() == value;
+    if (!again) _targetToAttack.Reset(value);
     if (value) {
         if (!_attackWithDelayRoutine.IsRunning()) _attackWithDelayRoutine = StartRoutine(AttackWithDelay());
         const std::shared_ptr<LifeToken>& token = value->Token();
-        if (_registered.insert(token).second) {
+        if (!again && _registered.insert(token).second) {
             // The callback stays registered on every enemy this minion ever targeted: any of them
             // dying clears the current target, and the next frame's search picks again.
             value->IsDead.Add(*this, [this] { OnTargetDied(); });

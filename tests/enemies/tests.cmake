@@ -1,4 +1,5 @@
 bonecall_add_test_executable(enemies_tests SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/DestinationFeedTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EnemyAttackTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EnemyBaseTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EnemyDamageIndicationTest.cpp
