@@ -35,8 +35,9 @@ FrameView GlRenderer::Impl::BeginFrame(Scene& scene, const CameraView& view, int
     const bool shadows = rs.shadows && shadowFbo != 0 && high;
     const bool blobs = rs.shadows && !high;
     this->eye = eye;
+    this->lightDir = lightDir;
     pixelsPerUnit = static_cast<float>(drawableH) * 0.5f / std::tan(glm::radians(view.fieldOfView) * 0.5f);
-    Collect(scene, Frustum(viewProj), Frustum(lightViewProj));
+    Collect(scene, Frustum(viewProj), Frustum(lightViewProj), shadows);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -12,6 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
+#include "platform/graphics/FacingTriangles.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/Outline.h"
 #include "platform/graphics/ParticleSystem.h"
@@ -100,6 +101,9 @@ struct GpuMesh {
     Vector3 boundsCentre;
     float boundsRadius = 0.0f;
     float roundRadius = 0.0f;  // the farthest vertex from the y axis, which round shapes turn about
+    /// Meshes small enough for the merged draw: each triangle's plane in the mesh's own space,
+    /// (Cross(b - a, c - a), its dot with a), to skip the triangles facing away on the CPU.
+    std::vector<glm::vec4> planes;
 };
 
 /// The six planes of a view-projection's frustum, normalised, pointing inwards.
@@ -218,6 +222,7 @@ struct GlRenderer::Impl {
     RenderQuality quality = RenderQuality::High;
     // This frame's eye and how many pixels one world unit at distance 1 covers (level of detail).
     Vector3 eye;
+    Vector3 lightDir = Vector3::Down();  // the way the shadow map's light shines
     float pixelsPerUnit = 1.0f;
     // The world is drawn into its own target (multisampled, or smaller than the drawable), then
     // resolved or scaled into the window's framebuffer, where the screen UI is drawn on top. A
@@ -333,6 +338,7 @@ struct GlRenderer::Impl {
             g.boundsRadius = std::max(g.boundsRadius, (v.position - g.boundsCentre).Magnitude());
             g.roundRadius = std::max(g.roundRadius, std::sqrt(v.position.x * v.position.x + v.position.z * v.position.z));
         }
+        if (g.vertexCount <= kMergedMeshVertices) g.planes = TrianglePlanes(*mesh);
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ibo);
@@ -411,7 +417,8 @@ struct GlRenderer::Impl {
         return g.batch[list];
     }
 
-    void Collect(Scene& scene, const Frustum& camera, const Frustum& light) {
+    /// `casters`: a shadow map is drawn this frame, so shadow casters are collected too.
+    void Collect(Scene& scene, const Frustum& camera, const Frustum& light, bool casters) {
         for (auto* list : {&opaque, &transparent, &outlines}) {
             for (Batch& b : *list)
                 for (auto* instances : {&b.instances, &b.shadowCasters}) {
@@ -454,7 +461,7 @@ struct GlRenderer::Impl {
             }
             // Shadows are soft: the coarse shape casts the same one. A caster far enough out
             // of the view to throw no shadow into it is left out.
-            if (r.CastShadows() && !see && InstanceVisible(light, inst.model, g) &&
+            if (casters && r.CastShadows() && !see && InstanceVisible(light, inst.model, g) &&
                 InstanceVisible(camera, inst.model, g, kShadowReach + InstanceReach(inst.model, g)))
                 list[r.GetMesh()->coarse ? BatchOf(listId, r.GetMesh()->coarse) : fine].shadowCasters.push_back(inst);
         });
@@ -498,23 +505,56 @@ struct GlRenderer::Impl {
     static bool Merged(const Batch& b) { return b.gpu->vertexCount <= kMergedMeshVertices && b.reach <= kMergedReach; }
 
     /// Writes every copy of the merged batches, in world space, to `vertices` and `indices`
-    /// (room for all of them); returns the number of triangles. What a vertex carries depends on
-    /// the pass (`What`): shadow casters only need their position.
+    /// (room for all of them); returns the number of indices written. What a vertex carries
+    /// depends on the pass (`What`): shadow casters only need their position. The shadow and the
+    /// shaded passes leave out the triangles facing away from `viewer`, and the vertices only
+    /// they use (the rasteriser would cull those triangles after shading their corners); the
+    /// outline hulls, whose drawn faces are the ones facing away and whose corners move out
+    /// along their normals, are written whole.
     enum class StreamOf { Shadow, Shaded, Outline };
     template <StreamOf What>
-    static long FillMerged(const std::vector<Batch>& batches, StreamVertex* vertices, uint32_t* indices) {
-        long triangles = 0;
+    static size_t FillMerged(const std::vector<Batch>& batches, const glm::vec4& viewer, StreamVertex* vertices, uint32_t* indices) {
+        constexpr bool cull = What != StreamOf::Outline;
+        uint32_t* const firstIndex = indices;
         uint32_t base = 0;
+        uint8_t keep[kMergedMeshVertices * 2];
+        uint16_t slot[kMergedMeshVertices];
+        uint16_t vertexOf[kMergedMeshVertices];
         for (const Batch& b : batches) {
             const auto& list = What == StreamOf::Shadow ? b.shadowCasters : b.instances;
             if (list.empty() || !Merged(b)) continue;
             const Mesh& mesh = *b.mesh;  // held by keepAlive this frame
-            const size_t vertexCount = mesh.vertices.size(), indexCount = mesh.indices.size();
+            const size_t vertexCount = mesh.vertices.size();
+            const std::vector<glm::vec4>& planes = b.gpu->planes;
+            // Meshes with more triangles than `keep` holds are written whole.
+            const bool culled = cull && planes.size() <= sizeof keep;
             for (const Instance& inst : list) {
                 const float* m = inst.model;
+                // The vertices this copy writes, in order (all of them when not culled), and
+                // each mesh vertex's place among them.
+                size_t used = vertexCount;
+                if (culled) {
+                    if (FacingTriangles(m, planes, viewer, keep) == 0) continue;
+                    std::fill(slot, slot + vertexCount, uint16_t{0xFFFF});
+                    used = 0;
+                    for (size_t t = 0; t < planes.size(); ++t) {
+                        if (!keep[t]) continue;
+                        for (size_t k = 0; k < 3; ++k) {
+                            const uint32_t i = mesh.indices[3 * t + k];
+                            if (slot[i] == 0xFFFF) {
+                                slot[i] = static_cast<uint16_t>(used);
+                                vertexOf[used++] = static_cast<uint16_t>(i);
+                            }
+                            *indices++ = base + slot[i];
+                        }
+                    }
+                } else {
+                    for (uint32_t i : mesh.indices) *indices++ = base + i;
+                }
+                const auto vertexAt = [&](size_t j) -> const MeshVertex& { return mesh.vertices[culled ? vertexOf[j] : j]; };
                 if constexpr (What == StreamOf::Shadow) {
-                    for (const MeshVertex& v : mesh.vertices) {
-                        const Vector3 p = v.position;
+                    for (size_t j = 0; j < used; ++j) {
+                        const Vector3 p = vertexAt(j).position;
                         StreamVertex& out = *vertices++;
                         out.position[0] = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
                         out.position[1] = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
@@ -528,7 +568,8 @@ struct GlRenderer::Impl {
                     // The cofactor matrix turns normals right under non-uniform scales too.
                     const Vector3 a0{m[0], m[1], m[2]}, a1{m[4], m[5], m[6]}, a2{m[8], m[9], m[10]};
                     const Vector3 c0 = Vector3::Cross(a1, a2), c1 = Vector3::Cross(a2, a0), c2 = Vector3::Cross(a0, a1);
-                    for (const MeshVertex& v : mesh.vertices) {
+                    for (size_t j = 0; j < used; ++j) {
+                        const MeshVertex& v = vertexAt(j);
                         const Vector3 p = v.position, q = v.normal;
                         StreamVertex& out = *vertices++;
                         const Vector3 c = c0 * q.x + c1 * q.y + c2 * q.z;
@@ -550,17 +591,16 @@ struct GlRenderer::Impl {
                         out.color[2] = vc.b * inst.color[2]; out.color[3] = vc.a * inst.color[3];
                     }
                 }
-                for (uint32_t i : mesh.indices) *indices++ = base + i;
-                base += static_cast<uint32_t>(vertexCount);
-                triangles += static_cast<long>(indexCount / 3);
+                base += static_cast<uint32_t>(used);
             }
         }
-        return triangles;
+        return static_cast<size_t>(indices - firstIndex);
     }
-    static long FillMerged(const std::vector<Batch>& batches, bool casters, bool outline, StreamVertex* vertices, uint32_t* indices) {
-        if (casters) return FillMerged<StreamOf::Shadow>(batches, vertices, indices);
-        if (outline) return FillMerged<StreamOf::Outline>(batches, vertices, indices);
-        return FillMerged<StreamOf::Shaded>(batches, vertices, indices);
+    static size_t FillMerged(const std::vector<Batch>& batches, bool casters, bool outline, const glm::vec4& viewer,
+                             StreamVertex* vertices, uint32_t* indices) {
+        if (casters) return FillMerged<StreamOf::Shadow>(batches, viewer, vertices, indices);
+        if (outline) return FillMerged<StreamOf::Outline>(batches, viewer, vertices, indices);
+        return FillMerged<StreamOf::Shaded>(batches, viewer, vertices, indices);
     }
 
     /// Draws every copy of the merged batches, moved into world space, in one call (the
@@ -586,10 +626,12 @@ struct GlRenderer::Impl {
         constexpr GLbitfield kWrite = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
         auto* vertices = static_cast<StreamVertex*>(glMapBufferRange(GL_ARRAY_BUFFER, 0, vertexBytes, kWrite));
         auto* indices = vertices ? static_cast<uint32_t*>(glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, kWrite)) : nullptr;
-        long triangles = 0;
+        // The shadow map's light is orthographic, looking along the light's direction.
+        const glm::vec4 viewer = casters ? glm::vec4(-lightDir.x, -lightDir.y, -lightDir.z, 0.0f) : glm::vec4(eye.x, eye.y, eye.z, 1.0f);
+        size_t written = 0;
         bool filled = false;
         if (vertices && indices) {
-            triangles = FillMerged(batches, casters, outline, vertices, indices);
+            written = FillMerged(batches, casters, outline, viewer, vertices, indices);
             // An unmap may report the contents lost (a mode change); then they are written again below.
             const bool vertexKept = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
             filled = glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER) == GL_TRUE && vertexKept;
@@ -599,14 +641,16 @@ struct GlRenderer::Impl {
         if (!filled) {
             streamVertices.resize(vertexCount);
             streamIndices.resize(indexCount);
-            triangles = FillMerged(batches, casters, outline, streamVertices.data(), streamIndices.data());
+            written = FillMerged(batches, casters, outline, viewer, streamVertices.data(), streamIndices.data());
             glBufferData(GL_ARRAY_BUFFER, vertexBytes, streamVertices.data(), GL_STREAM_DRAW);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, streamIndices.data(), GL_STREAM_DRAW);
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);
+        if (written > 0) {
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(written), GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+        }
         glBindVertexArray(0);
-        ++stats.drawCalls;
-        stats.triangles += triangles;
+        stats.triangles += static_cast<long>(written / 3);
     }
 
     /// Issues the merged draw (when `merge`) with `world`, and one instanced draw per other batch
