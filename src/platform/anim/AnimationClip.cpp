@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace bc {
 
@@ -45,16 +46,63 @@ T Curve<T>::Sample(float time) const {
 template struct Curve<Vector3>;
 template struct Curve<Quaternion>;
 
-Quaternion BoneTrack::SampleRotation(float time) const {
-    if (!rotation.Empty()) return rotation.Sample(time);
+Quaternion EulerDegreesToRotation(Vector3 degrees) {
     // Quaternion::Euler (qy * qx * qz) multiplied out: this runs for every bone of every unit
     // each frame, and the three general products cost twice as much.
-    const Vector3 e = eulerRotation.Sample(time) * (Mathf::Deg2Rad * 0.5f);
+    const Vector3 e = degrees * (Mathf::Deg2Rad * 0.5f);
     const float sx = std::sin(e.x), cx = std::cos(e.x);
     const float sy = std::sin(e.y), cy = std::cos(e.y);
     const float sz = std::sin(e.z), cz = std::cos(e.z);
     const float mx = cy * sx, my = sy * cx, mz = -sy * sx, mw = cy * cx;
     return {mx * cz + my * sz, my * cz - mx * sz, mw * sz + mz * cz, mw * cz - mz * sz};
+}
+
+Quaternion BoneTrack::SampleRotation(float time) const {
+    if (!rotation.Empty()) return rotation.Sample(time);
+    return EulerDegreesToRotation(eulerRotation.Sample(time));
+}
+
+namespace {
+
+// The key before which `time` lies, as Curve::Sample finds it: the first key strictly after
+// `time`, for a time strictly between the first and the last key.
+uint32_t NextKey(const float* times, uint32_t count, float time) {
+    return static_cast<uint32_t>(std::upper_bound(times, times + count, time) - times);
+}
+
+float SpanFraction(const float* times, uint32_t next, float time, Interpolation interpolation) {
+    const float span = times[next] - times[next - 1];
+    float t = span > 0.0f ? (time - times[next - 1]) / span : 1.0f;
+    if (interpolation == Interpolation::Smooth) t = t * t * (3.0f - 2.0f * t);
+    return t;
+}
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+Vector3 PackedClip::SampleVector(const Entry& e, float time) const {
+    const float* t = times.data() + e.first;
+    const Vector3* v = vectors.data() + e.first;
+    if (time <= t[0]) return v[0];
+    if (time >= t[e.count - 1]) return v[e.count - 1];
+    const uint32_t next = NextKey(t, e.count, time);
+    return Interpolate(v[next - 1], v[next], SpanFraction(t, next, time, e.interpolation));
+}
+
+Quaternion PackedClip::SampleRotation(const Entry& e, float time) const {
+    const float* t = times.data() + e.first;
+    const Quaternion* r = rotations.data() + e.first;
+    if (time <= t[0]) return r[0];
+    if (time >= t[e.count - 1]) return r[e.count - 1];
+    const uint32_t next = NextKey(t, e.count, time);
+    const float f = SpanFraction(t, next, time, e.interpolation);
+    if (e.quaternion) return Interpolate(r[next - 1], r[next], f);
+    if (flat[e.first + next - 1]) return held[e.first + next - 1];
+    const Vector3* v = vectors.data() + e.first;
+    return EulerDegreesToRotation(Interpolate(v[next - 1], v[next], f));
 }
 
 AnimationClip::AnimationClip(std::string name, float lengthSeconds, bool looping)
@@ -66,6 +114,11 @@ void AnimationClip::SetLength(float seconds) {
 }
 
 BoneTrack& AnimationClip::Track(const std::string& path) {
+    // The caller may change the track: lay the clip out anew when it is next played.
+    if (_packed.load(std::memory_order_acquire)) {
+        const std::lock_guard lock(_packMutex);
+        _packed.store(nullptr, std::memory_order_release);
+    }
     for (BoneTrack& t : _tracks)
         if (t.path == path) return t;
     _tracks.push_back(BoneTrack{path, {}, {}, {}, {}});
@@ -76,6 +129,58 @@ const BoneTrack* AnimationClip::FindTrack(const std::string& path) const {
     for (const BoneTrack& t : _tracks)
         if (t.path == path) return &t;
     return nullptr;
+}
+
+const PackedClip& AnimationClip::Pack() const {
+    const std::lock_guard lock(_packMutex);
+    if (const PackedClip* p = _packed.load(std::memory_order_acquire)) return *p;
+    auto pack = std::make_unique<PackedClip>();
+    PackedClip& out = *pack;
+    auto entry = [&](uint32_t track, PackedClip::Channel channel, Interpolation interpolation, bool quaternion,
+                     size_t count) {
+        out.entries.push_back(PackedClip::Entry{track, channel, interpolation, quaternion,
+                                                static_cast<uint32_t>(out.times.size()), static_cast<uint32_t>(count)});
+    };
+    auto vectors = [&](uint32_t track, PackedClip::Channel channel, const Curve<Vector3>& curve) {
+        entry(track, channel, curve.interpolation, false, curve.keys.size());
+        for (size_t i = 0; i < curve.keys.size(); ++i) {
+            const Keyframe<Vector3>& k = curve.keys[i];
+            out.times.push_back(k.time);
+            out.vectors.push_back(k.value);
+            out.rotations.push_back(Quaternion::Identity());
+            out.held.push_back(Quaternion::Identity());
+            out.flat.push_back(0);
+            if (channel != PackedClip::Channel::Rotation) continue;
+            out.rotations.back() = EulerDegreesToRotation(k.value);
+            // Between two equal keys the curve gives a + (a - a) * t: a, with -0 turned to +0.
+            if (i + 1 < curve.keys.size() && SameBits(k.value, curve.keys[i + 1].value) && Finite(k.value)) {
+                out.held.back() = EulerDegreesToRotation(k.value + Vector3{0.0f, 0.0f, 0.0f});
+                out.flat.back() = 1;
+            }
+        }
+    };
+    for (size_t i = 0; i < _tracks.size(); ++i) {
+        const BoneTrack& track = _tracks[i];
+        const auto index = static_cast<uint32_t>(i);
+        if (!track.position.Empty()) vectors(index, PackedClip::Channel::Position, track.position);
+        if (!track.rotation.Empty()) {
+            entry(index, PackedClip::Channel::Rotation, track.rotation.interpolation, true, track.rotation.keys.size());
+            for (const Keyframe<Quaternion>& k : track.rotation.keys) {
+                out.times.push_back(k.time);
+                out.vectors.push_back(Vector3{});
+                out.rotations.push_back(k.value);
+                out.held.push_back(Quaternion::Identity());
+                out.flat.push_back(0);
+            }
+        } else if (!track.eulerRotation.Empty()) {
+            vectors(index, PackedClip::Channel::Rotation, track.eulerRotation);
+        }
+        if (!track.scale.Empty()) vectors(index, PackedClip::Channel::Scale, track.scale);
+    }
+    const PackedClip* result = pack.get();
+    _packs.push_back(std::move(pack));
+    _packed.store(result, std::memory_order_release);
+    return *result;
 }
 
 void AnimationClip::AddEvent(float time, std::string name) {

@@ -3,8 +3,11 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
+#include <atomic>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,37 @@ struct BoneTrack {
     Quaternion SampleRotation(float time) const;
 };
 
+/// The rotation of Euler degrees (Z, then X, then Y), as `BoneTrack` samples it.
+Quaternion EulerDegreesToRotation(Vector3 degrees);
+
+/// A clip's curves laid out for playback: one entry per animated channel of each track (in track
+/// order: position, rotation, scale), the keys of all of them side by side, and the rotation of
+/// every Euler key worked out once (also for spans between two equal keys). Samples exactly what
+/// the track's own curves give.
+struct PackedClip {
+    enum class Channel : uint8_t { Position, Rotation, Scale };
+    struct Entry {
+        uint32_t track = 0;  ///< index into the clip's `Tracks()`
+        Channel channel = Channel::Position;
+        Interpolation interpolation = Interpolation::Linear;
+        bool quaternion = false;  ///< rotation keyed as quaternions (else Euler degrees)
+        uint32_t first = 0;       ///< first key in `times` and the value arrays
+        uint32_t count = 0;
+    };
+    std::vector<Entry> entries;
+    std::vector<float> times;
+    /// Per key: the Vector3 value (position, scale, Euler degrees), or the quaternion key.
+    std::vector<Vector3> vectors;
+    std::vector<Quaternion> rotations;  ///< per key: its rotation (quaternion keys: the key itself)
+    /// Per key of an Euler curve whose next key holds the same angles: the rotation all along
+    /// that span; `flat` marks those keys.
+    std::vector<Quaternion> held;
+    std::vector<uint8_t> flat;
+
+    Vector3 SampleVector(const Entry& e, float time) const;
+    Quaternion SampleRotation(const Entry& e, float time) const;
+};
+
 /// A named moment of a clip; the animator calls the handlers registered under `name`.
 struct AnimationEvent {
     float time = 0.0f;  ///< seconds from the start of the clip, in [0, length]
@@ -68,7 +102,8 @@ public:
     bool IsLooping() const { return _looping; }
     void SetLooping(bool looping) { _looping = looping; }
 
-    /// The track of `path`, created empty on first use.
+    /// The track of `path`, created empty on first use. Edit it right away: players see the
+    /// change from the next `Packed()` on, which this call arranges.
     BoneTrack& Track(const std::string& path);
     const BoneTrack* FindTrack(const std::string& path) const;
     const std::vector<BoneTrack>& Tracks() const { return _tracks; }
@@ -77,18 +112,32 @@ public:
     /// The time is clamped to [0, length].
     void AddEvent(float time, std::string name);
     const std::vector<AnimationEvent>& Events() const { return _events; }
+    /// The curves laid out for playback; built on first use (safe from several threads).
+    const PackedClip& Packed() const {
+        if (const PackedClip* p = _packed.load(std::memory_order_acquire)) return *p;
+        return Pack();
+    }
     /// Appends the names of the events passed between clip times `from` and `to` (seconds, not
     /// wrapped: on a looping clip 2.5 x length is halfway through the third loop), in the order they
     /// are passed; on a looping clip an event is passed once per loop. Events exactly at `from`
     /// count only with `includeFrom`; a clip playing once passes each event at most once.
     void CollectEvents(double from, double to, bool includeFrom, std::vector<const std::string*>& out) const;
 
+    AnimationClip(const AnimationClip&) = delete;
+    AnimationClip& operator=(const AnimationClip&) = delete;
+
 private:
+    const PackedClip& Pack() const;
+
     std::string _name;
     float _length;
     bool _looping;
     std::vector<BoneTrack> _tracks;
     std::vector<AnimationEvent> _events;
+    mutable std::mutex _packMutex;
+    mutable std::atomic<const PackedClip*> _packed{nullptr};
+    /// Every layout built, the current one last: a player may still hold an older one.
+    mutable std::vector<std::unique_ptr<PackedClip>> _packs;
 };
 
 using AnimationClipPtr = std::shared_ptr<AnimationClip>;

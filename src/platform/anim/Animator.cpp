@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
@@ -157,6 +158,14 @@ struct Accumulator {
 
 thread_local std::vector<Accumulator> t_accumulators;
 
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(Quaternion a, Quaternion b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// x + 0: the value itself with -0 turned into +0, as a sum that starts from zero gives it.
+Vector3 PlusZero(Vector3 v) { return v + Vector3{0.0f, 0.0f, 0.0f}; }
+Quaternion PlusZero(Quaternion q) { return {q.x + 0.0f, q.y + 0.0f, q.z + 0.0f, q.w + 0.0f}; }
+
 }  // namespace
 
 Animator::Animator() = default;
@@ -185,6 +194,10 @@ const Animator::ParameterValue* Animator::FindValue(int hash) const {
     return nullptr;
 }
 
+void Animator::MarkChanged(const ParameterValue& p) {
+    _changedParameters |= AnimatorTransition::ParameterBit(static_cast<int>(&p - _parameters.data()));
+}
+
 void Animator::ReportMissing(int hash) const {
     if (!_controller) return;
     for (int reported : _reportedMissing)
@@ -197,7 +210,10 @@ void Animator::ReportMissing(int hash) const {
 void Animator::SetFloat(int hash, float value) {
     ParameterValue* p = FindValue(hash);
     if (!p) ReportMissing(hash);
-    else if (p->type == AnimatorParameterType::Float) p->f = value;
+    else if (p->type == AnimatorParameterType::Float && !SameBits(p->f, value)) {
+        p->f = value;
+        MarkChanged(*p);
+    }
 }
 
 float Animator::GetFloat(int hash) const {
@@ -209,7 +225,10 @@ float Animator::GetFloat(int hash) const {
 void Animator::SetBool(int hash, bool value) {
     ParameterValue* p = FindValue(hash);
     if (!p) ReportMissing(hash);
-    else if (p->type != AnimatorParameterType::Float) p->b = value;
+    else if (p->type != AnimatorParameterType::Float && p->b != value) {
+        p->b = value;
+        MarkChanged(*p);
+    }
 }
 
 bool Animator::GetBool(int hash) const {
@@ -260,6 +279,8 @@ void Animator::SetController(AnimatorControllerPtr controller) {
     _rigsDirty = true;
     _fading = false;
     _sourceFrozen = false;
+    _changedParameters = ~uint64_t{0};
+    _recheckTransitions = true;
 
     std::vector<ParameterValue> previous = std::move(_parameters);
     _parameters.clear();
@@ -303,6 +324,7 @@ void Animator::EnterState(StatePlayback& playback, int state, float normalizedTi
     playback.normalized = normalizedTime;
     playback.previous = normalizedTime;
     playback.fresh = true;
+    _recheckTransitions = true;
 }
 
 // ---- binding --------------------------------------------------------------------------------
@@ -337,6 +359,8 @@ int Animator::SlotFor(const std::string& path) {
     bone.path = path;
     bone.transform = Ref<Transform>(t);
     if (t) bone.rest = BonePose{t->LocalPosition(), t->LocalRotation(), t->LocalScale()};
+    bone.restOut = BonePose{PlusZero(bone.rest.position), PlusZero(bone.rest.rotation).Normalized(),
+                            PlusZero(bone.rest.scale)};
     _bones.push_back(std::move(bone));
     return t ? static_cast<int>(_bones.size() - 1) : -1;
 }
@@ -469,8 +493,15 @@ bool Animator::ExitTimeReached(const AnimatorTransition& t) const {
 
 void Animator::TryTransition() {
     const std::vector<AnimatorTransition>& transitions = _controller->Transitions();
+    // Every transition was tried in this state last frame and none was taken: one without an exit
+    // time can only hold now when a parameter it reads has changed since.
+    const bool all = _recheckTransitions;
+    const uint64_t changed = _changedParameters;
+    _recheckTransitions = false;
+    _changedParameters = 0;
     for (const int index : _controller->TransitionsFrom(_current.state)) {
         const AnimatorTransition& t = transitions[static_cast<size_t>(index)];
+        if (!all && !t.hasExitTime && (t.parameterMask & changed) == 0) continue;
         if (t.from < 0 && t.to == _current.state && !t.canTransitionToSelf) continue;
         if (t.hasExitTime && !ExitTimeReached(t)) continue;
         if (!ConditionsHold(t)) continue;
@@ -510,39 +541,81 @@ void Animator::TryTransition() {
 
 void Animator::SampleState(const StatePlayback& playback, std::vector<BonePose>& out) {
     const size_t boneCount = _bones.size();
-    std::vector<Accumulator>& acc = t_accumulators;
-    acc.assign(boneCount, Accumulator{});
     ComputeWeights(playback.state, _weights);
     const std::vector<ClipBinding>& clips = _stateClips[static_cast<size_t>(playback.state)];
+    out.resize(boneCount);
+
+    // One clip at full weight (a clip state, a blend tree at one of its children): its samples are
+    // the pose, the bones it leaves out keep their rest pose. The same sums as the blend below,
+    // which here add nothing but zeros.
+    size_t only = clips.size();
+    for (size_t c = 0; c < clips.size(); ++c) {
+        if (_weights[c] < kNegligibleWeight) continue;
+        if (only != clips.size() || _weights[c] != 1.0f) {
+            only = clips.size() + 1;
+            break;
+        }
+        only = c;
+    }
+    if (only < clips.size()) {
+        for (size_t i = 0; i < boneCount; ++i) out[i] = _bones[i].restOut;
+        const ClipBinding& binding = clips[only];
+        const PackedClip& packed = binding.clip->Packed();
+        const float time = ClipTimeAt(*binding.clip, playback.normalized);
+        for (const PackedClip::Entry& e : packed.entries) {
+            const int slot = binding.slots[e.track];
+            if (slot < 0) continue;
+            BonePose& pose = out[static_cast<size_t>(slot)];
+            switch (e.channel) {
+                case PackedClip::Channel::Position:
+                    pose.position = PlusZero(packed.SampleVector(e, time));
+                    break;
+                case PackedClip::Channel::Rotation: {
+                    Quaternion q = packed.SampleRotation(e, time);
+                    if (Quaternion::Dot(q, _bones[static_cast<size_t>(slot)].rest.rotation) < 0.0f) q = {-q.x, -q.y, -q.z, -q.w};
+                    pose.rotation = PlusZero(q).Normalized();
+                    break;
+                }
+                case PackedClip::Channel::Scale:
+                    pose.scale = PlusZero(packed.SampleVector(e, time));
+                    break;
+            }
+        }
+        return;
+    }
+
+    std::vector<Accumulator>& acc = t_accumulators;
+    acc.assign(boneCount, Accumulator{});
     for (size_t c = 0; c < clips.size(); ++c) {
         const float w = _weights[c];
         if (w < kNegligibleWeight) continue;
-        const AnimationClip& clip = *clips[c].clip;
-        const float time = ClipTimeAt(clip, playback.normalized);
-        const std::vector<BoneTrack>& tracks = clip.Tracks();
-        for (size_t k = 0; k < tracks.size(); ++k) {
-            const int slot = clips[c].slots[k];
+        const ClipBinding& binding = clips[c];
+        const PackedClip& packed = binding.clip->Packed();
+        const float time = ClipTimeAt(*binding.clip, playback.normalized);
+        for (const PackedClip::Entry& e : packed.entries) {
+            const int slot = binding.slots[e.track];
             if (slot < 0) continue;
-            const BoneTrack& track = tracks[k];
             Accumulator& a = acc[static_cast<size_t>(slot)];
-            if (!track.position.Empty()) {
-                a.position += track.position.Sample(time) * w;
-                a.wp += w;
-            }
-            if (track.AnimatesRotation()) {
-                Quaternion q = track.SampleRotation(time);
-                // Keep every sample on the rest pose's side so that q and -q do not cancel out.
-                if (Quaternion::Dot(q, _bones[static_cast<size_t>(slot)].rest.rotation) < 0.0f) q = {-q.x, -q.y, -q.z, -q.w};
-                a.rotation = {a.rotation.x + q.x * w, a.rotation.y + q.y * w, a.rotation.z + q.z * w, a.rotation.w + q.w * w};
-                a.wr += w;
-            }
-            if (!track.scale.Empty()) {
-                a.scale += track.scale.Sample(time) * w;
-                a.ws += w;
+            switch (e.channel) {
+                case PackedClip::Channel::Position:
+                    a.position += packed.SampleVector(e, time) * w;
+                    a.wp += w;
+                    break;
+                case PackedClip::Channel::Rotation: {
+                    Quaternion q = packed.SampleRotation(e, time);
+                    // Keep every sample on the rest pose's side so that q and -q do not cancel out.
+                    if (Quaternion::Dot(q, _bones[static_cast<size_t>(slot)].rest.rotation) < 0.0f) q = {-q.x, -q.y, -q.z, -q.w};
+                    a.rotation = {a.rotation.x + q.x * w, a.rotation.y + q.y * w, a.rotation.z + q.z * w, a.rotation.w + q.w * w};
+                    a.wr += w;
+                    break;
+                }
+                case PackedClip::Channel::Scale:
+                    a.scale += packed.SampleVector(e, time) * w;
+                    a.ws += w;
+                    break;
             }
         }
     }
-    out.resize(boneCount);
     for (size_t i = 0; i < boneCount; ++i) {
         const Accumulator& a = acc[i];
         const BonePose& rest = _bones[i].rest;
@@ -572,13 +645,26 @@ void Animator::ApplyRigs(std::vector<BonePose>& pose) {
 }
 
 void Animator::WritePose(const std::vector<BonePose>& pose) {
+    // A channel that already holds what it would be given is left alone: bones the state holds
+    // still (and the transforms below them) stay untouched.
     for (size_t i = 0; i < _bones.size(); ++i) {
-        const Bone& bone = _bones[i];
+        Bone& bone = _bones[i];
         Transform* t = bone.transform.Get();
         if (!t) continue;
-        if (bone.channels & kPosition) t->SetLocalPosition(pose[i].position);
-        if (bone.channels & kRotation) t->SetLocalRotation(pose[i].rotation);
-        if (bone.channels & kScale) t->SetLocalScale(pose[i].scale);
+        const BonePose& p = pose[i];
+        if ((bone.channels & kPosition) && !SameBits(t->LocalPosition(), p.position)) t->SetLocalPosition(p.position);
+        if (bone.channels & kRotation) {
+            // The transform keeps the rotation normalized once more: compare with what it was
+            // given and what it made of it.
+            if (!bone.rotationWritten || !SameBits(bone.givenRotation, p.rotation) ||
+                !SameBits(bone.heldRotation, t->LocalRotation())) {
+                t->SetLocalRotation(p.rotation);
+                bone.givenRotation = p.rotation;
+                bone.heldRotation = t->LocalRotation();
+                bone.rotationWritten = true;
+            }
+        }
+        if ((bone.channels & kScale) && !SameBits(t->LocalScale(), p.scale)) t->SetLocalScale(p.scale);
     }
 }
 

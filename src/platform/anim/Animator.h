@@ -122,9 +122,15 @@ private:
         std::string path;
         Ref<Transform> transform;
         BonePose rest;
+        /// The pose a state whose clips leave the bone out gives it (the rest pose, as sampled).
+        BonePose restOut;
         /// Channels some clip (or rig) of the controller drives; the others are never written, so
         /// tweens on a bone's unanimated channels keep working.
         uint8_t channels = 0;
+        /// The rotation last written and what the transform made of it.
+        bool rotationWritten = false;
+        Quaternion givenRotation;
+        Quaternion heldRotation;
     };
     /// One clip of a state, with each track's bone slot (-1 when the bone was not found).
     struct ClipBinding {
@@ -146,6 +152,7 @@ private:
     };
 
     ParameterValue* FindValue(int hash);
+    void MarkChanged(const ParameterValue& p);
     const ParameterValue* FindValue(int hash) const;
     /// Logs a hash the controller lacks, the first time it is asked for (no allocation after).
     void ReportMissing(int hash) const;
@@ -169,6 +176,10 @@ private:
     mutable std::vector<int> _reportedMissing;
     float _speed = 1.0f;
     AnimationEvents _events;
+    /// Parameters changed since transitions were last tried (`AnimatorTransition::ParameterBit`),
+    /// and whether all of them must be tried regardless (a state was entered since).
+    uint64_t _changedParameters = ~uint64_t{0};
+    bool _recheckTransitions = true;
 
     // Bound data, rebuilt by Bind().
     bool _bound = false;

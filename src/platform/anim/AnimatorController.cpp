@@ -243,7 +243,9 @@ AnimatorControllerPtr AnimatorControllerBuilder::Build() const {
                     if (!isFloat) fail("comparison on non-float parameter '" + p.name + "' in " + label);
                     break;
             }
-            t.conditions.push_back(AnimatorCondition{pc.mode, p.hash, pc.threshold, controller->FindParameter(p.hash)});
+            const int index = controller->FindParameter(p.hash);
+            t.conditions.push_back(AnimatorCondition{pc.mode, p.hash, pc.threshold, index});
+            t.parameterMask |= AnimatorTransition::ParameterBit(index);
         }
         controller->_transitions.push_back(std::move(t));
     }

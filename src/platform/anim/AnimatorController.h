@@ -3,6 +3,7 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/math/Vector3.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,6 +81,12 @@ struct AnimatorTransition {
     /// Any-state transitions only: whether it may restart the state it leads to (off by default,
     /// so a held bool does not restart its state every frame).
     bool canTransitionToSelf = false;
+    /// The parameters its conditions read, one bit each (`ParameterBit`).
+    uint64_t parameterMask = 0;
+
+    /// The bit of the parameter at `index` of the controller's `Parameters()`; those past the
+    /// 63rd share the last bit.
+    static constexpr uint64_t ParameterBit(int index) { return uint64_t{1} << (index < 63 ? index : 63); }
 };
 
 /// The state machine of an animator: parameters, states and transitions; shared between all

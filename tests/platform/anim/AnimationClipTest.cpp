@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -77,4 +79,43 @@ TEST(AnimationClip, EventTimesAreClampedAndSorted) {
     EXPECT_EQ(clip->Events()[0].name, "Begin");
     EXPECT_EQ(clip->Events()[1].name, "End");
     EXPECT_FLOAT_EQ(clip->Events()[2].time, 1.0f);
+}
+
+TEST(AnimationClip, PackedLayoutSamplesBitForBitLikeTheCurves) {
+    // Keys with -0 and equal neighbours (spans the layout holds as one rotation), quaternion keys,
+    // smooth and linear curves; sampled before, on, between and after the keys.
+    AnimationClipPtr clip = ClipBuilder("Mixed", 2.0f)
+                                .Smooth()
+                                .Rotate("Arm", {{0.0f, {-0.0f, -10, 0}}, {0.5f, {-0.0f, -10, 0}}, {1.0f, {40, -20, 5}},
+                                                {1.5f, {40, -20, 5}}, {2.0f, {-30, 0, -0.0f}}})
+                                .Move("Arm", {{0.25f, {-0.0f, 1, 0}}, {0.75f, {-0.0f, 1, 0}}, {1.75f, {2, 0, 0}}})
+                                .Linear()
+                                .Scale("Arm", {{0.0f, {1, 1, 1}}})
+                                .RotateQ("Leg", {{0.0f, Quaternion::Identity()}, {1.0f, Quaternion::Euler(0, 90, 0)},
+                                                 {1.2f, Quaternion::Euler(0, 90, 0)}})
+                                .Build();
+    const PackedClip& packed = clip->Packed();
+    ASSERT_EQ(packed.entries.size(), 4u);
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int i = -4; i <= 44; ++i) {
+        const float time = float(i) * 0.05f;
+        for (const PackedClip::Entry& e : packed.entries) {
+            const BoneTrack& track = clip->Tracks()[e.track];
+            switch (e.channel) {
+                case PackedClip::Channel::Position:
+                    EXPECT_TRUE(same(packed.SampleVector(e, time), track.position.Sample(time))) << "position at " << time;
+                    break;
+                case PackedClip::Channel::Rotation:
+                    EXPECT_TRUE(same(packed.SampleRotation(e, time), track.SampleRotation(time)))
+                        << track.path << " rotation at " << time;
+                    break;
+                case PackedClip::Channel::Scale:
+                    EXPECT_TRUE(same(packed.SampleVector(e, time), track.scale.Sample(time))) << "scale at " << time;
+                    break;
+            }
+        }
+    }
+    // Editing a track lays the clip out anew.
+    clip->Track("Arm").scale.AddKey(0.0f, {2, 2, 2});
+    EXPECT_EQ(clip->Packed().SampleVector(clip->Packed().entries[2], 0.5f), Vector3(2, 2, 2));
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -453,4 +454,75 @@ TEST(Animator, OnlyActiveAndEnabledAnimatorsAdvance) {
     world.Step(6);
     EXPECT_NEAR(rig.animator->NormalizedTime(), t + 0.1f, 1e-4f);
     EXPECT_EQ(world.GetEngine().GetService<AnimationSystem>().AnimatorCount(), 1u);
+}
+
+TEST(Animator, TransitionsSeeEveryParameterChange) {
+    // Transitions that did not hold are tried again only once a parameter they read changes:
+    // whichever its place among many, whether set from an event handler during the animator's
+    // step or while the animator was disabled.
+    for (int index : {0, 40, 63, 70}) {
+        TestWorld world;
+        Rig rig = MakeRig(world);
+        AnimatorControllerBuilder builder("c");
+        for (int i = 0; i <= 70; ++i) builder.Float("P" + std::to_string(i));
+        const std::string name = "P" + std::to_string(index);
+        AnimationClipPtr idle = ClipBuilder("Idle", 1.0f).Loop().Move("Body/ArmL", {{0, {0, 0, 0}}}).Event(0.5f, "Mid").Build();
+        rig.animator->SetController(builder.State("Idle", idle)
+                                        .State("Walk", Pose("Walk", 1))
+                                        .Transition("Idle", "Walk").Greater(name, 0.5f)
+                                        .Transition("Walk", "Idle").Less(name, 0.5f)
+                                        .Build());
+        Animator& a = *rig.animator;
+        world.Step(3);
+        a.SetFloat("P" + std::to_string(index == 70 ? 63 : 70), 1.0f);  // one it does not read
+        world.Step();
+        EXPECT_TRUE(a.IsInState("Idle")) << name;
+        a.SetFloat(name, 1.0f);
+        world.Step();
+        EXPECT_TRUE(a.IsInState("Walk")) << name;
+        a.SetFloat(name, 0.0f);
+        world.Step();
+        ASSERT_TRUE(a.IsInState("Idle")) << name;
+
+        Listener& l = rig.root->AddComponent<Listener>();
+        a.Events().On("Mid", l, [&] { a.SetFloat(name, 1.0f); });
+        ASSERT_TRUE(world.StepUntil([&] { return a.GetFloat(name) > 0.5f; }, 2.0)) << name;
+        EXPECT_TRUE(a.IsInState("Idle")) << name << ": set after this frame's transitions";
+        world.Step();
+        EXPECT_TRUE(a.IsInState("Walk")) << name << ": taken the next frame";
+
+        a.SetEnabled(false);
+        a.SetFloat(name, 0.0f);
+        world.Step();
+        a.SetEnabled(true);
+        world.Step();
+        EXPECT_TRUE(a.IsInState("Idle")) << name << ": changed while disabled";
+    }
+}
+
+TEST(Animator, BonesMovedByOthersAreWrittenAgain) {
+    // A state that holds its pose leaves unchanged bones alone, but not bones someone else moved.
+    TestWorld world;
+    Rig rig = MakeRig(world);
+    AnimationClipPtr hold = ClipBuilder("Hold", 1.0f)
+                                .Loop()
+                                .Move("Body/ArmL", {{0, {1, 2, 3}}})
+                                .Rotate("Body/ArmL", {{0, {30, 0, 0}}})
+                                .Scale("Body/ArmL", {{0, {2, 2, 2}}})
+                                .Build();
+    rig.animator->SetController(AnimatorControllerBuilder("c").State("Hold", hold).Build());
+    world.Step(2);
+    const Vector3 position = rig.armL->LocalPosition();
+    const Quaternion rotation = rig.armL->LocalRotation();
+    const Vector3 scale = rig.armL->LocalScale();
+    EXPECT_EQ(position, Vector3(1, 2, 3));
+    EXPECT_EQ(rotation, Quaternion::Euler(30, 0, 0));
+    rig.armL->SetLocalPosition({5, 5, 5});
+    rig.armL->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    rig.armL->SetLocalScale({4, 4, 4});
+    world.Step();
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    EXPECT_TRUE(same(rig.armL->LocalPosition(), position));
+    EXPECT_TRUE(same(rig.armL->LocalRotation(), rotation));
+    EXPECT_TRUE(same(rig.armL->LocalScale(), scale));
 }
