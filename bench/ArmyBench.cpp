@@ -59,6 +59,7 @@ struct ArmyFight {
             settings.NarrowStandingQuery = false;
             settings.IdleStandingAgents = false;
             engine.GetService<PhysicsWorld>().SetParkShapelessBodies(false);
+            engine.GetService<PhysicsWorld>().SetSkipUnmovedPoses(false);
         }
         if (radius > 30.0f) {
             const float side = 2.0f * (radius + 8.0f);

@@ -6,7 +6,6 @@ namespace bc {
 
 Component::~Component() = default;
 
-bc::Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 const std::string& Component::Name() const { return _gameObject->Name(); }
 const std::string& Component::Tag() const { return _gameObject->Tag(); }
 bool Component::CompareTag(const std::string& tag) const { return _gameObject->CompareTag(tag); }

@@ -130,6 +130,8 @@ constexpr uint8_t FrameHooksOf() {
 
 namespace bc {
 
+inline bc::Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+
 template <class T>
 T* Component::GetComponent() const {
     return _gameObject->GetComponent<T>();

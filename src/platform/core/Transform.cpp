@@ -9,52 +9,43 @@ namespace bc {
 
 Transform::Transform(GameObject& owner) : _owner(&owner) { ShareToken(owner.Token()); }
 
-// World values fold the chain of parents in loops rather than recursion, with the very same
-// arithmetic in the same order (products from the root down, points from the object up), so
-// results are bit for bit those of the plain recursive definitions.
-namespace {
+// World rotations and scales are products from the root down, so each is the parent's value
+// times the local one. Positions fold the chain from the object up (each parent's local map
+// applied in turn), the arithmetic of the plain recursive definition; a position built from the
+// parent's world values would differ in the last bits and move fights.
+void Transform::MarkStale() {
+    if (_stale & StaleFrame) return;
+    _stale = StaleAll;
+    ++_poseVersion;
+    for (Transform* child : _children) child->MarkStale();
+}
 
-// Deeper chains than this fall back to recursion.
-constexpr int ChainLimit = 32;
+void Transform::RefreshFrame() const {
+    if (_parent) {
+        if (_parent->_stale & StaleFrame) _parent->RefreshFrame();
+        _rotation = (_parent->_rotation * _localRotation).Normalized();
+        _scale = Vector3::Scale(_parent->_scale, _localScale);
+    } else {
+        _rotation = _localRotation;
+        _scale = _localScale;
+    }
+    _stale &= ~StaleFrame;
+}
 
-}  // namespace
-
-Vector3 Transform::Position() const {
+void Transform::RefreshPosition() const {
+    // The chain's frames are brought up to date too: a fresh position must never sit below a
+    // stale frame, or marking would stop above it.
+    if (_stale & StaleFrame) RefreshFrame();
     Vector3 p = _localPosition;
     for (const Transform* t = _parent; t; t = t->_parent) p = t->_localRotation * Vector3::Scale(t->_localScale, p) + t->_localPosition;
-    return p;
+    _position = p;
+    _stale &= ~StalePosition;
 }
 
-void Transform::SetPosition(Vector3 world) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
-}
-
-Quaternion Transform::Rotation() const {
-    if (!_parent) return _localRotation;
-    const Transform* chain[ChainLimit];
-    int n = 0;
-    const Transform* t = this;
-    for (; t && n < ChainLimit; t = t->_parent) chain[n++] = t;
-    if (t) return (_parent->Rotation() * _localRotation).Normalized();
-    Quaternion r = chain[n - 1]->_localRotation;
-    for (int i = n - 2; i >= 0; --i) r = (r * chain[i]->_localRotation).Normalized();
-    return r;
-}
+void Transform::SetPosition(Vector3 world) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world); }
 
 void Transform::SetRotation(Quaternion world) {
-    _localRotation = _parent ? (Quaternion::Inverse(_parent->Rotation()) * world).Normalized() : world.Normalized();
-}
-
-Vector3 Transform::LossyScale() const {
-    if (!_parent) return _localScale;
-    const Transform* chain[ChainLimit];
-    int n = 0;
-    const Transform* t = this;
-    for (; t && n < ChainLimit; t = t->_parent) chain[n++] = t;
-    if (t) return Vector3::Scale(_parent->LossyScale(), _localScale);
-    Vector3 s = chain[n - 1]->_localScale;
-    for (int i = n - 2; i >= 0; --i) s = Vector3::Scale(s, chain[i]->_localScale);
-    return s;
+    SetLocalRotation(_parent ? Quaternion::Inverse(_parent->Rotation()) * world : world);
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -110,11 +101,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _parent->_children.push_back(this);
         _owner->HierarchyChanged();
     }
+    MarkStale();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const Vector3 ps = _parent ? _parent->LossyScale() : Vector3::One();
-        _localScale = Vector3::Scale(worldScale, InverseScale(ps));
+        SetLocalScale(Vector3::Scale(worldScale, InverseScale(ps)));
     }
     // Last, so OnEnable/OnDisable (which may register bodies) see the new pose.
     _owner->ApplyActivationChange(wasActive);

@@ -4,6 +4,8 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,9 @@ namespace bc {
 
 class GameObject;
 
-/// Position, rotation and scale of a game object, relative to its parent. World values are
-/// computed from the chain of parents on each query.
+/// Position, rotation and scale of a game object, relative to its parent. World values are kept
+/// once computed: changing a local value or the parent marks the object and everything below it
+/// stale (down to what is stale already), and the next query computes the value again.
 class Transform : public Object {
 public:
     explicit Transform(GameObject& owner);
@@ -20,22 +23,34 @@ public:
     bc::GameObject& GetGameObject() const { return *_owner; }
 
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    void SetLocalPosition(Vector3 p) { Assign(_localPosition, p); }
     Quaternion LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion q) { _localRotation = q.Normalized(); }
+    void SetLocalRotation(Quaternion q) { Assign(_localRotation, q.Normalized()); }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s) { _localScale = s; }
+    void SetLocalScale(Vector3 s) { Assign(_localScale, s); }
     Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    Vector3 Position() const;
+    Vector3 Position() const {
+        if (_stale & StalePosition) RefreshPosition();
+        return _position;
+    }
     void SetPosition(Vector3 world);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const {
+        if (_stale & StaleFrame) RefreshFrame();
+        return _rotation;
+    }
     void SetRotation(Quaternion world);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     /// Product of the scales up the chain (exact without rotated, non-uniformly scaled parents).
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const {
+        if (_stale & StaleFrame) RefreshFrame();
+        return _scale;
+    }
+    /// Changes whenever the world position, rotation or scale may have changed since one of them
+    /// was last read: what caches a world pose compares it to know when to read it again.
+    uint32_t PoseVersion() const { return _poseVersion; }
     void SetPositionAndRotation(Vector3 p, Quaternion q) {
         SetPosition(p);
         SetRotation(q);
@@ -79,12 +94,34 @@ private:
     friend class GameObject;
     friend class Scene;
 
+    // Which world values are out of date. A stale frame (rotation and scale) implies that all
+    // below are stale too, so marking stops there; a stale position alone may sit below fresh
+    // ones (it is folded from the local values, not from the parent's position).
+    enum : uint8_t { StaleFrame = 1, StalePosition = 2, StaleAll = StaleFrame | StalePosition };
+
+    /// Sets a local value; a different one (bit for bit) marks the world values below stale.
+    template <class T>
+    void Assign(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        MarkStale();
+    }
+    /// Marks this transform and everything below it stale, stopping at stale frames.
+    void MarkStale();
+    void RefreshFrame() const;
+    void RefreshPosition() const;
+
     GameObject* _owner;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     Vector3 _localPosition{};
     Quaternion _localRotation{};
     Vector3 _localScale = Vector3::One();
+    mutable uint8_t _stale = StaleAll;
+    uint32_t _poseVersion = 0;
+    mutable Vector3 _position{};
+    mutable Quaternion _rotation{};
+    mutable Vector3 _scale = Vector3::One();
 };
 
 }  // namespace bc

@@ -311,6 +311,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
 
     t.SetPosition(r.pos - offset);
     Record()->object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(r.pos)));
+    Record()->posed = false;  // the step poses it from the transform again, as for any move
     w.world.updateSingleAabb(Record()->object.get());
     _grounded = r.grounded;
     _flags = r.flags;

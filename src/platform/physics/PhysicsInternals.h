@@ -76,6 +76,9 @@ struct ColliderRec {
     Quaternion rot;
     Vector3 scale;
     int layer = 0;
+    // The Bullet object stands where the transform stood at this pose version (see Step).
+    bool posed = false;
+    uint32_t poseVersion = 0;
 };
 
 struct BodyRec {
@@ -99,6 +102,9 @@ struct BodyRec {
     std::vector<ColliderRec*> children;  // compound members, in child order
     Vector3 lastPos;
     Quaternion lastRot;
+    // lastPos and lastRot are the transform's at this pose version (see Step).
+    bool posed = false;
+    uint32_t poseVersion = 0;
 
     /// Brings a parked body's velocity up to date; call before reading or setting it.
     void SettleVelocity() {
@@ -156,6 +162,7 @@ struct WorldImpl {
     ~WorldImpl();
 
     bool parkShapeless = true;
+    bool skipUnmoved = true;
 
     bool Ignored(int layerA, int layerB) const {
         return layerA >= 0 && layerA < 32 && layerB >= 0 && layerB < 32 && ((ignore[layerA] >> layerB) & 1u);

@@ -422,13 +422,26 @@ void WorldImpl::Flush() {
 }
 
 void WorldImpl::Step(float dt) {
+    // A transform whose pose version is the one seen at the last sync has not moved since: its
+    // scale and pose are still what Bullet holds, and reading them again is skipped.
+    auto unmoved = [this](bool posed, uint32_t seen, const Transform& t) {
+        return skipUnmoved && posed && seen == t.PoseVersion();
+    };
     // Scale changes rebuild shapes; layer changes relabel (the filters read the label).
     for (auto& up : colliders) {
         ColliderRec& r = *up;
         if (r.dirty) continue;
         GameObject& go = r.collider->GetGameObject();
         if (r.isStatic) continue;  // static shapes are checked with their pose below
-        if (go.GetTransform().LossyScale() != r.scale) MarkColliderDirty(r);
+        const Transform& t = go.GetTransform();
+        if (!unmoved(r.posed, r.poseVersion, t)) {
+            if (t.LossyScale() != r.scale) MarkColliderDirty(r);
+            if (!r.object) {
+                // A body's compound member has no pose of its own to set below.
+                r.posed = true;
+                r.poseVersion = t.PoseVersion();
+            }
+        }
         if (go.Layer() != r.layer) {
             r.layer = go.Layer();
             if (r.object) Relabel(*r.object, r.layer);
@@ -443,24 +456,29 @@ void WorldImpl::Step(float dt) {
         if (r.isStatic) {
             // Static shapes may still be moved by game code (a chunk laid out, a barrier opened):
             // pick the move up, cheaply, when the pose differs.
-            const Vector3 p = t.Position();
-            const Quaternion q = t.Rotation();
             const int layer = r.collider->GetGameObject().Layer();
             if (layer != r.layer) {
                 r.layer = layer;
                 Relabel(*r.object, layer);
             }
+            if (unmoved(r.posed, r.poseVersion, t)) continue;
             if (t.LossyScale() != r.scale) {
                 BuildCollider(r);
                 continue;
             }
+            r.posed = true;
+            r.poseVersion = t.PoseVersion();
+            const Vector3 p = t.Position();
+            const Quaternion q = t.Rotation();
             if (p == r.pos && q == r.rot) continue;
             r.pos = p;
             r.rot = q;
             r.object->setWorldTransform(PoseOf(r));
             world.updateSingleAabb(r.object.get());
-        } else {
+        } else if (!unmoved(r.posed, r.poseVersion, t)) {
             r.object->setWorldTransform(PoseOf(r));
+            r.posed = true;
+            r.poseVersion = t.PoseVersion();
         }
     }
 
@@ -469,8 +487,11 @@ void WorldImpl::Step(float dt) {
         if (!b.inWorld && !b.parked) continue;
         const Transform& t = b.rb->GetTransform();
         Relabel(*b.body, b.rb->GetGameObject().Layer());
-        const Vector3 p = t.Position();
-        const Quaternion q = t.Rotation();
+        const bool moved = !unmoved(b.posed, b.poseVersion, t);
+        const Vector3 p = moved ? t.Position() : b.lastPos;
+        const Quaternion q = moved ? t.Rotation() : b.lastRot;
+        b.posed = true;
+        b.poseVersion = t.PoseVersion();
         if (b.parked) {
             // What the world's step does for a kinematic body, velocity from the last pose, with
             // the velocity left for when it is read: the move it is worked out from is kept as
@@ -482,11 +503,11 @@ void WorldImpl::Step(float dt) {
                 b.velocityDue = true;
                 b.velocityDt = dt;
             }
-            b.body->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
+            if (moved) b.body->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
         } else if (b.kinematic) {
             // Bullet derives the kinematic velocity from the previous pose, so dynamic bodies
             // pushed by a walking unit get a sensible shove.
-            b.body->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
+            if (moved) b.body->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
         } else if (!(p == b.lastPos) || !(q == b.lastRot)) {
             const btTransform pose(ToBt(q), ToBt(p));
             b.body->setWorldTransform(pose);
@@ -508,6 +529,7 @@ void WorldImpl::Step(float dt) {
         t.SetRotation(FromBt(pose.getRotation()));
         b.lastPos = t.Position();
         b.lastRot = t.Rotation();
+        b.poseVersion = t.PoseVersion();
     }
 
     CollectTriggerChanges();
@@ -652,6 +674,8 @@ void PhysicsWorld::SetParkShapelessBodies(bool park) {
     for (auto& b : w.bodies)
         if (b->kinematic && b->children.empty()) w.MarkBodyDirty(*b);
 }
+
+void PhysicsWorld::SetSkipUnmovedPoses(bool skip) { _impl->skipUnmoved = skip; }
 
 void PhysicsWorld::Register(Collider& collider) {
     if (collider._rec) return;

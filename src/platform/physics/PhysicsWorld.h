@@ -42,6 +42,9 @@ public:
     /// Kinematic bodies without a shape (held gear) are kept out of Bullet's world, which they
     /// could not touch anyway; off puts them in it like every other body (to compare costs).
     void SetParkShapelessBodies(bool park);
+    /// Each step poses in Bullet only the colliders and bodies whose transform moved since the
+    /// last step; off reads and sets every pose each step (to compare costs).
+    void SetSkipUnmovedPoses(bool skip);
 
     /// Colliders and bodies currently in the simulation (for the overlay and tests).
     size_t ColliderCount() const;

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace bc;
 
@@ -111,4 +114,77 @@ TEST(Transform, SetParentKeepsWorldPoseOrLocalValues) {
     // A cycle is refused.
     a.GetTransform().SetParent(&b.GetTransform());
     EXPECT_EQ(a.GetTransform().Parent(), nullptr);
+}
+
+namespace {
+
+// World values by their plain definitions, from the local values alone: the cached ones must
+// match them bit for bit, or fights would play out differently.
+Quaternion PlainRotation(const Transform& t) {
+    return t.Parent() ? (PlainRotation(*t.Parent()) * t.LocalRotation()).Normalized() : t.LocalRotation();
+}
+Vector3 PlainScale(const Transform& t) {
+    return t.Parent() ? Vector3::Scale(PlainScale(*t.Parent()), t.LocalScale()) : t.LocalScale();
+}
+Vector3 PlainPosition(const Transform& t) {
+    Vector3 p = t.LocalPosition();
+    for (const Transform* a = t.Parent(); a; a = a->Parent()) p = a->LocalRotation() * Vector3::Scale(a->LocalScale(), p) + a->LocalPosition();
+    return p;
+}
+bool SameBits(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool SameBits(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+}  // namespace
+
+TEST(Transform, CachedWorldValuesFollowEveryChangeAboveThem) {
+    // Random edits and reads over a small forest (one chain ten deep), reading only some values
+    // between edits so that stale and fresh values sit side by side in every arrangement.
+    test::TestWorld world;
+    std::vector<Transform*> nodes;
+    for (int i = 0; i < 14; ++i) {
+        Transform* parent = i == 0 || i == 4 ? nullptr : i < 10 ? nodes.back() : nodes[size_t(i - 8)];
+        nodes.push_back(&world.Create("n" + std::to_string(i), {float(i), 0.5f, -1.0f}, parent).GetTransform());
+    }
+    struct Seen {
+        bool read = false;
+        uint32_t version = 0;
+        Vector3 position, scale;
+        Quaternion rotation;
+    };
+    std::vector<Seen> seen(nodes.size());
+    std::mt19937 rng(7);
+    auto pick = [&] { return nodes[std::uniform_int_distribution<size_t>(0, nodes.size() - 1)(rng)]; };
+    auto value = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    for (int step = 0; step < 3000; ++step) {
+        Transform& t = *pick();
+        switch (std::uniform_int_distribution<int>(0, 7)(rng)) {
+            case 0: t.SetLocalPosition({value(-3, 3), value(-3, 3), value(-3, 3)}); break;
+            case 1: t.SetLocalRotation(Quaternion::Euler(value(0, 360), value(0, 360), value(0, 360))); break;
+            case 2: t.SetLocalScale({value(0.5f, 2), value(0.5f, 2), value(0.5f, 2)}); break;
+            case 3: t.SetPosition({value(-3, 3), value(-3, 3), value(-3, 3)}); break;
+            case 4: t.SetRotation(Quaternion::Euler(0, value(0, 360), 0)); break;
+            case 5: t.SetParent(rng() % 4 == 0 ? nullptr : pick(), rng() % 2 == 0); break;  // cycles are refused
+            case 6: t.SetLocalPosition(t.LocalPosition()); break;  // the same value: nothing moves
+            default: break;  // reads only
+        }
+        for (int k = 0; k < 3; ++k) {
+            const size_t i = std::uniform_int_distribution<size_t>(0, nodes.size() - 1)(rng);
+            const Transform& r = *nodes[i];
+            SCOPED_TRACE("step " + std::to_string(step) + ", node " + std::to_string(i));
+            const uint32_t version = r.PoseVersion();
+            // One value, or all three: reading one brings the others' bookkeeping along.
+            const int which = std::uniform_int_distribution<int>(0, 3)(rng);
+            const bool all = which == 3;
+            ASSERT_TRUE(!(all || which == 0) || SameBits(r.Position(), PlainPosition(r)));
+            ASSERT_TRUE(!(all || which == 1) || SameBits(r.Rotation(), PlainRotation(r)));
+            ASSERT_TRUE(!(all || which == 2) || SameBits(r.LossyScale(), PlainScale(r)));
+            const Vector3 p = PlainPosition(r), s = PlainScale(r);
+            const Quaternion q = PlainRotation(r);
+            Seen& last = seen[i];
+            if (last.read && !(SameBits(p, last.position) && SameBits(q, last.rotation) && SameBits(s, last.scale))) {
+                ASSERT_NE(version, last.version) << "moved, yet the version says it did not";
+            }
+            last = {true, r.PoseVersion(), p, s, q};
+        }
+    }
 }

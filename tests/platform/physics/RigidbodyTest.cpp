@@ -168,6 +168,10 @@ TEST(Rigidbody, HeldGearWithoutShapeKeepsItsCarriersVelocityWhenDropped) {
     EXPECT_NEAR(rb.Velocity().x, 5.0f, 1e-3f);  // 0.1 m a step
     EXPECT_EQ(rb.Position(), weapon.GetTransform().Position());
     EXPECT_TRUE(Physics::RaycastAll(rb.Position() + Vector3{0, 0, -5}, {0, 0, 1}, 10.0f).empty()) << "nothing to hit";
+    walker.GetTransform().SetPosition({0.4f, 0, 0});
+    world.Step();
+    world.Step();  // the carrier stands still, the speed unread
+    EXPECT_NEAR(rb.Velocity().x, 0.0f, 1e-6f) << "the last step's speed";
 
     // Faster, steps unread: the speed that counts is the last step's, 0.3 m.
     walker.GetTransform().SetPosition({0.5f, 0, 0});

@@ -144,6 +144,28 @@ TEST_F(TriggerFixture, ATriggerOnAChildOfABodyAlsoReachesTheBodysObject) {
     EXPECT_EQ(log, (std::vector<std::string>{"blade enter post", "post enter blade", "unit enter post"}));
 }
 
+// Only the objects above the trigger move (an arm swings, the unit walks off): its shape in the
+// world must follow all the same.
+TEST_F(TriggerFixture, ATriggerBelowMovingParentsFollowsThem) {
+    GameObject& unit = Make("unit", Kind::KinematicUnit, {0, 0, 0});
+    GameObject& arm = world.Create("arm", {}, &unit.GetTransform());
+    GameObject& blade = world.Create("blade", {2, 0, 0}, &arm.GetTransform());
+    blade.AddComponent<TriggerLog>(&log);
+    blade.AddComponent<SphereCollider>().SetIsTrigger(true);
+    Make("post", Kind::StaticSolid, {0, 0, 2.3f});
+    world.Step(2);
+    EXPECT_TRUE(log.empty());
+    arm.GetTransform().SetLocalRotation(Quaternion::Euler(0, -90, 0));  // the blade swings to +z
+    world.Step();
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"blade enter post", "post enter blade", "unit enter post"}));
+    log.clear();
+    unit.GetTransform().SetPosition({10, 0, 0});
+    world.Step();
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"blade exit post", "post exit blade", "unit exit post"}));
+}
+
 TEST_F(TriggerFixture, EndingAPairSilentlyAndStartingItAgain) {
     struct Case {
         const char* label;
