@@ -37,9 +37,19 @@ void AddTriangle(Mesh& m, uint32_t a, uint32_t b, uint32_t c) {
 Mesh Lathe(const std::vector<LatheRing>& rings, int segments) {
     Mesh m;
     const int n = std::max(3, segments);
-    for (const LatheRing& r : rings) {
+    // Each ring's vertex for each segment. A ring of radius zero whose normal points along the
+    // axis (a sphere's pole, a cap's centre) is one vertex shared by every segment: the copies
+    // would be identical, and every vertex costs when the mesh is drawn.
+    std::vector<uint32_t> at(rings.size() * static_cast<size_t>(n));
+    for (size_t i = 0; i < rings.size(); ++i) {
+        const LatheRing& r = rings[i];
+        const bool single = r.radius == 0.0f && r.normalRadial == 0.0f;
         for (int s = 0; s < n; ++s) {
-            // Rings of radius zero (poles, apexes) get one vertex per segment whose normal faces
+            if (single && s > 0) {
+                at[i * n + s] = at[i * n];
+                continue;
+            }
+            // Other rings of radius zero (apexes) get one vertex per segment whose normal faces
             // the middle of that segment, so a cone's tip shades like its sides.
             const float phi = 2.0f * Mathf::Pi * (static_cast<float>(s) + (r.radius == 0.0f ? 0.5f : 0.0f)) /
                               static_cast<float>(n);
@@ -47,16 +57,16 @@ Mesh Lathe(const std::vector<LatheRing>& rings, int segments) {
             MeshVertex v;
             v.position = {r.radius * c, r.y, r.radius * sn};
             v.normal = Vector3{r.normalRadial * c, r.normalUp, r.normalRadial * sn}.Normalized();
+            at[i * n + s] = static_cast<uint32_t>(m.vertices.size());
             m.vertices.push_back(v);
         }
     }
     for (size_t i = 0; i + 1 < rings.size(); ++i) {
         if (rings[i].breakAfter) continue;
-        const uint32_t base0 = static_cast<uint32_t>(i * n), base1 = static_cast<uint32_t>((i + 1) * n);
         for (int s = 0; s < n; ++s) {
-            const uint32_t s1 = static_cast<uint32_t>((s + 1) % n);
-            const uint32_t a = base0 + static_cast<uint32_t>(s), b = base0 + s1;
-            const uint32_t c = base1 + s1, d = base1 + static_cast<uint32_t>(s);
+            const int s1 = (s + 1) % n;
+            const uint32_t a = at[i * n + s], b = at[i * n + s1];
+            const uint32_t c = at[(i + 1) * n + s1], d = at[(i + 1) * n + s];
             AddTriangle(m, a, b, c);
             AddTriangle(m, a, c, d);
         }
