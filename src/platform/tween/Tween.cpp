@@ -99,9 +99,40 @@ namespace {
 
 TweenService& Service() { return Engine::Current().Tweens(); }
 
-Vector3 LerpV(const Vector3& a, const Vector3& b, float t) { return Vector3::LerpUnclamped(a, b, t); }
-Quaternion SlerpQ(const Quaternion& a, const Quaternion& b, float t) { return Quaternion::SlerpUnclamped(a, b, t); }
-bc::Color LerpC(const bc::Color& a, const bc::Color& b, float t) { return bc::Color::LerpUnclamped(a, b, t); }
+// The properties the factories below tween.
+struct WorldPosition {
+    static Vector3 Read(Transform& t) { return t.Position(); }
+    static void Write(Transform& t, const Vector3& p) { t.SetPosition(p); }
+};
+struct LocalPosition {
+    static Vector3 Read(Transform& t) { return t.LocalPosition(); }
+    static void Write(Transform& t, const Vector3& p) { t.SetLocalPosition(p); }
+};
+struct LocalScale {
+    static Vector3 Read(Transform& t) { return t.LocalScale(); }
+    static void Write(Transform& t, const Vector3& s) { t.SetLocalScale(s); }
+};
+struct WorldRotation {
+    static Quaternion Read(Transform& t) { return t.Rotation(); }
+    static void Write(Transform& t, const Quaternion& q) { t.SetRotation(q); }
+};
+struct LocalRotation {
+    static Quaternion Read(Transform& t) { return t.LocalRotation(); }
+    static void Write(Transform& t, const Quaternion& q) { t.SetLocalRotation(q); }
+};
+struct MaterialColor {
+    static bc::Color Read(Renderer& r) { return r.MaterialColor(); }
+    static void Write(Renderer& r, const bc::Color& c) { r.SetMaterialColor(c); }
+};
+struct ImageColor {
+    static bc::Color Read(Image& i) { return i.Color(); }
+    static void Write(Image& i, const bc::Color& c) { i.SetColor(c); }
+};
+
+template <class V, class T, class Access>
+ValueTween<V>& AddProperty(T& target, V to, float duration) {
+    return Service().Add<PropertyTween<V, T, Access>>(target, duration, to);
+}
 
 /// Custom tweens whose value is not a plain interpolation.
 class FunctionTween : public Tween {
@@ -146,27 +177,19 @@ Tween& JumpImpl(Transform& target, Vector3 to, float power, int numJumps, float 
 namespace tween {
 
 ValueTween<Vector3>& Move(Transform& target, Vector3 to, float duration) {
-    return Service().Add<ValueTween<Vector3>>(
-        target, duration, [&target] { return target.Position(); }, [&target](const Vector3& p) { target.SetPosition(p); },
-        to, LerpV);
+    return AddProperty<Vector3, Transform, WorldPosition>(target, to, duration);
 }
 
 ValueTween<Vector3>& LocalMove(Transform& target, Vector3 to, float duration) {
-    return Service().Add<ValueTween<Vector3>>(
-        target, duration, [&target] { return target.LocalPosition(); },
-        [&target](const Vector3& p) { target.SetLocalPosition(p); }, to, LerpV);
+    return AddProperty<Vector3, Transform, LocalPosition>(target, to, duration);
 }
 
 ValueTween<Vector3>& Scale(Transform& target, Vector3 to, float duration) {
-    return Service().Add<ValueTween<Vector3>>(
-        target, duration, [&target] { return target.LocalScale(); },
-        [&target](const Vector3& s) { target.SetLocalScale(s); }, to, LerpV);
+    return AddProperty<Vector3, Transform, LocalScale>(target, to, duration);
 }
 
 ValueTween<Quaternion>& Rotate(Transform& target, Vector3 eulerTo, float duration) {
-    return Service().Add<ValueTween<Quaternion>>(
-        target, duration, [&target] { return target.Rotation(); },
-        [&target](const Quaternion& q) { target.SetRotation(q); }, Quaternion::Euler(eulerTo), SlerpQ);
+    return AddProperty<Quaternion, Transform, WorldRotation>(target, Quaternion::Euler(eulerTo), duration);
 }
 
 ValueTween<Quaternion>& LocalRotate(Transform& target, Vector3 eulerTo, float duration) {
@@ -174,9 +197,7 @@ ValueTween<Quaternion>& LocalRotate(Transform& target, Vector3 eulerTo, float du
 }
 
 ValueTween<Quaternion>& LocalRotate(Transform& target, Quaternion to, float duration) {
-    return Service().Add<ValueTween<Quaternion>>(
-        target, duration, [&target] { return target.LocalRotation(); },
-        [&target](const Quaternion& q) { target.SetLocalRotation(q); }, to, SlerpQ);
+    return AddProperty<Quaternion, Transform, LocalRotation>(target, to, duration);
 }
 
 Tween& LookAt(Transform& target, Vector3 worldPoint, float duration) {
@@ -222,21 +243,16 @@ Tween& PunchScale(Transform& target, Vector3 punch, float duration, int vibrato,
 }
 
 ValueTween<bc::Color>& Color(Renderer& target, bc::Color to, float duration) {
-    return Service().Add<ValueTween<bc::Color>>(
-        target, duration, [&target] { return target.MaterialColor(); },
-        [&target](const bc::Color& c) { target.SetMaterialColor(c); }, to, LerpC);
+    return AddProperty<bc::Color, Renderer, MaterialColor>(target, to, duration);
 }
 
 ValueTween<bc::Color>& Color(Image& target, bc::Color to, float duration) {
-    return Service().Add<ValueTween<bc::Color>>(
-        target, duration, [&target] { return target.Color(); }, [&target](const bc::Color& c) { target.SetColor(c); },
-        to, LerpC);
+    return AddProperty<bc::Color, Image, ImageColor>(target, to, duration);
 }
 
 ValueTween<float>& To(const Object& owner, std::function<float()> get, std::function<void(const float&)> set, float to,
                       float duration) {
-    return Service().Add<ValueTween<float>>(owner, duration, std::move(get), std::move(set), to,
-                                            [](const float& a, const float& b, float t) { return a + (b - a) * t; });
+    return Service().Add<FunctionValueTween<float>>(owner, duration, std::move(get), std::move(set), to);
 }
 
 void Kill(const Object& target, bool complete) { Service().Kill(target, complete); }

@@ -66,22 +66,22 @@ private:
     std::function<void()> _onComplete;
 };
 
-/// A tween of a value read and written through two functions, from a start value to an end value.
+/// How a tween blends two values of its kind: straight lines, and the short arc for rotations.
+inline Vector3 TweenInterpolate(const Vector3& a, const Vector3& b, float t) { return Vector3::LerpUnclamped(a, b, t); }
+inline Quaternion TweenInterpolate(const Quaternion& a, const Quaternion& b, float t) { return Quaternion::SlerpUnclamped(a, b, t); }
+inline bc::Color TweenInterpolate(const bc::Color& a, const bc::Color& b, float t) { return bc::Color::LerpUnclamped(a, b, t); }
+inline float TweenInterpolate(const float& a, const float& b, float t) { return a + (b - a) * t; }
+
+/// A tween of one value from a start value to an end value. How the value is read and written
+/// is up to the kind of tween (a property of a transform, a renderer, two functions...).
 template <class V>
 class ValueTween : public Tween {
 public:
-    using Getter = std::function<V()>;
-    using Setter = std::function<void(const V&)>;
-    using Lerp = std::function<V(const V&, const V&, float)>;
-
-    ValueTween(const Object& target, float duration, Getter get, Setter set, V end, Lerp lerp)
-        : Tween(target, duration), _get(std::move(get)), _set(std::move(set)), _end(end), _lerp(std::move(lerp)) {}
-
     /// Starts from `value` instead of the current value, and applies it at once.
     ValueTween& From(V value) {
         _start = value;
         _hasFrom = true;
-        _set(value);
+        Write(value);
         return *this;
     }
     ValueTween& Ease(bc::Ease e) { Tween::Ease(e); return *this; }
@@ -89,18 +89,57 @@ public:
     ValueTween& OnComplete(std::function<void()> fn) { Tween::OnComplete(std::move(fn)); return *this; }
 
 protected:
+    ValueTween(const Object& target, float duration, V end) : Tween(target, duration), _end(end) {}
+
+    virtual V Read() = 0;
+    virtual void Write(const V& value) = 0;
+    /// The value at linear progress `t`.
+    V ValueAt(float t) const { return t >= 1.0f ? _end : TweenInterpolate(_start, _end, Eased(t)); }
+
     void Begin() override {
-        if (!_hasFrom) _start = _get();
+        if (!_hasFrom) _start = Read();
     }
-    void Apply(float t) override { _set(t >= 1.0f ? _end : _lerp(_start, _end, Eased(t))); }
+    void Apply(float t) override { Write(ValueAt(t)); }
+
+private:
+    V _start{};
+    V _end;
+    bool _hasFrom = false;
+};
+
+/// A value read and written through two functions.
+template <class V>
+class FunctionValueTween final : public ValueTween<V> {
+public:
+    using Getter = std::function<V()>;
+    using Setter = std::function<void(const V&)>;
+
+    FunctionValueTween(const Object& target, float duration, Getter get, Setter set, V end)
+        : ValueTween<V>(target, duration, end), _get(std::move(get)), _set(std::move(set)) {}
+
+protected:
+    V Read() override { return _get(); }
+    void Write(const V& value) override { _set(value); }
 
 private:
     Getter _get;
     Setter _set;
-    V _start{};
-    V _end;
-    Lerp _lerp;
-    bool _hasFrom = false;
+};
+
+/// One property of a `T`, read and written by `Access::Read(T&)` and `Access::Write(T&, V)`
+/// (the flashes of hit units run thousands of these at a time: no functions to call through).
+template <class V, class T, class Access>
+class PropertyTween final : public ValueTween<V> {
+public:
+    PropertyTween(T& target, float duration, V end) : ValueTween<V>(target, duration, end), _object(&target) {}
+
+protected:
+    V Read() override { return Access::Read(*_object); }
+    void Write(const V& value) override { Access::Write(*_object, value); }
+    void Apply(float t) override { Access::Write(*_object, this->ValueAt(t)); }
+
+private:
+    T* _object;
 };
 
 /// Advances every tween once per frame.
