@@ -74,7 +74,7 @@ void EnemyAttack::Aim() {
     Transform* target = _targetToAttackTransform.Get();
     if (!target || !_enemyBase) return;
     const Vector3 to = target->Position();
-    _enemyBase->GetTransform().LookAt({to.x, GetTransform().Position().y, to.z});
+    _facing.Face(_enemyBase->GetTransform(), {to.x, GetTransform().Position().y, to.z});
 }
 
 void EnemyAttack::StopSwinging() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "enemies/Facing.h"
 #include "hero/IDamageable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -54,6 +55,7 @@ private:
     Ref<IDamageable> _targetToAttack;
     Ref<Transform> _targetToAttackTransform;
     RoutineHandle _swingRoutine;
+    Facing _facing;
 };
 
 }  // namespace bc

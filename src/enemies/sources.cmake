@@ -11,5 +11,6 @@ list(APPEND BONECALL_GAME_SOURCES
   src/enemies/EnemySpawnPoint.cpp
   src/enemies/EnemySpawner.cpp
   src/enemies/EnemyVisualEffectsManager.cpp
+  src/enemies/Facing.cpp
   src/enemies/UnitGrid.cpp
 )

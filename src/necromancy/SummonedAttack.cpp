@@ -85,7 +85,7 @@ void SummonedAttack::Update() {
     EnemyBase* target = _targetToAttack.Get();
     if (!target) return;
     const Vector3 to = target->GetTransform().Position();
-    _enemyBase->GetTransform().LookAt({to.x, GetTransform().Position().y, to.z});
+    _facing.Face(_enemyBase->GetTransform(), {to.x, GetTransform().Position().y, to.z});
 }
 
 void SummonedAttack::Attack() {

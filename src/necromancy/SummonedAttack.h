@@ -1,5 +1,6 @@
 #pragma once
 
+#include "enemies/Facing.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -56,11 +57,12 @@ private:
     float _attackRange = 4.0f;
     Ref<EnemyBase> _targetToAttack;
     RoutineHandle _attackWithDelayRoutine;
-    // Enemies this minion listens to, by their liveness token: asked every frame, so a set. The
+    // Enemies this minion listens to, by their liveness token: looked up for each new target. The
     // tokens are held, so a dead enemy's slot can never be taken for another's; dead ones are
     // pruned as the set grows.
     std::unordered_set<std::shared_ptr<LifeToken>> _registered;
     size_t _pruneAt = 32;
+    Facing _facing;
 };
 
 }  // namespace bc
