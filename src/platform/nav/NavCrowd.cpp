@@ -103,6 +103,8 @@ void NavWorld::Impl::TryJoin(int slot) {
     }
     r.crowdIndex = index;
     r.warnedOffMesh = false;
+    // Still marked idle from its old member, it takes a step before it may idle again.
+    r.wokenForStep = false;
     // A fresh crowd member has no corridor: whatever was planned before is planned again (an
     // agent waiting in the queue keeps its place).
     const bool queued = r.plan == PlanState::Queued;
@@ -244,18 +246,24 @@ bool NavWorld::Impl::MayIdle(const AgentRecord& r, const dtCrowdAgent& ag) const
 }
 
 void NavWorld::Impl::UpdateIdle(AgentRecord& r, dtCrowdAgent& ag) {
-    // Woken after the last step: it takes one step in the crowd before it may idle again, so
-    // that its neighbours are known.
+    // Woken before the last step, it took part in it and its neighbours are known: it may idle
+    // again at once. Woken after it (pushed out of an obstacle), it takes one step in the crowd
+    // first, so that they are.
     const bool woken = r.idle && ag.state != DT_CROWDAGENT_STATE_OFFMESH;
+    const bool stepped = woken && r.wokenForStep;
+    r.wokenForStep = false;
     const bool wasIdle = r.idle && !woken;
     if (wasIdle) ag.state = DT_CROWDAGENT_STATE_WALKING;
     r.idle = false;
-    if (woken || ag.state != DT_CROWDAGENT_STATE_WALKING || !MayIdle(r, ag)) return;
+    if ((woken && !stepped) || ag.state != DT_CROWDAGENT_STATE_WALKING || !MayIdle(r, ag)) return;
     if (!wasIdle) {
-        // Its neighbours as the last step found them: any it overlaps now keeps it in the crowd.
+        // Its neighbours as the last step found them: any it overlaps by more than the slack
+        // keeps it in the crowd. Pushed apart, two agents close on touching but in floats
+        // never quite get there, and would keep each other in the crowd for ever.
+        const float slack = std::max(settings.IdleOverlapSlack, 0.0f);
         for (int j = 0; j < ag.nneis; ++j) {
             const dtCrowdAgent* nei = crowd->getAgent(ag.neis[j].idx);
-            const float reach = ag.params.radius + nei->params.radius;
+            const float reach = std::max(ag.params.radius + nei->params.radius - slack, 0.0f);
             if (dtVdist2DSqr(ag.npos, nei->npos) < reach * reach) return;
         }
     }
@@ -270,10 +278,10 @@ void NavWorld::Impl::WakeTouchedIdlers(float dt) {
     auto cellOf = [](float v) { return static_cast<int32_t>(std::floor(v / kCell)); };
     auto key = [](int32_t x, int32_t z) { return (static_cast<int64_t>(x) << 32) | static_cast<uint32_t>(z); };
     idleCells.clear();
-    for (const AgentRecord& r : agents)
-        if (r.idle)
+    for (size_t i = 0; i < agents.size(); ++i)
+        if (const AgentRecord& r = agents[i]; r.idle)
             if (const dtCrowdAgent* ag = CrowdAgent(r); ag && ag->state == DT_CROWDAGENT_STATE_OFFMESH)
-                idleCells.push_back({key(cellOf(ag->npos[0]), cellOf(ag->npos[2])), r.crowdIndex});
+                idleCells.push_back({key(cellOf(ag->npos[0]), cellOf(ag->npos[2])), static_cast<int>(i)});
     if (idleCells.empty()) return;
     std::sort(idleCells.begin(), idleCells.end());
     for (const AgentRecord& r : agents) {
@@ -286,9 +294,13 @@ void NavWorld::Impl::WakeTouchedIdlers(float dt) {
                 const std::pair<int64_t, int> from{key(x, z), -1};
                 for (auto it = std::lower_bound(idleCells.begin(), idleCells.end(), from);
                      it != idleCells.end() && it->first == from.first; ++it) {
-                    dtCrowdAgent* nei = crowd->getEditableAgent(it->second);
+                    AgentRecord& idler = agents[static_cast<size_t>(it->second)];
+                    dtCrowdAgent* nei = CrowdAgent(idler);
                     const float touch = ag->params.radius + nei->params.radius + margin;
-                    if (dtVdist2DSqr(ag->npos, nei->npos) < touch * touch) nei->state = DT_CROWDAGENT_STATE_WALKING;
+                    if (dtVdist2DSqr(ag->npos, nei->npos) < touch * touch) {
+                        nei->state = DT_CROWDAGENT_STATE_WALKING;
+                        idler.wokenForStep = true;
+                    }
                 }
             }
     }

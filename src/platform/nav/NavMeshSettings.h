@@ -44,6 +44,8 @@ struct NavMeshSettings {
     /// Standing agents that touch nobody sit out the crowd's step (walkers still see them and
     /// keep clear) until they walk again or something comes to touch them.
     bool IdleStandingAgents = true;
+    /// How deep a neighbour may overlap a standing agent that sits out the step (0: not at all).
+    float IdleOverlapSlack = 0.001f;
     /// Obstacle avoidance quality: 0 = off, 1 = low (cheap, for big crowds), 2 = medium, 3 = high.
     int AvoidanceQuality = 1;
 };

@@ -105,6 +105,8 @@ struct AgentRecord {
     // off the mesh meanwhile, which the crowd skips but still counts as a neighbour. Only the
     // next UpdateIdle (or leaving the crowd) puts it back, whatever happened to it meanwhile.
     bool idle = false;
+    // The wake pass brought it back for the crowd's coming step.
+    bool wokenForStep = false;
     // FollowInPlace moved the corridor's target this frame.
     bool followed = false;
     // Where the agent last put its transform: a transform found elsewhere was moved by hand.
@@ -194,7 +196,7 @@ struct NavWorld::Impl {
     std::vector<SnapEntry> snapCache;
     size_t snapCacheNext = 0;
     std::vector<dtPolyRef> scratch;
-    std::vector<std::pair<int64_t, int>> idleCells;  // (cell, crowd index) of idle agents
+    std::vector<std::pair<int64_t, int>> idleCells;  // (cell, slot) of idle agents
     uint32_t frameCounter = 0;
     // The largest radius among the crowd's members this frame.
     float widestAgentRadius = 0.0f;
