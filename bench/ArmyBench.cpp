@@ -56,6 +56,7 @@ struct ArmyFight {
             settings.ReplanMinDistance = 0.0f;
             settings.ReplanFraction = 0.0f;
             settings.NeighbourQueryRadii = 12.0f;
+            settings.NeighbourGridCell = 3.0f;
             settings.NarrowStandingQuery = false;
             settings.IdleStandingAgents = false;
             engine.GetService<PhysicsWorld>().SetParkShapelessBodies(false);

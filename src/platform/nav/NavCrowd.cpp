@@ -33,7 +33,11 @@ void NavWorld::Impl::SetupAvoidance() {
 void NavWorld::Impl::CreateCrowd(int capacity) {
     DestroyCrowd();
     crowd.reset(dtAllocCrowd());
-    if (!crowd->init(capacity, std::max(settings.AgentRadius * 2.0f, 1.0f), mesh.get())) {
+    // The crowd files its members in cells three times the radius it is given, and a neighbour
+    // search keeps the first 32 members it meets in the cells it covers: in a packed crowd, cells
+    // much wider than the search would lose the nearest neighbours among the far ones.
+    const float cell = std::max(settings.NeighbourGridCell, 0.3f);
+    if (!crowd->init(capacity, cell / 3.0f, mesh.get())) {
         Debug::LogError("NavWorld: could not create the crowd");
         DestroyCrowd();
         return;

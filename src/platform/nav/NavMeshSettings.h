@@ -38,6 +38,10 @@ struct NavMeshSettings {
     /// How far around itself an agent looks for neighbours to steer clear of, in its radii
     /// (the crowd keeps the nearest few it finds).
     float NeighbourQueryRadii = 4.0f;
+    /// Edge of the cells the crowd files its members in for the neighbour search. A search takes
+    /// the first 32 members it meets in the cells it covers, so in a packed crowd wide cells lose
+    /// near neighbours; an agent wider than half a cell is filed in up to nine.
+    float NeighbourGridCell = 1.5f;
     /// A standing agent looks for neighbours only as far as one could overlap it (its radius plus
     /// the widest agent's); off, it looks as far as a walker does.
     bool NarrowStandingQuery = true;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -292,6 +293,53 @@ TEST(NavMeshAgent, AgentStandingAtItsDestinationMakesWayAndWalksOnWhenItMoves) {
             return FlatDistance(standing->GetTransform().Position(), goal) < 0.6f;
         },
         10.0));
+}
+
+// A block of agents standing shoulder to shoulder at their destinations, and a walker that goes
+// round it close by: none is left inside another, in the middle of the block or at its edge.
+TEST(NavMeshAgent, StandingBlockAndAWalkerPassingItLeaveNobodyInsideAnother) {
+    test::TestWorld world;
+    std::vector<NavMeshAgent*> block;
+    NavMeshAgent* walker = nullptr;
+    world.LoadScene(1, [&](Scene& s) {
+        AddGround(s, -12, 12, -12, 12);
+        for (int x = 0; x < 6; ++x)
+            for (int z = 0; z < 6; ++z) block.push_back(&AddAgent(s, {-2.5f + float(x), 0, -2.5f + float(z)}));
+        walker = &AddAgent(s, {-8, 0, 0.1f}, "Walker");
+    });
+    std::vector<Vector3> spots;
+    for (NavMeshAgent* a : block) {
+        a->SetStoppingDistance(0.3f);
+        spots.push_back(a->GetTransform().Position());
+    }
+    auto deepestOverlap = [&] {
+        std::vector<NavMeshAgent*> all = block;
+        all.push_back(walker);
+        float deepest = 0.0f;
+        for (size_t i = 0; i < all.size(); ++i)
+            for (size_t j = i + 1; j < all.size(); ++j)
+                deepest = std::max(deepest, all[i]->Radius() + all[j]->Radius() -
+                                                FlatDistance(all[i]->GetTransform().Position(), all[j]->GetTransform().Position()));
+        return deepest;
+    };
+    auto keepStanding = [&] {
+        for (size_t i = 0; i < block.size(); ++i) block[i]->SetDestination(spots[i]);
+    };
+    world.StepUntil([&] { keepStanding(); return false; }, 1.0);
+    EXPECT_LT(deepestOverlap(), 0.01f) << "standing";
+    const Vector3 goal{8, 0, 0};
+    float deepestOnTheWay = 0.0f;
+    EXPECT_TRUE(world.StepUntil(
+        [&] {
+            keepStanding();
+            walker->SetDestination(goal);
+            deepestOnTheWay = std::max(deepestOnTheWay, deepestOverlap());
+            return FlatDistance(walker->GetTransform().Position(), goal) < 0.5f;
+        },
+        20.0));
+    EXPECT_LT(deepestOnTheWay, 0.1f);
+    world.StepUntil([&] { keepStanding(); return false; }, 2.0);
+    EXPECT_LT(deepestOverlap(), 0.01f) << "after the walker passed";
 }
 
 TEST(NavMeshAgent, CreatedOffTheMeshIsPlacedOrWarnsOnceAndStays) {
