@@ -37,6 +37,8 @@ FrameView GlRenderer::Impl::BeginFrame(Scene& scene, const CameraView& view, int
     this->eye = eye;
     this->lightDir = lightDir;
     pixelsPerUnit = static_cast<float>(drawableH) * 0.5f / std::tan(glm::radians(view.fieldOfView) * 0.5f);
+    // The low quality draws its outlines in screen space, from marks the opaque meshes leave.
+    screenOutlines = !high && !sceneTargetFailed;
     Collect(scene, Frustum(viewProj), Frustum(lightViewProj), shadows);
 
     glEnable(GL_DEPTH_TEST);
@@ -59,6 +61,9 @@ FrameView GlRenderer::Impl::BeginFrame(Scene& scene, const CameraView& view, int
     f.high = high;
     f.shadows = shadows;
     f.blobs = blobs;
+    f.nearClip = view.nearClip;
+    f.farClip = view.farClip;
+    f.focusDistance = std::max((focus - eye).Magnitude(), view.nearClip);
     return f;
 }
 
@@ -82,6 +87,8 @@ bool GlRenderer::Init(std::string& error) {
     if (!m.shadowWorldShader.Build("shadow", world + kShadowVertex, kShadowFragment, error)) return false;
     if (!m.particleShader.Build("particle", kParticleVertex, kParticleFragment, error)) return false;
     if (!m.upscaleShader.Build("upscale", kUpscaleVertex, kUpscaleFragment, error)) return false;
+    if (!m.outlineShader.Build("outline", kUpscaleVertex, kOutlineFragment, error)) return false;
+    if (!m.outlineWideShader.Build("outline", kUpscaleVertex, std::string("#define WIDE 1\n") + kOutlineFragment, error)) return false;
     glGenVertexArrays(1, &m.upscaleVao);  // no attributes: the corners come from gl_VertexID
     if (!m.sprites.Init(error)) return false;
     if (!m.font.Load(kFontPath)) error = std::string("cannot read the font ") + kFontPath + "; text is not drawn";

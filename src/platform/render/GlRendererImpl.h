@@ -170,10 +170,21 @@ struct FrameView {
     bool high = true;     // the quality
     bool shadows = false; // a shadow map is drawn
     bool blobs = false;   // soft blobs under the bodies instead
+    float nearClip = 0.1f, farClip = 100.0f;
+    float focusDistance = 1.0f;  // from the eye to the ground in the middle of the view
     // Set by the mesh pass: the world's own target and its size.
     int worldW = 0, worldH = 0;
     bool offscreen = false;
 };
+
+/// Colours the screen-space outlines can show in one frame (the palette's first place means
+/// "not outlined"); further colours take the nearest one already there.
+constexpr size_t kOutlinePalette = 16;
+/// How far in front of another part of its own outlined thing a part must stand, in world units,
+/// for its edge to show over it (as the hulls show the edge of a helmet over the shoulders).
+constexpr float kOutlineInnerGap = 0.25f;
+/// The largest depth an outline mark holds (its low 20 bits; see the mesh shader's fragMark).
+constexpr unsigned kMarkDepthMax = 0xFFFFF;
 
 }  // namespace render_detail
 
@@ -185,6 +196,9 @@ struct GlRenderer::Impl {
     GlShader meshShader, meshShaderFlat, meshWorldShader, meshWorldShaderFlat, shadowShader, shadowWorldShader, particleShader;
     // Scales the world's single-sampled target up into the window (see ScreenPass).
     GlShader upscaleShader;
+    // The low quality's outlines, from the marks the opaque meshes leave (see OutlinePass): one
+    // pixel wide, and up to two.
+    GlShader outlineShader, outlineWideShader;
     GLuint upscaleVao = 0;
     SpriteBatch sprites;
     FontAtlas font;
@@ -228,8 +242,18 @@ struct GlRenderer::Impl {
     // resolved or scaled into the window's framebuffer, where the screen UI is drawn on top. A
     // single-sampled target's colour is a texture (sceneTexture), so it can be drawn scaled.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, sceneTexture = 0;
+    // The outline marks beside a single-sampled target's colour (see the mesh shader's fragMark),
+    // and the target without them (its colour and depth) for what is drawn after the outlines.
+    GLuint sceneMarks = 0, sceneOverlayFbo = 0;
     int sceneW = 0, sceneH = 0, sceneSamples = 0;
     bool sceneTargetFailed = false;
+    // This frame draws its outlines in screen space (the low quality, with its own target), not
+    // as hulls: each opaque part below an Outline carries a mark (its code: the palette place of
+    // its outline's colour * 256 + the outline's number), and the palette holds the colours.
+    bool screenOutlines = false;
+    std::unordered_map<const MeshRenderer*, float> outlineCodes;
+    std::vector<Color> outlinePalette;
+    float outlineWidth = 0.0f;  // the widest outline of the frame, world units
 
     // Per-frame collections.
     std::vector<Batch> opaque, transparent, outlines;
@@ -267,15 +291,19 @@ struct GlRenderer::Impl {
         if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
         if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
         if (sceneTexture) glDeleteTextures(1, &sceneTexture);
-        sceneFbo = sceneColor = sceneDepth = sceneTexture = 0;
+        if (sceneMarks) glDeleteTextures(1, &sceneMarks);
+        if (sceneOverlayFbo) glDeleteFramebuffers(1, &sceneOverlayFbo);
+        sceneFbo = sceneColor = sceneDepth = sceneTexture = sceneMarks = sceneOverlayFbo = 0;
         sceneW = sceneH = sceneSamples = 0;
     }
 
-    /// Makes the world's target w x h with `samples` (0: not multisampled). False when the driver
-    /// cannot: the world is then drawn straight into the window's framebuffer.
-    bool SceneTarget(int w, int h, int samples) {
+    /// Makes the world's target w x h with `samples` (0: not multisampled; with `marks`, then also
+    /// the outline marks). False when the driver cannot: the world is then drawn straight into
+    /// the window's framebuffer.
+    bool SceneTarget(int w, int h, int samples, bool marks) {
         if (sceneTargetFailed) return false;
-        if (sceneFbo && sceneW == w && sceneH == h && sceneSamples == samples) return true;
+        marks = marks && samples == 0;
+        if (sceneFbo && sceneW == w && sceneH == h && sceneSamples == samples && (sceneMarks != 0) == marks) return true;
         ReleaseSceneTarget();
         GLint maxSamples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -292,6 +320,16 @@ struct GlRenderer::Impl {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            if (marks) {
+                // Whole numbers, read texel by texel.
+                glGenTextures(1, &sceneMarks);
+                glBindTexture(GL_TEXTURE_2D, sceneMarks);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_R32UI, w, h, 0, GL_RED_INTEGER, GL_UNSIGNED_INT, nullptr);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            }
             glBindTexture(GL_TEXTURE_2D, 0);
         }
         glGenRenderbuffers(1, &sceneDepth);
@@ -303,7 +341,20 @@ struct GlRenderer::Impl {
         if (sceneTexture) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture, 0);
         else glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
-        const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        bool ok = true;
+        if (sceneMarks) {
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, sceneMarks, 0);
+            const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+            glDrawBuffers(2, both);
+            // The outlines read the marks while drawing into the colour: a target without them.
+            glGenFramebuffers(1, &sceneOverlayFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneOverlayFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+            ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        }
+        ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!ok) {
             ReleaseSceneTarget();
@@ -436,6 +487,9 @@ struct GlRenderer::Impl {
         worldTexts.clear();
         bodies.clear();
         poses.Reset();
+        scene.ForEachActiveOfType<Outline>([&](Outline& c) { outlineComponents.push_back(&c); });
+        if (screenOutlines) MarkOutlined();
+        else outlineCodes.clear();
         scene.ForEachActiveOfType<MeshRenderer>([&](MeshRenderer& r) {
             if (!r.Visible() || !r.GetMesh() || r.GetMesh()->indices.empty()) return;
             const Color col = r.MaterialColor();
@@ -446,6 +500,10 @@ struct GlRenderer::Impl {
             inst.params[0] = r.Unlit() ? 1.0f : 0.0f;
             inst.params[1] = inst.params[2] = inst.params[3] = 0.0f;
             const bool see = col.a < 0.999f;
+            if (!see && !outlineCodes.empty()) {
+                const auto code = outlineCodes.find(&r);
+                if (code != outlineCodes.end()) inst.color[3] = 1.0f + code->second;
+            }
             const int listId = see ? 1 : 0;
             std::vector<Batch>& list = see ? transparent : opaque;
             const size_t fine = BatchOf(listId, r.GetMesh());
@@ -468,7 +526,6 @@ struct GlRenderer::Impl {
         scene.ForEachActiveOfType<SkinnedMeshRenderer>([&](SkinnedMeshRenderer& c) { bodies.push_back(&c); });
         scene.ForEachActiveOfType<ParticleSystem>([&](ParticleSystem& c) { particleSystems.push_back(&c); });
         scene.ForEachActiveOfType<TrailRenderer>([&](TrailRenderer& c) { trails.push_back(&c); });
-        scene.ForEachActiveOfType<Outline>([&](Outline& c) { outlineComponents.push_back(&c); });
         scene.ForEachActiveOfType<WorldBar>([&](WorldBar& c) { bars.push_back(&c); });
         scene.ForEachActiveOfType<WorldCircle>([&](WorldCircle& c) { circles.push_back(&c); });
         // Labels outside the screen UI (no RectTransform) float in the world.
@@ -477,6 +534,7 @@ struct GlRenderer::Impl {
         });
         // Outlines: the meshes below each outlined object again, as hulls in the outline colour.
         for (Outline* o : outlineComponents) {
+            if (screenOutlines) break;  // marked on the parts instead (MarkOutlined)
             const Color oc = o->OutlineColor();
             for (MeshRenderer* r : o->Renderers()) {
                 if (!r->Visible() || !r->Enabled() || !r->GetMesh() || r->Unlit()) continue;
@@ -496,6 +554,38 @@ struct GlRenderer::Impl {
         // parts of the big surfaces before they are shaded, instead of shading them and painting
         // the units over them.
         std::stable_sort(opaque.begin(), opaque.end(), [](const Batch& a, const Batch& b) { return a.reach < b.reach; });
+    }
+
+    /// The screen-space outlines' marks of this frame: a palette place for each outline colour, a
+    /// number for each outline (touching things of one colour are told apart by it; numbers come
+    /// round again after 255 outlines, far apart on the screen as a rule), a code for each part.
+    void MarkOutlined() {
+        outlineCodes.clear();
+        outlinePalette.assign(1, Color::Black());
+        outlineWidth = 0.0f;
+        int number = 0;
+        for (Outline* o : outlineComponents) {
+            const Color c = o->OutlineColor();
+            size_t place = 0;
+            float nearest = 1e30f;
+            for (size_t i = 1; i < outlinePalette.size(); ++i) {
+                const Color p = outlinePalette[i];
+                const float d = (p.r - c.r) * (p.r - c.r) + (p.g - c.g) * (p.g - c.g) + (p.b - c.b) * (p.b - c.b);
+                if (d < nearest) {
+                    nearest = d;
+                    place = i;
+                }
+            }
+            if (nearest > 0.0f && outlinePalette.size() < kOutlinePalette) {
+                place = outlinePalette.size();
+                outlinePalette.push_back(c);
+            }
+            number = number % 255 + 1;
+            outlineWidth = std::max(outlineWidth, o->Width());
+            const float code = static_cast<float>(place * 256 + static_cast<size_t>(number));
+            for (MeshRenderer* r : o->Renderers())
+                if (r->Visible() && r->Enabled() && r->GetMesh() && !r->Unlit()) outlineCodes[r] = code;
+        }
     }
 
     /// Issues one instanced draw per batch; returns the number of instances drawn.
@@ -702,6 +792,7 @@ struct GlRenderer::Impl {
     FrameView BeginFrame(Scene& scene, const CameraView& view, int drawableW, int drawableH, int windowW, int windowH);
     void ShadowPass(const FrameView& f);                 // MeshPass.cpp
     void MeshPass(FrameView& f);                         // MeshPass.cpp
+    void OutlinePass(const FrameView& f);                // MeshPass.cpp, within the mesh pass
     void WorldShapesPass(const FrameView& f);            // WorldSpritePass.cpp
     void ParticlePass(const FrameView& f);               // ParticlePass.cpp
     void WorldLabelsPass(const FrameView& f);            // WorldSpritePass.cpp

@@ -41,12 +41,22 @@ void GlRenderer::Impl::MeshPass(FrameView& f) {
     const float scale = high ? 1.0f : 0.75f;
     const int worldW = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawableW) * scale)));
     const int worldH = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawableH) * scale)));
-    const bool offscreen = SceneTarget(worldW, worldH, high ? 4 : 0);
+    const bool offscreen = SceneTarget(worldW, worldH, high ? 4 : 0, screenOutlines);
+    const bool marks = offscreen && screenOutlines && sceneMarks != 0;
     glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? sceneFbo : 0);
     if (offscreen) glViewport(0, 0, worldW, worldH);
     else glViewport(0, 0, drawableW, drawableH);
-    glClearColor(rs.skyColor.r, rs.skyColor.g, rs.skyColor.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (marks) {
+        // The opaque meshes write their marks beside their colour; nothing after them does.
+        const GLfloat sky[4] = {rs.skyColor.r, rs.skyColor.g, rs.skyColor.b, 1.0f};
+        const GLuint far[4] = {kMarkDepthMax, 0, 0, 0};  // nothing outlined, at the far end
+        glClearBufferfv(GL_COLOR, 0, sky);
+        glClearBufferuiv(GL_COLOR, 1, far);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClearColor(rs.skyColor.r, rs.skyColor.g, rs.skyColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
@@ -71,6 +81,12 @@ void GlRenderer::Impl::MeshPass(FrameView& f) {
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glActiveTexture(GL_TEXTURE0);
     DrawBatches(opaque, false, ws, ms);
+    f.worldW = worldW;
+    f.worldH = worldH;
+    if (marks) {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneOverlayFbo);
+        OutlinePass(f);
+    }
 
     // Outlines: the hulls' back faces only, so the mesh itself stays in front.
     if (!outlines.empty()) {
@@ -126,9 +142,45 @@ void GlRenderer::Impl::MeshPass(FrameView& f) {
     }
     for (const Batch& b : opaque) stats.meshInstances += static_cast<int>(b.instances.size());
     for (const Batch& b : transparent) stats.meshInstances += static_cast<int>(b.instances.size());
-    f.worldW = worldW;
-    f.worldH = worldH;
     f.offscreen = offscreen;
+}
+
+void GlRenderer::Impl::OutlinePass(const FrameView& f) {
+    if (outlineCodes.empty()) return;
+    // As wide as the widest outline on the ground in the middle of the view: at play distance
+    // the units' outlines read as their hulls did.
+    const float texelsPerUnit = pixelsPerUnit * static_cast<float>(f.worldH) / static_cast<float>(f.drawableH);
+    const float reach = std::clamp(outlineWidth * texelsPerUnit / f.focusDistance, 1.0f, 2.0f);
+    // The depth step of kOutlineInnerGap there, in the depth buffer's terms.
+    const float n = f.nearClip, far = f.farClip, d = f.focusDistance;
+    const auto innerGap = static_cast<GLuint>(kOutlineInnerGap * n * far / ((far - n) * d * d) * static_cast<float>(kMarkDepthMax));
+    GLfloat palette[kOutlinePalette * 3] = {};
+    for (size_t i = 0; i < outlinePalette.size(); ++i) {
+        palette[i * 3] = outlinePalette[i].r;
+        palette[i * 3 + 1] = outlinePalette[i].g;
+        palette[i * 3 + 2] = outlinePalette[i].b;
+    }
+    // Past a pixel and a twentieth, the second pixel out is drawn in part.
+    const GlShader& shader = reach > 1.05f ? outlineWideShader : outlineShader;
+    shader.Use();
+    glUniform3fv(shader.Uniform("uPalette"), static_cast<GLsizei>(kOutlinePalette), palette);
+    glUniform1f(shader.Uniform("uReach"), reach);
+    glUniform1ui(shader.Uniform("uInnerGap"), innerGap);
+    glUniform1i(shader.Uniform("uMarks"), 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, sceneMarks);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(upscaleVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace bc

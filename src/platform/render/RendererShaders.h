@@ -38,6 +38,9 @@ out vec3 vWorld;
 #endif
 // What the surface shows in full shadow (and its alpha); the shadow map adds vDirect where lit.
 out vec4 vColor;
+// The screen-space outline's mark of an opaque copy: its colour's place in the palette (0: not
+// outlined) * 256 + its outline's number (see OutlinePass).
+flat out uint vMark;
 #ifdef SHADOWS
 uniform mat4 uLightViewProj;
 out vec3 vDirect;
@@ -49,6 +52,9 @@ void main() {
     vec4 world = vec4(aPos, 1.0);
     vec4 base = aColor;
     bool unlit = dot(n, n) < 0.25;
+    // An opaque copy's alpha of 1 + code carries its mark (code = palette place * 256 + number).
+    float code = base.a > 1.5 ? floor(base.a + 0.5) - 1.0 : 0.0;
+    base.a -= code;
 #else
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     // The cofactor matrix is the inverse transpose up to scale: right for non-uniform scales.
@@ -57,9 +63,12 @@ void main() {
     vec3 n = normalize(cof * aNormal);
     vec4 world = m * vec4(aPos, 1.0);
     if (uMode == 1) world.xyz += n * iParams.y;
-    vec4 base = (uMode == 1) ? iColor : aColor * iColor;
+    float code = iColor.a > 1.5 ? floor(iColor.a + 0.5) - 1.0 : 0.0;
+    vec4 tint = vec4(iColor.rgb, iColor.a - code);
+    vec4 base = (uMode == 1) ? tint : aColor * tint;
     bool unlit = uMode == 1 || iParams.x > 0.5;
 #endif
+    vMark = uint(code);
 #ifndef WORLD_SPACE
     vWorld = world.xyz;
 #endif
@@ -89,13 +98,17 @@ void main() {
 
 inline constexpr const char* kMeshFragment = R"(
 in vec4 vColor;
+flat in uint vMark;
 #ifndef WORLD_SPACE
 in vec3 vWorld;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
 uniform vec3 uCameraPos;
 #endif
-out vec4 fragColor;
+layout(location = 0) out vec4 fragColor;
+// The outline marks (kept only where the world's target has them): the mark in the top 12 bits,
+// the depth in the low 20, so the outline can tell which of two touching things is in front.
+layout(location = 1) out uint fragMark;
 #ifdef SHADOWS
 in vec3 vDirect;
 in vec3 vLight;
@@ -128,6 +141,7 @@ void main() {
     }
 #endif
     fragColor = vec4(color, vColor.a);
+    fragMark = (vMark << 20) | uint(gl_FragCoord.z * 1048575.0);
 }
 )";
 
@@ -166,6 +180,57 @@ in vec2 vUv;
 uniform sampler2D uWorld;
 out vec4 fragColor;
 void main() { fragColor = texture(uWorld, vUv); }
+)";
+
+// The low quality's outlines, drawn in screen space over the opaque world instead of as hulls
+// (with the upscale's vertex shader, over the world's whole target). A pixel not of an outlined
+// thing takes that thing's outline colour when the thing's pixels lie within the outline's
+// width of it and are nearer the eye, so a wall in front hides the outline as it hides a hull.
+// Parts of one outlined thing are told apart by depth alone: a part standing far enough in
+// front of another shows its edge over it, as its hull does. Widths between one and two pixels
+// draw the outer pixel partly (the WIDE variant), the way the scaled-up target softens a hull's
+// edge.
+inline constexpr const char* kOutlineFragment = R"(
+uniform highp usampler2D uMarks;  // see the mesh shader's fragMark
+uniform vec3 uPalette[16];
+uniform float uReach;             // the outline's width in pixels, 1 to 2
+uniform uint uInnerGap;           // the depth step that shows a part's edge over its own thing
+out vec4 fragColor;
+ivec2 top;
+ivec2 at;
+uint hereMark, hereDepth, nearest, place;
+float alpha;
+void Tap(ivec2 offset, float weight) {
+    uint m = texelFetch(uMarks, clamp(at + offset, ivec2(0), top), 0).r;
+    uint d = m & 0xFFFFFu;
+    bool hit = m >= 0x10000000u && d < nearest && ((m >> 20) != hereMark || hereDepth - d > uInnerGap);
+    nearest = hit ? d : nearest;
+    place = hit ? m >> 28 : place;
+    alpha = hit ? max(alpha, weight) : alpha;
+}
+void main() {
+    top = textureSize(uMarks, 0) - 1;
+    at = ivec2(gl_FragCoord.xy);
+    uint here = texelFetch(uMarks, at, 0).r;
+    hereMark = here >> 20;
+    hereDepth = here & 0xFFFFFu;
+    nearest = hereDepth;
+    place = 0u;
+    alpha = 0.0;
+    Tap(ivec2(1, 0), 1.0);
+    Tap(ivec2(-1, 0), 1.0);
+    Tap(ivec2(0, 1), 1.0);
+    Tap(ivec2(0, -1), 1.0);
+#ifdef WIDE
+    float outer = uReach - 1.0;
+    Tap(ivec2(2, 0), outer);
+    Tap(ivec2(-2, 0), outer);
+    Tap(ivec2(0, 2), outer);
+    Tap(ivec2(0, -2), outer);
+#endif
+    if (alpha <= 0.0) discard;
+    fragColor = vec4(uPalette[int(place)], alpha);
+}
 )";
 
 // Soft round quads: particles facing the camera, and (with the ground's axes for uRight and uUp)

@@ -19,7 +19,8 @@ fi
 case " $* " in
   *" --gles "*) grep -q "OpenGL OpenGL ES" "$tmp/log" || { echo "FAIL: no OpenGL ES context"; cat "$tmp/log"; exit 1; } ;;
 esac
-# Places and colours of the gallery's marked things (see content/Gallery.cpp).
+# Places and colours of the gallery's marked things (see content/Gallery.cpp); the walker's
+# outline is a thin dark edge somewhere about its round path (without it: under 0.2 %).
 "$checker" "$tmp/gallery.png" 1280 720 \
   "marker:0.21,0.81,0.29,0.94:ff00ff:40:0.6" \
   "progress-bar:0.025,0.045,0.11,0.065:30d040:40:0.8" \
@@ -28,4 +29,5 @@ esac
   "sky:0.1,0.18,0.9,0.24:9cc2dc:35:0.5" \
   "title:0.38,0.07,0.62,0.13:ffffff:60:0.05" \
   "red-box:0.255,0.46,0.3,0.53:d84040:90:0.4" \
-  "grass:0.4,0.75,0.6,0.8:6a9455:60:0.5"
+  "grass:0.4,0.75,0.6,0.8:6a9455:60:0.5" \
+  "walker-outline:0.4,0.3,0.6,0.7:1a0a2a:50:0.005"

@@ -13,7 +13,11 @@ add_test(NAME render_gallery_screenshot_gles
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_gallery.sh $<TARGET_FILE:bonecall> $<TARGET_FILE:render_screenshot_check> --gles)
 add_test(NAME render_gallery_screenshot_low
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_gallery.sh $<TARGET_FILE:bonecall> $<TARGET_FILE:render_screenshot_check> --quality low)
-set_tests_properties(render_gallery_screenshot_gles render_gallery_screenshot_low PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+# The low quality's outlines come from a second colour target: through OpenGL ES 3.0 as well.
+add_test(NAME render_gallery_screenshot_gles_low
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_gallery.sh $<TARGET_FILE:bonecall> $<TARGET_FILE:render_screenshot_check> --gles --quality low)
+set_tests_properties(render_gallery_screenshot_gles render_gallery_screenshot_low render_gallery_screenshot_gles_low
+                     PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 
 add_test(NAME render_no_display
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_no_display.sh $<TARGET_FILE:bonecall>)
