@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <cassert>
 #include <unordered_set>
 
 namespace bc {
@@ -219,11 +220,16 @@ void Scene::RunPendingStarts() {
 template <void (Component::*Hook)()>
 void Scene::RunHook(int list) {
     // Components created during the walk wait for the next frame (they have not started yet).
+    // Destruction clears a component's entries before it marks the component dead, so an entry
+    // that is not null is alive: reading its token as well would cost a cache miss per call.
     const std::vector<Component*>& components = _hookLists[list];
     const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components[i];
-        if (c && c->_startCalled && c->_onEnableCalled && c->IsAlive()) (c->*Hook)();
+        if (c && c->_startCalled && c->_onEnableCalled) {
+            assert(c->IsAlive());
+            (c->*Hook)();
+        }
     }
 }
 
