@@ -273,7 +273,7 @@ void Animator::SetController(AnimatorControllerPtr controller) {
     if (controller == _controller) return;
     RestoreRest();
     _bones.clear();
-    _stateClips.clear();
+    _bonePaths.clear();
     _rigs.clear();
     _bound = false;
     _rigsDirty = true;
@@ -332,7 +332,7 @@ void Animator::EnterState(StatePlayback& playback, int state, float normalizedTi
 void Animator::Rebind() {
     RestoreRest();
     _bones.clear();
-    _stateClips.clear();
+    _bonePaths.clear();
     _rigs.clear();
     _bound = false;
     _rigsDirty = true;
@@ -349,20 +349,21 @@ void Animator::RestoreRest() {
 }
 
 int Animator::SlotFor(const std::string& path) {
-    for (size_t i = 0; i < _bones.size(); ++i)
-        if (_bones[i].path == path) return _bones[i].transform.Get() ? static_cast<int>(i) : -1;
+    for (size_t i = 0; i < _bonePaths.size(); ++i)
+        if (_bonePaths[i] == path) return static_cast<int>(i);
     Transform* t = path.empty() ? &GetTransform() : GetTransform().Find(path);
     if (!t)
         Debug::LogWarning("Animator on '" + Name() + "': no bone '" + path + "'" +
                           (_controller ? " (controller '" + _controller->Name() + "')" : std::string()));
     Bone bone;
-    bone.path = path;
     bone.transform = Ref<Transform>(t);
     if (t) bone.rest = BonePose{t->LocalPosition(), t->LocalRotation(), t->LocalScale()};
     bone.restOut = BonePose{PlusZero(bone.rest.position), PlusZero(bone.rest.rotation).Normalized(),
                             PlusZero(bone.rest.scale)};
     _bones.push_back(std::move(bone));
-    return t ? static_cast<int>(_bones.size() - 1) : -1;
+    _bonePaths.push_back(path);
+    _bonesChecked = false;
+    return static_cast<int>(_bones.size() - 1);
 }
 
 void Animator::EnsureBound() {
@@ -381,7 +382,7 @@ void Animator::EnsureBound() {
         rb.revision = layer->Revision();
         for (const RigLayer::Target& target : layer->Targets()) {
             const int slot = SlotFor(target.path);
-            if (slot >= 0) _bones[static_cast<size_t>(slot)].channels |= kRotation;
+            _bones[static_cast<size_t>(slot)].channels |= kRotation;
             rb.slots.push_back(slot);
         }
         _rigs.push_back(std::move(rb));
@@ -391,31 +392,34 @@ void Animator::EnsureBound() {
 
 void Animator::Bind() {
     _bones.clear();
-    _stateClips.clear();
+    _bonePaths.clear();
     _rigs.clear();
     _rigsDirty = true;
-    for (const AnimatorState& state : _controller->States()) {
-        std::vector<ClipBinding> clips;
-        for (const AnimationClipPtr& clip : state.Clips()) {
-            ClipBinding cb;
-            cb.clip = clip.get();
-            for (const BoneTrack& track : clip->Tracks()) {
-                const int slot = SlotFor(track.path);
-                cb.slots.push_back(slot);
-                if (slot < 0) continue;
-                uint8_t& channels = _bones[static_cast<size_t>(slot)].channels;
+    // The bones take the controller's order, so that its track-to-bone tables serve every
+    // animator; a bone that is missing keeps its place and is never written.
+    for (const std::string& path : _controller->BonePaths()) SlotFor(path);
+    for (size_t state = 0; state < _controller->States().size(); ++state)
+        for (const AnimatorController::StateClip& sc : _controller->StateClips(static_cast<int>(state))) {
+            const std::vector<BoneTrack>& tracks = sc.clip->Tracks();
+            for (size_t k = 0; k < sc.bones.size(); ++k) {
+                const BoneTrack& track = tracks[k];
+                uint8_t& channels = _bones[static_cast<size_t>(sc.bones[k])].channels;
                 if (!track.position.Empty()) channels |= kPosition;
                 if (track.AnimatesRotation()) channels |= kRotation;
                 if (!track.scale.Empty()) channels |= kScale;
             }
-            clips.push_back(std::move(cb));
         }
-        _stateClips.push_back(std::move(clips));
-    }
     _bound = true;
 }
 
 // ---- stepping -------------------------------------------------------------------------------
+
+float Animator::BlendInput(int index, int hash) const {
+    // The values mirror the controller's parameters, one for one and in order.
+    if (index < 0) return GetFloat(hash);
+    const ParameterValue& p = _parameters[static_cast<size_t>(index)];
+    return p.type == AnimatorParameterType::Float ? p.f : 0.0f;
+}
 
 void Animator::ComputeWeights(int stateIndex, std::vector<float>& weights) const {
     const AnimatorState& s = _controller->States()[static_cast<size_t>(stateIndex)];
@@ -424,17 +428,19 @@ void Animator::ComputeWeights(int stateIndex, std::vector<float>& weights) const
             weights.assign(1, 1.0f);
             break;
         case MotionType::Blend1D:
-            Weights1D(s.children, GetFloat(s.parameterX), weights);
+            Weights1D(s.children, BlendInput(s.parameterXIndex, s.parameterX), weights);
             break;
         case MotionType::Blend2D:
-            Weights2D(s.children, Vector2{GetFloat(s.parameterX), GetFloat(s.parameterY)}, weights);
+            Weights2D(s.children,
+                      Vector2{BlendInput(s.parameterXIndex, s.parameterX), BlendInput(s.parameterYIndex, s.parameterY)},
+                      weights);
             break;
     }
 }
 
 void Animator::Step(StatePlayback& playback, float dt) {
     const AnimatorState& s = _controller->States()[static_cast<size_t>(playback.state)];
-    const std::vector<ClipBinding>& clips = _stateClips[static_cast<size_t>(playback.state)];
+    const std::vector<AnimatorController::StateClip>& clips = _controller->StateClips(playback.state);
     ComputeWeights(playback.state, _weights);
     // Blend-tree children keep in step: the state's length is the weighted mean of theirs.
     double length = 0.0;
@@ -542,7 +548,7 @@ void Animator::TryTransition() {
 void Animator::SampleState(const StatePlayback& playback, std::vector<BonePose>& out) {
     const size_t boneCount = _bones.size();
     ComputeWeights(playback.state, _weights);
-    const std::vector<ClipBinding>& clips = _stateClips[static_cast<size_t>(playback.state)];
+    const std::vector<AnimatorController::StateClip>& clips = _controller->StateClips(playback.state);
     out.resize(boneCount);
 
     // One clip at full weight (a clip state, a blend tree at one of its children): its samples are
@@ -559,12 +565,13 @@ void Animator::SampleState(const StatePlayback& playback, std::vector<BonePose>&
     }
     if (only < clips.size()) {
         for (size_t i = 0; i < boneCount; ++i) out[i] = _bones[i].restOut;
-        const ClipBinding& binding = clips[only];
+        const AnimatorController::StateClip& binding = clips[only];
         const PackedClip& packed = binding.clip->Packed();
         const float time = ClipTimeAt(*binding.clip, playback.normalized);
         for (const PackedClip::Entry& e : packed.entries) {
-            const int slot = binding.slots[e.track];
-            if (slot < 0) continue;
+            // Tracks added after the controller was built have no bone.
+            if (e.track >= binding.bones.size()) continue;
+            const int slot = binding.bones[e.track];
             BonePose& pose = out[static_cast<size_t>(slot)];
             switch (e.channel) {
                 case PackedClip::Channel::Position:
@@ -589,12 +596,13 @@ void Animator::SampleState(const StatePlayback& playback, std::vector<BonePose>&
     for (size_t c = 0; c < clips.size(); ++c) {
         const float w = _weights[c];
         if (w < kNegligibleWeight) continue;
-        const ClipBinding& binding = clips[c];
+        const AnimatorController::StateClip& binding = clips[c];
         const PackedClip& packed = binding.clip->Packed();
         const float time = ClipTimeAt(*binding.clip, playback.normalized);
         for (const PackedClip::Entry& e : packed.entries) {
-            const int slot = binding.slots[e.track];
-            if (slot < 0) continue;
+            // Tracks added after the controller was built have no bone.
+            if (e.track >= binding.bones.size()) continue;
+            const int slot = binding.bones[e.track];
             Accumulator& a = acc[static_cast<size_t>(slot)];
             switch (e.channel) {
                 case PackedClip::Channel::Position:
@@ -647,9 +655,21 @@ void Animator::ApplyRigs(std::vector<BonePose>& pose) {
 void Animator::WritePose(const std::vector<BonePose>& pose) {
     // A channel that already holds what it would be given is left alone: bones the state holds
     // still (and the transforms below them) stay untouched.
+    // Bones below this object stay alive for as long as nothing below it is detached (destroying
+    // an object detaches it), which its hierarchy version tells: only then are they looked at.
+    const uint64_t version = GetGameObject().HierarchyVersion();
+    if (!_bonesChecked || version != _bonesVersion) {
+        const Transform& root = GetTransform();
+        for (Bone& bone : _bones) {
+            bone.live = bone.transform.Get();
+            bone.below = bone.live && (bone.live == &root || bone.live->IsChildOf(root));
+        }
+        _bonesVersion = version;
+        _bonesChecked = true;
+    }
     for (size_t i = 0; i < _bones.size(); ++i) {
         Bone& bone = _bones[i];
-        Transform* t = bone.transform.Get();
+        Transform* t = bone.below ? bone.live : bone.transform.Get();
         if (!t) continue;
         const BonePose& p = pose[i];
         if ((bone.channels & kPosition) && !SameBits(t->LocalPosition(), p.position)) t->SetLocalPosition(p.position);

@@ -119,11 +119,11 @@ private:
         Vector3 scale;
     };
     struct Bone {
-        std::string path;
         Ref<Transform> transform;
-        BonePose rest;
-        /// The pose a state whose clips leave the bone out gives it (the rest pose, as sampled).
-        BonePose restOut;
+        /// The transform as last checked, and whether it sits below this object (then it lives
+        /// as long as the hierarchy version stays); see WritePose.
+        Transform* live = nullptr;
+        bool below = false;
         /// Channels some clip (or rig) of the controller drives; the others are never written, so
         /// tweens on a bone's unanimated channels keep working.
         uint8_t channels = 0;
@@ -131,11 +131,9 @@ private:
         bool rotationWritten = false;
         Quaternion givenRotation;
         Quaternion heldRotation;
-    };
-    /// One clip of a state, with each track's bone slot (-1 when the bone was not found).
-    struct ClipBinding {
-        const AnimationClip* clip = nullptr;
-        std::vector<int> slots;
+        BonePose rest;
+        /// The pose a state whose clips leave the bone out gives it (the rest pose, as sampled).
+        BonePose restOut;
     };
     struct StatePlayback {
         int state = -1;
@@ -165,6 +163,7 @@ private:
     bool ConditionsHold(const AnimatorTransition& t) const;
     bool ExitTimeReached(const AnimatorTransition& t) const;
     void TryTransition();
+    float BlendInput(int parameterIndex, int hash) const;
     void ComputeWeights(int state, std::vector<float>& weights) const;
     void SampleState(const StatePlayback& playback, std::vector<BonePose>& out);
     void ApplyRigs(std::vector<BonePose>& pose);
@@ -183,8 +182,10 @@ private:
 
     // Bound data, rebuilt by Bind().
     bool _bound = false;
-    std::vector<Bone> _bones;
-    std::vector<std::vector<ClipBinding>> _stateClips;  // per state, per clip (as in Clips())
+    std::vector<Bone> _bones;  // the controller's bone paths first, then those only rigs drive
+    std::vector<std::string> _bonePaths;
+    uint64_t _bonesVersion = 0;
+    bool _bonesChecked = false;
     std::vector<RigBinding> _rigs;
     bool _rigsDirty = true;
 

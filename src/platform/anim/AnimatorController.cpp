@@ -197,10 +197,12 @@ AnimatorControllerPtr AnimatorControllerBuilder::Build() const {
             const AnimatorParameter& px = parameter(ps.parameterX, "blend tree '" + s.name + "'");
             if (px.type != AnimatorParameterType::Float) fail("blend parameter '" + px.name + "' is not a float");
             s.parameterX = px.hash;
+            s.parameterXIndex = controller->FindParameter(px.hash);
             if (s.type == MotionType::Blend2D) {
                 const AnimatorParameter& py = parameter(ps.parameterY, "blend tree '" + s.name + "'");
                 if (py.type != AnimatorParameterType::Float) fail("blend parameter '" + py.name + "' is not a float");
                 s.parameterY = py.hash;
+                s.parameterYIndex = controller->FindParameter(py.hash);
             }
         }
         controller->_states.push_back(std::move(s));
@@ -254,6 +256,21 @@ AnimatorControllerPtr AnimatorControllerBuilder::Build() const {
         const int from = controller->_transitions[i].from;
         for (size_t s = 0; s < controller->_states.size(); ++s)
             if (from < 0 || from == static_cast<int>(s)) controller->_transitionsFrom[s].push_back(static_cast<int>(i));
+    }
+    for (const AnimatorState& state : controller->_states) {
+        std::vector<AnimatorController::StateClip> clips;
+        for (const AnimationClipPtr& clip : state.Clips()) {
+            AnimatorController::StateClip sc;
+            sc.clip = clip.get();
+            for (const BoneTrack& track : clip->Tracks()) {
+                std::vector<std::string>& paths = controller->_bonePaths;
+                const auto found = std::find(paths.begin(), paths.end(), track.path);
+                sc.bones.push_back(static_cast<int>(found - paths.begin()));
+                if (found == paths.end()) paths.push_back(track.path);
+            }
+            clips.push_back(std::move(sc));
+        }
+        controller->_stateClips.push_back(std::move(clips));
     }
     return controller;
 }

@@ -59,6 +59,8 @@ struct AnimatorState {
     std::vector<BlendChild> children;  ///< blend trees (1D: sorted by position.x)
     int parameterX = 0;                ///< blend parameter hash (1D and 2D)
     int parameterY = 0;                ///< second blend parameter hash (2D)
+    int parameterXIndex = -1;          ///< places of the blend parameters in `Parameters()`
+    int parameterYIndex = -1;
     float speed = 1.0f;                ///< multiplies the animator's speed
     /// Loops when its clip (for blend trees: its first child) loops.
     bool IsLooping() const;
@@ -108,6 +110,18 @@ public:
     /// Indices into `Transitions()` of those tried while in `state`, in evaluation order.
     const std::vector<int>& TransitionsFrom(int state) const { return _transitionsFrom[static_cast<size_t>(state)]; }
 
+    /// Paths of the bones the clips animate, each once, in order of first use (states in order,
+    /// their clips in order, each clip's tracks in order).
+    const std::vector<std::string>& BonePaths() const { return _bonePaths; }
+    /// A clip of a state and, for each of the tracks it had when the controller was built, the
+    /// bone that track drives (an index into `BonePaths()`).
+    struct StateClip {
+        const AnimationClip* clip = nullptr;
+        std::vector<int> bones;
+    };
+    /// The clips of `state`, as in `AnimatorState::Clips()`.
+    const std::vector<StateClip>& StateClips(int state) const { return _stateClips[static_cast<size_t>(state)]; }
+
 private:
     friend class AnimatorControllerBuilder;
     std::string _name;
@@ -115,6 +129,8 @@ private:
     std::vector<AnimatorState> _states;
     std::vector<AnimatorTransition> _transitions;
     std::vector<std::vector<int>> _transitionsFrom;  // per state
+    std::vector<std::string> _bonePaths;
+    std::vector<std::vector<StateClip>> _stateClips;  // per state
     int _defaultState = 0;
 };
 

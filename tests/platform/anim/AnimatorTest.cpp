@@ -526,3 +526,26 @@ TEST(Animator, BonesMovedByOthersAreWrittenAgain) {
     EXPECT_TRUE(same(rig.armL->LocalRotation(), rotation));
     EXPECT_TRUE(same(rig.armL->LocalScale(), scale));
 }
+
+TEST(Animator, BonesMovedAwayOrDestroyedAreLeftAlone) {
+    // Bones are looked at again whenever the unit's hierarchy changes; one moved out from under
+    // the unit is still animated, and none is written once destroyed, wherever it was.
+    TestWorld world;
+    Rig rig = MakeRig(world);
+    AnimationClipPtr clip = ClipBuilder("Hold", 1.0f)
+                                .Loop()
+                                .Move("Body/ArmL", {{0, {1, 0, 0}}, {1, {2, 0, 0}}})
+                                .Move("Body/ArmR", {{0, {3, 0, 0}}, {1, {4, 0, 0}}})
+                                .Build();
+    rig.animator->SetController(AnimatorControllerBuilder("c").State("Hold", clip).Build());
+    world.Step(3);
+    GameObject& rack = world.Create("Rack");
+    rig.armR->SetParent(&rack.GetTransform(), false);
+    world.Step(3);
+    EXPECT_GT(rig.armR->LocalPosition().x, 3.0f) << "still animated after leaving the unit";
+    world.GetScene().Destroy(rack);  // nothing below the unit changes
+    world.Step(5);
+    world.GetScene().Destroy(rig.armL->GetGameObject());
+    world.Step(5);
+    EXPECT_TRUE(rig.animator->IsInState("Hold"));
+}
