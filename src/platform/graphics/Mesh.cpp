@@ -83,7 +83,8 @@ void AddQuadFace(Mesh& m, Vector3 centre, Vector3 u, Vector3 v) {
 }
 
 std::shared_ptr<const Mesh> Cached(const std::string& key, Mesh (*build)(const float*), const float* params,
-                                   std::shared_ptr<const Mesh> coarse = nullptr, std::shared_ptr<const Mesh> tiny = nullptr) {
+                                   std::shared_ptr<const Mesh> coarse = nullptr, std::shared_ptr<const Mesh> tiny = nullptr,
+                                   std::shared_ptr<const Mesh> medium = nullptr, int segments = 0) {
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const Mesh>> cache;
     std::lock_guard<std::mutex> lock(mutex);
@@ -92,6 +93,8 @@ std::shared_ptr<const Mesh> Cached(const std::string& key, Mesh (*build)(const f
     Mesh built = build(params);
     built.coarse = std::move(coarse);
     built.tiny = std::move(tiny);
+    built.medium = std::move(medium);
+    built.segments = segments;
     auto mesh = std::make_shared<const Mesh>(std::move(built));
     cache.emplace(key, mesh);
     return mesh;
@@ -101,6 +104,12 @@ std::shared_ptr<const Mesh> Cached(const std::string& key, Mesh (*build)(const f
 int CoarseSegments(int segments) {
     const int c = std::max(6, segments / 2);
     return c < segments ? c : 0;
+}
+
+/// Segments around for a medium copy: two thirds, but never under eight; 0 when that saves nothing.
+int MediumSegments(int segments) {
+    const int m = std::max(8, (2 * segments + 1) / 3);
+    return m < segments ? m : 0;
 }
 
 /// A tiny copy has four sides around; this far out its square covers the circle's area.
@@ -172,6 +181,9 @@ std::shared_ptr<const Mesh> Mesh::Sphere(float radius, int segments, int rings) 
     if (coarseSegments > 0 && coarseRings < static_cast<int>(p[2])) coarse = Sphere(radius, coarseSegments, coarseRings);
     // Seen from any side, the tiny copy's outline is a square of the same area as the circle.
     std::shared_ptr<const Mesh> tiny = p[1] > kTinySegments ? Sphere(radius * kTinyWiden, kTinySegments, 2) : nullptr;
+    const int mediumSegments = MediumSegments(static_cast<int>(p[1]));
+    std::shared_ptr<const Mesh> medium =
+        mediumSegments > 0 ? Sphere(radius, mediumSegments, std::max(coarseRings, (2 * static_cast<int>(p[2]) + 1) / 3)) : nullptr;
     return Cached(Key("sphere", {p[0], p[1], p[2]}), [](const float* q) {
         std::vector<LatheRing> profile;
         const int rc = static_cast<int>(q[2]);
@@ -181,7 +193,7 @@ std::shared_ptr<const Mesh> Mesh::Sphere(float radius, int segments, int rings) 
             profile.push_back({q[0] * sr, q[0] * std::cos(theta), sr, std::cos(theta)});
         }
         return Lathe(profile, static_cast<int>(q[1]));
-    }, p, std::move(coarse), std::move(tiny));
+    }, p, std::move(coarse), std::move(tiny), std::move(medium), static_cast<int>(p[1]));
 }
 
 std::shared_ptr<const Mesh> Mesh::Cylinder(float radius, float height, int segments) {
@@ -189,6 +201,8 @@ std::shared_ptr<const Mesh> Mesh::Cylinder(float radius, float height, int segme
     const int coarseSegments = CoarseSegments(static_cast<int>(p[2]));
     std::shared_ptr<const Mesh> coarse = coarseSegments > 0 ? Cylinder(radius, height, coarseSegments) : nullptr;
     std::shared_ptr<const Mesh> tiny = p[2] > kTinySegments ? Cylinder(radius * kTinyWiden, height, kTinySegments) : nullptr;
+    const int mediumSegments = MediumSegments(static_cast<int>(p[2]));
+    std::shared_ptr<const Mesh> medium = mediumSegments > 0 ? Cylinder(radius, height, mediumSegments) : nullptr;
     return Cached(Key("cylinder", {p[0], p[1], p[2]}), [](const float* q) {
         const float r = q[0], h = q[1] * 0.5f;
         return Lathe({{0, h, 0, 1},
@@ -198,7 +212,7 @@ std::shared_ptr<const Mesh> Mesh::Cylinder(float radius, float height, int segme
                       {r, -h, 0, -1},
                       {0, -h, 0, -1}},
                      static_cast<int>(q[2]));
-    }, p, std::move(coarse), std::move(tiny));
+    }, p, std::move(coarse), std::move(tiny), std::move(medium), static_cast<int>(p[2]));
 }
 
 std::shared_ptr<const Mesh> Mesh::Capsule(float radius, float height, int segments) {
@@ -220,7 +234,7 @@ std::shared_ptr<const Mesh> Mesh::Capsule(float radius, float height, int segmen
             profile.push_back({r * sr, -hc + r * std::cos(t), sr, std::cos(t)});
         }
         return Lathe(profile, static_cast<int>(q[2]));
-    }, p, std::move(coarse));
+    }, p, std::move(coarse), nullptr, nullptr, static_cast<int>(p[2]));
 }
 
 std::shared_ptr<const Mesh> Mesh::Cone(float radius, float height, int segments) {
@@ -228,13 +242,15 @@ std::shared_ptr<const Mesh> Mesh::Cone(float radius, float height, int segments)
     const int coarseSegments = CoarseSegments(static_cast<int>(p[2]));
     std::shared_ptr<const Mesh> coarse = coarseSegments > 0 ? Cone(radius, height, coarseSegments) : nullptr;
     std::shared_ptr<const Mesh> tiny = p[2] > kTinySegments ? Cone(radius * kTinyWiden, height, kTinySegments) : nullptr;
+    const int mediumSegments = MediumSegments(static_cast<int>(p[2]));
+    std::shared_ptr<const Mesh> medium = mediumSegments > 0 ? Cone(radius, height, mediumSegments) : nullptr;
     return Cached(Key("cone", {p[0], p[1], p[2]}), [](const float* q) {
         const float r = q[0], h = q[1];
         // The side's normal leans up by the slope: perpendicular to the line from rim to apex.
         const float len = std::sqrt(r * r + h * h);
         const float nr = len > 0 ? h / len : 1.0f, nu = len > 0 ? r / len : 0.0f;
         return Lathe({{0, h, nr, nu}, {r, 0, nr, nu, true}, {r, 0, 0, -1}, {0, 0, 0, -1}}, static_cast<int>(q[2]));
-    }, p, std::move(coarse), std::move(tiny));
+    }, p, std::move(coarse), std::move(tiny), std::move(medium), static_cast<int>(p[2]));
 }
 
 std::shared_ptr<const Mesh> Mesh::Disc(float radius, int segments) {

@@ -31,6 +31,11 @@ public:
     /// part is only a few pixels wide; its corners stand out by sqrt(pi / 2), so its cross-section
     /// covers what the circle covers. Null when there is none (four sides already, capsules).
     std::shared_ptr<const Mesh> tiny;
+    /// The same round shape with about two thirds of the segments around (eight at least), for
+    /// copies between the fine and the coarse size on the screen; null when there is none.
+    std::shared_ptr<const Mesh> medium;
+    /// Segments around the axis of a round mesh (its facets' size), 0 for other meshes.
+    int segments = 0;
 
     size_t TriangleCount() const { return indices.size() / 3; }
     /// Smallest and largest corner of the vertices' box; zero for an empty mesh.

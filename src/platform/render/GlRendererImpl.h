@@ -417,14 +417,15 @@ struct GlRenderer::Impl {
 
     /// Whether a mesh with a coarse copy is drawn with it: when its bounding sphere covers fewer
     /// pixels than the coarse shape's corners would show.
-    bool Small(const float* model, float reach) const {
+    /// `factor` widens the limit (see ScreenCopy's medium copies).
+    bool Small(const float* model, float reach, float factor = 1.0f) const {
         if (reach <= 0.0f) return false;
         const float dx = model[12] - eye.x, dy = model[13] - eye.y, dz = model[14] - eye.z;
         const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
         // The low quality takes the coarse copies up to twice as large: facets then show on
         // round shapes in the middle distance, not on the near ones.
         const float limit = quality == RenderQuality::Low ? 2.0f * kCoarsePixels : kCoarsePixels;
-        return reach * pixelsPerUnit < limit * distance;
+        return reach * pixelsPerUnit < factor * limit * distance;
     }
 
     /// The copy of `mesh` (itself, its coarse or its tiny one) an instance is drawn with on the
@@ -440,7 +441,15 @@ struct GlRenderer::Impl {
             const float limit = quality == RenderQuality::Low ? 1.5f * kTinyPixels : kTinyPixels;
             if (round * pixelsPerUnit < limit * std::sqrt(dx * dx + dy * dy + dz * dz)) return mesh->tiny;
         }
-        if (mesh->coarse && (coarse || Small(model, InstanceReach(model, g)))) return mesh->coarse;
+        const float reach = InstanceReach(model, g);
+        if (mesh->coarse && (coarse || Small(model, reach))) return mesh->coarse;
+        // A medium copy of m sides stands out of the round shape by (1 - cos(pi / m)) of its
+        // radius, where a six-sided coarse one stands out by (1 - cos(pi / 6)): it is taken up to
+        // the size where its facets show as much as the coarse copy's do at the coarse limit.
+        if (mesh->medium && mesh->medium->segments > 0) {
+            const float facet = 1.0f - std::cos(Mathf::Pi / static_cast<float>(mesh->medium->segments));
+            if (Small(model, reach, (1.0f - std::cos(Mathf::Pi / 6.0f)) / facet)) return mesh->medium;
+        }
         return mesh;
     }
 

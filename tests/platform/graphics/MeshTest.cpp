@@ -36,6 +36,7 @@ std::vector<Case> Cases() {
         // The four-sided tiny copies: an eight-faced sphere is the lathe's fewest rings.
         {"TinySphere", [] { return Mesh::Sphere(0.7f, 12, 8)->tiny; }, true},
         {"TinyCone", [] { return Mesh::Cone(0.5f, 1.0f, 9)->tiny; }, true},
+        {"MediumSphere", [] { return Mesh::Sphere(0.7f, 12, 8)->medium; }, true},
         {"Disc", [] { return Mesh::Disc(0.5f, 16); }, false},
         {"Ring", [] { return Mesh::Ring(0.3f, 0.5f, 16); }, false},
         {"Quad", [] { return Mesh::Quad(1.0f, 2.0f); }, false},
@@ -68,7 +69,7 @@ TEST(Mesh, ClosedShapesHaveEveryEdgeSharedOnceEachWay) {
 
 TEST(Mesh, RoundClosedShapesHaveACoarseCopyOfTheSameSize) {
     for (const Case& c : Cases()) {
-        if (!c.closed || c.name == "Box" || c.name.starts_with("Tiny")) continue;
+        if (!c.closed || c.name == "Box" || c.name.starts_with("Tiny") || c.name.starts_with("Medium")) continue;
         SCOPED_TRACE(c.name);
         const auto mesh = c.build();
         ASSERT_TRUE(mesh->coarse);
@@ -86,6 +87,35 @@ TEST(Mesh, RoundClosedShapesHaveACoarseCopyOfTheSameSize) {
     EXPECT_FALSE(Mesh::Box()->coarse);
     EXPECT_FALSE(Mesh::Sphere(0.5f, 6, 4)->coarse);
     EXPECT_FALSE(Mesh::Cone(0.5f, 1.0f, 6)->coarse);
+}
+
+TEST(Mesh, RoundShapesHaveAMediumCopyBetweenTheFineAndTheCoarseOne) {
+    const struct {
+        const char* name;
+        std::shared_ptr<const Mesh> mesh;
+        int segments;  // the medium copy's
+    } cases[] = {
+        {"sphere", Mesh::Sphere(0.7f, 12, 8), 8},
+        {"cylinder", Mesh::Cylinder(0.4f, 1.5f, 10), 8},
+        {"cone", Mesh::Cone(0.5f, 1.0f, 16), 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.mesh->medium);
+        const Mesh& medium = *c.mesh->medium;
+        EXPECT_EQ(medium.segments, c.segments);
+        EXPECT_GT(medium.segments, c.mesh->coarse->segments);
+        EXPECT_LT(medium.segments, c.mesh->segments);
+        EXPECT_LT(medium.TriangleCount(), c.mesh->TriangleCount());
+        EXPECT_GT(medium.TriangleCount(), c.mesh->coarse->TriangleCount());
+        // The same shape: as tall, its corners on the fine shape's surface.
+        EXPECT_NEAR(medium.BoundsMax().y - medium.BoundsMin().y, c.mesh->BoundsMax().y - c.mesh->BoundsMin().y, 1e-5f);
+        EXPECT_LE(medium.BoundsMax().x, c.mesh->BoundsMax().x + 1e-5f);
+        EXPECT_GT(medium.BoundsMax().x, 0.9f * c.mesh->BoundsMax().x);
+    }
+    // Nothing to save at eight sides or fewer.
+    EXPECT_FALSE(Mesh::Sphere(0.5f, 8, 6)->medium);
+    EXPECT_FALSE(Mesh::Box()->medium);
 }
 
 TEST(Mesh, RoundShapesHaveAFourSidedTinyCopyAsWideAsTheCircleOnAverage) {
