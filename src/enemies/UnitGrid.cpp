@@ -106,22 +106,27 @@ int UnitGrid::Nearest(Vector3 position, float range) const {
 
     float best = LargestFinite;
     int found = -1;
-    // Candidates `_cellItems[begin, end)`. Squared distances clearly beyond the range or the
-    // best so far cannot qualify, not even as a tie; only the rest pay for the square root,
-    // computed as the walk does.
-    const auto scan = [&](uint32_t begin, uint32_t end) {
-        float limit = std::min(range, best);
-        float limitSq = limit * limit * 1.00002f;
+    // Squared distances clearly beyond the range or the best so far cannot qualify, not even as
+    // a tie; only the rest pay for the square root. The walk's distance is the square root of
+    // that very sum of squares (`DistanceBetween(unit, position)`).
+    const auto limitOf = [range](float bestSoFar) {
+        const float limit = std::min(range, bestSoFar);
+        return limit * limit * 1.00002f;
+    };
+    float limitSq = limitOf(best);
+    const Vector3* const cellPositions = _cellPositions.data();
+    const uint32_t* const cellItems = _cellItems.data();
+    // Candidates `_cellItems[begin, end)`.
+    const auto scan = [&](uint32_t begin, uint32_t end) __attribute__((always_inline)) {
         for (uint32_t k = begin; k < end; ++k) {
-            const Vector3 unit = _cellPositions[k];
-            if ((unit - position).SqrMagnitude() > limitSq) continue;
-            const int i = int(_cellItems[k]);
-            const float d = DistanceBetween(unit, position);
+            const float sq = (cellPositions[k] - position).SqrMagnitude();
+            if (sq > limitSq) continue;
+            const int i = int(cellItems[k]);
+            const float d = std::sqrt(sq);
             if (Better(d, i, range, best, found)) {
                 best = d;
                 found = i;
-                limit = std::min(range, best);
-                limitSq = limit * limit * 1.00002f;
+                limitSq = limitOf(best);
             }
         }
     };
@@ -155,6 +160,7 @@ int UnitGrid::Nearest(Vector3 position, float range) const {
         }
         best = LargestFinite;
         found = -1;
+        limitSq = limitOf(best);
     }
 
     const double cs = _cellSize;
