@@ -93,11 +93,11 @@ void PlayerSummonedManager::RefreshGrid() {
     // Minions move only where the agents step: a grid built since the last step is current.
     if (!_movementEpoch) _movementEpoch = &GetGameObject().GetScene().GetEngine().GetService<NavWorld>().AgentsMovedCount();
     if (!_gridDirty && *_movementEpoch == _gridEpoch) return;
-    _gridUnits.clear();
+    _gridListIndex.clear();
     _gridPositions.clear();
-    for (const Ref<SummonedBase>& ref : _summonedList) {
-        if (SummonedBase* summoned = ref.Get()) {
-            _gridUnits.push_back(ref);
+    for (size_t i = 0; i < _summonedList.size(); ++i) {
+        if (SummonedBase* summoned = _summonedList[i].Get()) {
+            _gridListIndex.push_back(static_cast<uint32_t>(i));
             _gridPositions.push_back(summoned->GetTransform().Position());
         }
     }
@@ -112,7 +112,8 @@ SummonedBase* PlayerSummonedManager::FindNearestSummon(Vector3 position, float a
     const int index = _grid.Nearest(position, attackRange);
     if (index < 0) return nullptr;
     // A minion destroyed since the grid was built counts as absent: the walk answers then.
-    SummonedBase* summoned = _gridUnits[size_t(index)].Get();
+    const size_t listed = _gridListIndex[size_t(index)];
+    SummonedBase* summoned = listed < _summonedList.size() ? _summonedList[listed].Get() : nullptr;
     return summoned ? summoned : FindNearestSummonLinear(position, attackRange);
 }
 

@@ -79,9 +79,10 @@ private:
     int _minionKills = 0;
     float _longestTimeAway = 0.0f;
 
-    // The grid snapshot of the listed living minions, in list order.
+    // The grid snapshot of the listed living minions, in list order, by their place in the list
+    // (any change to the list marks the grid for a rebuild before the next query).
     UnitGrid _grid;
-    std::vector<Ref<SummonedBase>> _gridUnits;
+    std::vector<uint32_t> _gridListIndex;
     std::vector<Vector3> _gridPositions;
     uint64_t _gridEpoch = UINT64_MAX;
     bool _gridDirty = true;
