@@ -183,8 +183,6 @@ constexpr size_t kOutlinePalette = 16;
 /// How far in front of another part of its own outlined thing a part must stand, in world units,
 /// for its edge to show over it (as the hulls show the edge of a helmet over the shoulders).
 constexpr float kOutlineInnerGap = 0.25f;
-/// The largest depth an outline mark holds (its low 20 bits; see the mesh shader's fragMark).
-constexpr unsigned kMarkDepthMax = 0xFFFFF;
 
 }  // namespace render_detail
 
@@ -321,10 +319,10 @@ struct GlRenderer::Impl {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             if (marks) {
-                // Whole numbers, read texel by texel.
+                // Read texel by texel: nearest, never blended.
                 glGenTextures(1, &sceneMarks);
                 glBindTexture(GL_TEXTURE_2D, sceneMarks);
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_R32UI, w, h, 0, GL_RED_INTEGER, GL_UNSIGNED_INT, nullptr);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

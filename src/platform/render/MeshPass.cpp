@@ -49,9 +49,9 @@ void GlRenderer::Impl::MeshPass(FrameView& f) {
     if (marks) {
         // The opaque meshes write their marks beside their colour; nothing after them does.
         const GLfloat sky[4] = {rs.skyColor.r, rs.skyColor.g, rs.skyColor.b, 1.0f};
-        const GLuint far[4] = {kMarkDepthMax, 0, 0, 0};  // nothing outlined, at the far end
+        const GLfloat far[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // nothing outlined, at the far end
         glClearBufferfv(GL_COLOR, 0, sky);
-        glClearBufferuiv(GL_COLOR, 1, far);
+        glClearBufferfv(GL_COLOR, 1, far);
         glClear(GL_DEPTH_BUFFER_BIT);
     } else {
         glClearColor(rs.skyColor.r, rs.skyColor.g, rs.skyColor.b, 1.0f);
@@ -153,19 +153,20 @@ void GlRenderer::Impl::OutlinePass(const FrameView& f) {
     const float reach = std::clamp(outlineWidth * texelsPerUnit / f.focusDistance, 1.0f, 2.0f);
     // The depth step of kOutlineInnerGap there, in the depth buffer's terms.
     const float n = f.nearClip, far = f.farClip, d = f.focusDistance;
-    const auto innerGap = static_cast<GLuint>(kOutlineInnerGap * n * far / ((far - n) * d * d) * static_cast<float>(kMarkDepthMax));
-    GLfloat palette[kOutlinePalette * 3] = {};
+    // The marks hold the depth in 16 bits, read as a 255th of it.
+    const float innerGap = kOutlineInnerGap * n * far / ((far - n) * d * d) * 65535.0f / 255.0f;
+    GLfloat palette[kOutlinePalette * 4] = {};
     for (size_t i = 0; i < outlinePalette.size(); ++i) {
-        palette[i * 3] = outlinePalette[i].r;
-        palette[i * 3 + 1] = outlinePalette[i].g;
-        palette[i * 3 + 2] = outlinePalette[i].b;
+        palette[i * 4] = outlinePalette[i].r;
+        palette[i * 4 + 1] = outlinePalette[i].g;
+        palette[i * 4 + 2] = outlinePalette[i].b;
     }
     // Past a pixel and a twentieth, the second pixel out is drawn in part.
     const GlShader& shader = reach > 1.05f ? outlineWideShader : outlineShader;
     shader.Use();
-    glUniform3fv(shader.Uniform("uPalette"), static_cast<GLsizei>(kOutlinePalette), palette);
+    glUniform4fv(shader.Uniform("uPalette"), static_cast<GLsizei>(kOutlinePalette), palette);
     glUniform1f(shader.Uniform("uReach"), reach);
-    glUniform1ui(shader.Uniform("uInnerGap"), innerGap);
+    glUniform1f(shader.Uniform("uInnerGap"), innerGap);
     glUniform1i(shader.Uniform("uMarks"), 2);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, sceneMarks);

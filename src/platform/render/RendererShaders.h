@@ -39,8 +39,8 @@ out vec3 vWorld;
 // What the surface shows in full shadow (and its alpha); the shadow map adds vDirect where lit.
 out vec4 vColor;
 // The screen-space outline's mark of an opaque copy: its colour's place in the palette (0: not
-// outlined) * 256 + its outline's number (see OutlinePass).
-flat out uint vMark;
+// outlined) and its outline's number (see OutlinePass).
+flat out vec2 vMark;
 #ifdef SHADOWS
 uniform mat4 uLightViewProj;
 out vec3 vDirect;
@@ -68,7 +68,7 @@ void main() {
     vec4 base = (uMode == 1) ? tint : aColor * tint;
     bool unlit = uMode == 1 || iParams.x > 0.5;
 #endif
-    vMark = uint(code);
+    vMark = vec2(floor(code / 256.0), code - 256.0 * floor(code / 256.0));
 #ifndef WORLD_SPACE
     vWorld = world.xyz;
 #endif
@@ -98,7 +98,7 @@ void main() {
 
 inline constexpr const char* kMeshFragment = R"(
 in vec4 vColor;
-flat in uint vMark;
+flat in vec2 vMark;
 #ifndef WORLD_SPACE
 in vec3 vWorld;
 uniform vec3 uFogColor;
@@ -106,9 +106,9 @@ uniform vec3 uFog;
 uniform vec3 uCameraPos;
 #endif
 layout(location = 0) out vec4 fragColor;
-// The outline marks (kept only where the world's target has them): the mark in the top 12 bits,
-// the depth in the low 20, so the outline can tell which of two touching things is in front.
-layout(location = 1) out uint fragMark;
+// The outline marks (kept only where the world's target has them): the mark, and the depth in
+// 16 bits so the outline can tell which of two touching things is in front.
+layout(location = 1) out vec4 fragMark;
 #ifdef SHADOWS
 in vec3 vDirect;
 in vec3 vLight;
@@ -141,7 +141,9 @@ void main() {
     }
 #endif
     fragColor = vec4(color, vColor.a);
-    fragMark = (vMark << 20) | uint(gl_FragCoord.z * 1048575.0);
+    float depth = floor(gl_FragCoord.z * 65535.0 + 0.5);
+    float high = floor(depth / 256.0);
+    fragMark = vec4(vMark, high, depth - 256.0 * high) / 255.0;
 }
 )";
 
@@ -191,31 +193,31 @@ void main() { fragColor = texture(uWorld, vUv); }
 // draw the outer pixel partly (the WIDE variant), the way the scaled-up target softens a hull's
 // edge.
 inline constexpr const char* kOutlineFragment = R"(
-uniform highp usampler2D uMarks;  // see the mesh shader's fragMark
-uniform vec3 uPalette[16];
-uniform float uReach;             // the outline's width in pixels, 1 to 2
-uniform uint uInnerGap;           // the depth step that shows a part's edge over its own thing
+uniform sampler2D uMarks;  // see the mesh shader's fragMark
+uniform vec4 uPalette[16];
+uniform float uReach;      // the outline's width in pixels, 1 to 2
+uniform float uInnerGap;   // the depth step that shows a part's edge over its own thing (/ 255)
 out vec4 fragColor;
 ivec2 top;
 ivec2 at;
-uint hereMark, hereDepth, nearest, place;
-float alpha;
+vec2 hereMark;
+float hereDepth, nearest, place, alpha;
 void Tap(ivec2 offset, float weight) {
-    uint m = texelFetch(uMarks, clamp(at + offset, ivec2(0), top), 0).r;
-    uint d = m & 0xFFFFFu;
-    bool hit = m >= 0x10000000u && d < nearest && ((m >> 20) != hereMark || hereDepth - d > uInnerGap);
+    vec4 m = texelFetch(uMarks, clamp(at + offset, ivec2(0), top), 0);
+    float d = m.b * 256.0 + m.a;  // the depth / 255
+    bool hit = m.r > 0.0 && d < nearest && (m.rg != hereMark || hereDepth - d > uInnerGap);
     nearest = hit ? d : nearest;
-    place = hit ? m >> 28 : place;
+    place = hit ? m.r : place;
     alpha = hit ? max(alpha, weight) : alpha;
 }
 void main() {
     top = textureSize(uMarks, 0) - 1;
     at = ivec2(gl_FragCoord.xy);
-    uint here = texelFetch(uMarks, at, 0).r;
-    hereMark = here >> 20;
-    hereDepth = here & 0xFFFFFu;
+    vec4 here = texelFetch(uMarks, at, 0);
+    hereMark = here.rg;
+    hereDepth = here.b * 256.0 + here.a;
     nearest = hereDepth;
-    place = 0u;
+    place = 0.0;
     alpha = 0.0;
     Tap(ivec2(1, 0), 1.0);
     Tap(ivec2(-1, 0), 1.0);
@@ -229,7 +231,7 @@ void main() {
     Tap(ivec2(0, -2), outer);
 #endif
     if (alpha <= 0.0) discard;
-    fragColor = vec4(uPalette[int(place)], alpha);
+    fragColor = vec4(uPalette[int(place * 255.0 + 0.5)].rgb, alpha);
 }
 )";
 
