@@ -94,21 +94,23 @@ bool GlRenderer::Init(std::string& error) {
     if (!m.font.Load(kFontPath)) error = std::string("cannot read the font ") + kFontPath + "; text is not drawn";
     glGenBuffers(1, &m.instanceVbo);
     // The merged draw's vertices are in world space and carry their colour (no divisor).
-    glGenVertexArrays(1, &m.streamVao);
-    glGenBuffers(1, &m.streamVbo);
-    glGenBuffers(1, &m.streamIbo);
-    glBindVertexArray(m.streamVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.streamVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.streamIbo);
     const struct {
         GLuint location;
         GLint size;
         size_t offset;
     } streamAttributes[] = {{0, 3, offsetof(StreamVertex, position)}, {1, 3, offsetof(StreamVertex, normal)},
                             {2, 4, offsetof(StreamVertex, color)}};
-    for (const auto& a : streamAttributes) {
-        glEnableVertexAttribArray(a.location);
-        glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, sizeof(StreamVertex), reinterpret_cast<void*>(a.offset));
+    for (auto& stream : m.streams) {
+        glGenVertexArrays(1, &stream.vao);
+        glGenBuffers(1, &stream.vbo);
+        glGenBuffers(1, &stream.ibo);
+        glBindVertexArray(stream.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, stream.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream.ibo);
+        for (const auto& a : streamAttributes) {
+            glEnableVertexAttribArray(a.location);
+            glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, sizeof(StreamVertex), reinterpret_cast<void*>(a.offset));
+        }
     }
     glBindVertexArray(0);
 

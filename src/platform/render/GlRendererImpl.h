@@ -224,7 +224,18 @@ struct GlRenderer::Impl {
     }
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     GLuint instanceVbo = 0;
-    GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
+    /// The merged draws' vertex and index buffers, used in turn. Each keeps its storage from
+    /// draw to draw (grown when short) and is written again once the fence after its last draw
+    /// has passed, so a frame neither allocates nor clears new storage for its stream; one whose
+    /// draw may still be reading it gets fresh storage instead.
+    struct StreamBuffers {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizeiptr vertexBytes = 0, indexBytes = 0;
+        GLsync fence = nullptr;
+    };
+    static constexpr size_t kStreamBuffers = 4;
+    StreamBuffers streams[kStreamBuffers];
+    size_t nextStream = 0;
     std::vector<StreamVertex> streamVertices;
     std::vector<uint32_t> streamIndices;
     GLuint shadowFbo = 0, shadowTex = 0;
@@ -271,9 +282,12 @@ struct GlRenderer::Impl {
         ReleaseSceneTarget();
         for (auto& [key, g] : meshes) Release(g);
         if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
-        if (streamVao) glDeleteVertexArrays(1, &streamVao);
-        if (streamVbo) glDeleteBuffers(1, &streamVbo);
-        if (streamIbo) glDeleteBuffers(1, &streamIbo);
+        for (StreamBuffers& b : streams) {
+            if (b.vao) glDeleteVertexArrays(1, &b.vao);
+            if (b.vbo) glDeleteBuffers(1, &b.vbo);
+            if (b.ibo) glDeleteBuffers(1, &b.ibo);
+            if (b.fence) glDeleteSync(b.fence);
+        }
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTex) glDeleteTextures(1, &shadowTex);
         for (auto& [name, p] : pictures)
@@ -714,13 +728,29 @@ struct GlRenderer::Impl {
         if (indexCount == 0) return;
         const auto vertexBytes = static_cast<GLsizeiptr>(vertexCount * sizeof(StreamVertex));
         const auto indexBytes = static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t));
-        glBindVertexArray(streamVao);
-        glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo);
-        // Fresh storage each time, so the driver need not wait for the last draw from it.
-        glBufferData(GL_ARRAY_BUFFER, vertexBytes, nullptr, GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, nullptr, GL_STREAM_DRAW);
-        constexpr GLbitfield kWrite = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
+        StreamBuffers& stream = streams[nextStream];
+        nextStream = (nextStream + 1) % kStreamBuffers;
+        glBindVertexArray(stream.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, stream.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream.ibo);
+        bool idle = stream.fence == nullptr;
+        if (stream.fence) {
+            const GLenum state = glClientWaitSync(stream.fence, 0, 0);
+            idle = state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED;
+            glDeleteSync(stream.fence);
+            stream.fence = nullptr;
+        }
+        // Storage grows by half again when short, so a growing crowd reallocates it rarely; storage
+        // a draw may still read from is replaced, so the driver need not wait for that draw.
+        if (!idle || stream.vertexBytes < vertexBytes) {
+            if (stream.vertexBytes < vertexBytes) stream.vertexBytes = vertexBytes + vertexBytes / 2;
+            glBufferData(GL_ARRAY_BUFFER, stream.vertexBytes, nullptr, GL_STREAM_DRAW);
+        }
+        if (!idle || stream.indexBytes < indexBytes) {
+            if (stream.indexBytes < indexBytes) stream.indexBytes = indexBytes + indexBytes / 2;
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, stream.indexBytes, nullptr, GL_STREAM_DRAW);
+        }
+        constexpr GLbitfield kWrite = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT;
         auto* vertices = static_cast<StreamVertex*>(glMapBufferRange(GL_ARRAY_BUFFER, 0, vertexBytes, kWrite));
         auto* indices = vertices ? static_cast<uint32_t*>(glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, kWrite)) : nullptr;
         // The shadow map's light is orthographic, looking along the light's direction.
@@ -739,13 +769,16 @@ struct GlRenderer::Impl {
             streamVertices.resize(vertexCount);
             streamIndices.resize(indexCount);
             written = FillMerged(batches, casters, outline, viewer, streamVertices.data(), streamIndices.data());
-            glBufferData(GL_ARRAY_BUFFER, vertexBytes, streamVertices.data(), GL_STREAM_DRAW);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, streamIndices.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, stream.vertexBytes, nullptr, GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, stream.indexBytes, nullptr, GL_STREAM_DRAW);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, streamVertices.data());
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, streamIndices.data());
         }
         if (written > 0) {
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(written), GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;
         }
+        stream.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glBindVertexArray(0);
         stats.triangles += static_cast<long>(written / 3);
     }
