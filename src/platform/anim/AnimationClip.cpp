@@ -46,15 +46,31 @@ T Curve<T>::Sample(float time) const {
 template struct Curve<Vector3>;
 template struct Curve<Quaternion>;
 
-Quaternion EulerDegreesToRotation(Vector3 degrees) {
-    // Quaternion::Euler (qy * qx * qz) multiplied out: this runs for every bone of every unit
-    // each frame, and the three general products cost twice as much.
-    const Vector3 e = degrees * (Mathf::Deg2Rad * 0.5f);
-    const float sx = std::sin(e.x), cx = std::cos(e.x);
-    const float sy = std::sin(e.y), cy = std::cos(e.y);
-    const float sz = std::sin(e.z), cz = std::cos(e.z);
+namespace {
+
+constexpr float kHalfDeg2Rad = Mathf::Deg2Rad * 0.5f;
+
+void SinCos(float halfAngle, float& s, float& c) {
+    s = std::sin(halfAngle);
+    c = std::cos(halfAngle);
+}
+
+// Quaternion::Euler (qy * qx * qz) multiplied out: this runs for every bone of every unit each
+// frame, and the three general products cost twice as much.
+Quaternion FromSines(float sx, float cx, float sy, float cy, float sz, float cz) {
     const float mx = cy * sx, my = sy * cx, mz = -sy * sx, mw = cy * cx;
     return {mx * cz + my * sz, my * cz - mx * sz, mw * sz + mz * cz, mw * cz - mz * sz};
+}
+
+}  // namespace
+
+Quaternion EulerDegreesToRotation(Vector3 degrees) {
+    const Vector3 e = degrees * kHalfDeg2Rad;
+    float sx, cx, sy, cy, sz, cz;
+    SinCos(e.x, sx, cx);
+    SinCos(e.y, sy, cy);
+    SinCos(e.z, sz, cz);
+    return FromSines(sx, cx, sy, cy, sz, cz);
 }
 
 Quaternion BoneTrack::SampleRotation(float time) const {
@@ -67,7 +83,11 @@ namespace {
 // The key before which `time` lies, as Curve::Sample finds it: the first key strictly after
 // `time`, for a time strictly between the first and the last key.
 uint32_t NextKey(const float* times, uint32_t count, float time) {
-    return static_cast<uint32_t>(std::upper_bound(times, times + count, time) - times);
+    if (count > 8) return static_cast<uint32_t>(std::upper_bound(times, times + count, time) - times);
+    // A few keys: walk them (the last key lies past `time`, so the walk stops there at the latest).
+    uint32_t next = 1;
+    while (times[next] <= time) ++next;
+    return next;
 }
 
 float SpanFraction(const float* times, uint32_t next, float time, Interpolation interpolation) {
@@ -77,9 +97,7 @@ float SpanFraction(const float* times, uint32_t next, float time, Interpolation 
     return t;
 }
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
@@ -100,9 +118,19 @@ Quaternion PackedClip::SampleRotation(const Entry& e, float time) const {
     const uint32_t next = NextKey(t, e.count, time);
     const float f = SpanFraction(t, next, time, e.interpolation);
     if (e.quaternion) return Interpolate(r[next - 1], r[next], f);
-    if (flat[e.first + next - 1]) return held[e.first + next - 1];
-    const Vector3* v = vectors.data() + e.first;
-    return EulerDegreesToRotation(Interpolate(v[next - 1], v[next], f));
+    const Span& span = spans[e.first + next - 1];
+    if (span.steady == 7) return span.held;
+    // The angles that move, as Vector3::LerpUnclamped gives them, one by one.
+    const Vector3 a = vectors[e.first + next - 1];
+    const Vector3 b = vectors[e.first + next];
+    float sx, cx, sy, cy, sz, cz;
+    if (span.steady & 1u) sx = span.sin[0], cx = span.cos[0];
+    else SinCos((a.x + (b.x - a.x) * f) * kHalfDeg2Rad, sx, cx);
+    if (span.steady & 2u) sy = span.sin[1], cy = span.cos[1];
+    else SinCos((a.y + (b.y - a.y) * f) * kHalfDeg2Rad, sy, cy);
+    if (span.steady & 4u) sz = span.sin[2], cz = span.cos[2];
+    else SinCos((a.z + (b.z - a.z) * f) * kHalfDeg2Rad, sz, cz);
+    return FromSines(sx, cx, sy, cy, sz, cz);
 }
 
 AnimationClip::AnimationClip(std::string name, float lengthSeconds, bool looping)
@@ -148,15 +176,22 @@ const PackedClip& AnimationClip::Pack() const {
             out.times.push_back(k.time);
             out.vectors.push_back(k.value);
             out.rotations.push_back(Quaternion::Identity());
-            out.held.push_back(Quaternion::Identity());
-            out.flat.push_back(0);
+            out.spans.push_back(PackedClip::Span{});
             if (channel != PackedClip::Channel::Rotation) continue;
             out.rotations.back() = EulerDegreesToRotation(k.value);
-            // Between two equal keys the curve gives a + (a - a) * t: a, with -0 turned to +0.
-            if (i + 1 < curve.keys.size() && SameBits(k.value, curve.keys[i + 1].value) && Finite(k.value)) {
-                out.held.back() = EulerDegreesToRotation(k.value + Vector3{0.0f, 0.0f, 0.0f});
-                out.flat.back() = 1;
+            if (i + 1 == curve.keys.size()) continue;
+            // Along a span the curve gives a + (b - a) * t; an angle with b == a stays a + 0
+            // (a itself, with -0 turned to +0).
+            PackedClip::Span& span = out.spans.back();
+            const Vector3 next = curve.keys[i + 1].value;
+            const float from[3] = {k.value.x, k.value.y, k.value.z};
+            const float to[3] = {next.x, next.y, next.z};
+            for (int axis = 0; axis < 3; ++axis) {
+                if (!std::isfinite(from[axis]) || !SameBits(from[axis], to[axis])) continue;
+                span.steady |= static_cast<uint8_t>(1u << axis);
+                SinCos((from[axis] + 0.0f) * kHalfDeg2Rad, span.sin[axis], span.cos[axis]);
             }
+            if (span.steady == 7) span.held = EulerDegreesToRotation(k.value + Vector3{0.0f, 0.0f, 0.0f});
         }
     };
     for (size_t i = 0; i < _tracks.size(); ++i) {
@@ -169,8 +204,7 @@ const PackedClip& AnimationClip::Pack() const {
                 out.times.push_back(k.time);
                 out.vectors.push_back(Vector3{});
                 out.rotations.push_back(k.value);
-                out.held.push_back(Quaternion::Identity());
-                out.flat.push_back(0);
+                out.spans.push_back(PackedClip::Span{});
             }
         } else if (!track.eulerRotation.Empty()) {
             vectors(index, PackedClip::Channel::Rotation, track.eulerRotation);

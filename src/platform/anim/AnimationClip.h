@@ -75,10 +75,16 @@ struct PackedClip {
     /// Per key: the Vector3 value (position, scale, Euler degrees), or the quaternion key.
     std::vector<Vector3> vectors;
     std::vector<Quaternion> rotations;  ///< per key: its rotation (quaternion keys: the key itself)
-    /// Per key of an Euler curve whose next key holds the same angles: the rotation all along
-    /// that span; `flat` marks those keys.
-    std::vector<Quaternion> held;
-    std::vector<uint8_t> flat;
+    /// Per key of an Euler curve, the span to the next key: the angles that stay the same along
+    /// it (bit 0 x, 1 y, 2 z) with their sines and cosines, and with all three steady the
+    /// rotation itself.
+    struct Span {
+        uint8_t steady = 0;
+        float sin[3] = {0.0f, 0.0f, 0.0f};
+        float cos[3] = {1.0f, 1.0f, 1.0f};
+        Quaternion held;
+    };
+    std::vector<Span> spans;
 
     Vector3 SampleVector(const Entry& e, float time) const;
     Quaternion SampleRotation(const Entry& e, float time) const;

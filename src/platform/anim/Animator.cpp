@@ -505,7 +505,9 @@ void Animator::TryTransition() {
     const uint64_t changed = _changedParameters;
     _recheckTransitions = false;
     _changedParameters = 0;
-    for (const int index : _controller->TransitionsFrom(_current.state)) {
+    const bool timedOnly = !all && (changed & _controller->UntimedParameterMask(_current.state)) == 0;
+    for (const int index : timedOnly ? _controller->TimedTransitionsFrom(_current.state)
+                                     : _controller->TransitionsFrom(_current.state)) {
         const AnimatorTransition& t = transitions[static_cast<size_t>(index)];
         if (!all && !t.hasExitTime && (t.parameterMask & changed) == 0) continue;
         if (t.from < 0 && t.to == _current.state && !t.canTransitionToSelf) continue;

@@ -257,6 +257,14 @@ AnimatorControllerPtr AnimatorControllerBuilder::Build() const {
         for (size_t s = 0; s < controller->_states.size(); ++s)
             if (from < 0 || from == static_cast<int>(s)) controller->_transitionsFrom[s].push_back(static_cast<int>(i));
     }
+    controller->_timedFrom.resize(controller->_states.size());
+    controller->_untimedMask.assign(controller->_states.size(), 0);
+    for (size_t s = 0; s < controller->_states.size(); ++s)
+        for (const int i : controller->_transitionsFrom[s]) {
+            const AnimatorTransition& t = controller->_transitions[static_cast<size_t>(i)];
+            if (t.hasExitTime) controller->_timedFrom[s].push_back(i);
+            else controller->_untimedMask[s] |= t.parameterMask;
+        }
     for (const AnimatorState& state : controller->_states) {
         std::vector<AnimatorController::StateClip> clips;
         for (const AnimationClipPtr& clip : state.Clips()) {

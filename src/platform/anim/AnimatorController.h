@@ -109,6 +109,10 @@ public:
     int FindParameter(int hash) const;
     /// Indices into `Transitions()` of those tried while in `state`, in evaluation order.
     const std::vector<int>& TransitionsFrom(int state) const { return _transitionsFrom[static_cast<size_t>(state)]; }
+    /// Those of `TransitionsFrom(state)` with an exit time, in the same order.
+    const std::vector<int>& TimedTransitionsFrom(int state) const { return _timedFrom[static_cast<size_t>(state)]; }
+    /// The parameters read by the transitions tried in `state` that have no exit time.
+    uint64_t UntimedParameterMask(int state) const { return _untimedMask[static_cast<size_t>(state)]; }
 
     /// Paths of the bones the clips animate, each once, in order of first use (states in order,
     /// their clips in order, each clip's tracks in order).
@@ -129,6 +133,8 @@ private:
     std::vector<AnimatorState> _states;
     std::vector<AnimatorTransition> _transitions;
     std::vector<std::vector<int>> _transitionsFrom;  // per state
+    std::vector<std::vector<int>> _timedFrom;        // per state
+    std::vector<uint64_t> _untimedMask;              // per state
     std::vector<std::string> _bonePaths;
     std::vector<std::vector<StateClip>> _stateClips;  // per state
     int _defaultState = 0;

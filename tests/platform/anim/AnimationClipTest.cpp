@@ -89,13 +89,15 @@ TEST(AnimationClip, PackedLayoutSamplesBitForBitLikeTheCurves) {
                                 .Rotate("Arm", {{0.0f, {-0.0f, -10, 0}}, {0.5f, {-0.0f, -10, 0}}, {1.0f, {40, -20, 5}},
                                                 {1.5f, {40, -20, 5}}, {2.0f, {-30, 0, -0.0f}}})
                                 .Move("Arm", {{0.25f, {-0.0f, 1, 0}}, {0.75f, {-0.0f, 1, 0}}, {1.75f, {2, 0, 0}}})
+                                .Rotate("Hand", {{0.0f, {-0.0f, -10, 0}}, {0.5f, {-0.0f, -20, 0}}, {1.0f, {20, 15, -3}},
+                                                 {2.0f, {20, -0.0f, -3}}})
                                 .Linear()
                                 .Scale("Arm", {{0.0f, {1, 1, 1}}})
                                 .RotateQ("Leg", {{0.0f, Quaternion::Identity()}, {1.0f, Quaternion::Euler(0, 90, 0)},
                                                  {1.2f, Quaternion::Euler(0, 90, 0)}})
                                 .Build();
     const PackedClip& packed = clip->Packed();
-    ASSERT_EQ(packed.entries.size(), 4u);
+    ASSERT_EQ(packed.entries.size(), 5u);
     auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     for (int i = -4; i <= 44; ++i) {
         const float time = float(i) * 0.05f;
