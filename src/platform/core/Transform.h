@@ -104,7 +104,7 @@ private:
     void Assign(T& field, const T& value) {
         if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
         field = value;
-        MarkStale();
+        if (!(_stale & StaleFrame)) MarkStale();
     }
     /// Marks this transform and everything below it stale, stopping at stale frames.
     void MarkStale();
