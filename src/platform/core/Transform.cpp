@@ -15,9 +15,29 @@ Transform::Transform(GameObject& owner) : _owner(&owner) { ShareToken(owner.Toke
 // parent's world values would differ in the last bits and move fights.
 void Transform::MarkStale() {
     if (_stale & StaleFrame) return;
-    _stale = StaleAll;
+    _stale |= StaleAll;
     ++_poseVersion;
-    for (Transform* child : _children) child->MarkStale();
+    // Children with a stale frame have everything below them stale already: only the listed
+    // ones can hold fresh values.
+    for (Transform* child = _freshChildren; child;) {
+        Transform* next = child->_nextFresh;
+        child->_nextFresh = nullptr;
+        child->_stale &= ~Listed;
+        child->MarkStale();
+        child = next;
+    }
+    _freshChildren = nullptr;
+}
+
+void Transform::Unlist() {
+    if (!(_stale & Listed)) return;
+    for (Transform** link = &_parent->_freshChildren; *link; link = &(*link)->_nextFresh)
+        if (*link == this) {
+            *link = _nextFresh;
+            break;
+        }
+    _nextFresh = nullptr;
+    _stale &= ~Listed;
 }
 
 void Transform::RefreshFrame() const {
@@ -25,6 +45,11 @@ void Transform::RefreshFrame() const {
         if (_parent->_stale & StaleFrame) _parent->RefreshFrame();
         _rotation = (_parent->_rotation * _localRotation).Normalized();
         _scale = Vector3::Scale(_parent->_scale, _localScale);
+        if (!(_stale & Listed)) {
+            _nextFresh = _parent->_freshChildren;
+            _parent->_freshChildren = const_cast<Transform*>(this);
+            _stale |= Listed;
+        }
     } else {
         _rotation = _localRotation;
         _scale = _localScale;
@@ -93,6 +118,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 worldScale = LossyScale();
     const bool wasActive = _owner->ActiveInHierarchy();
     if (_parent) {
+        Unlist();
         std::erase(_parent->_children, this);
         _parent->_owner->HierarchyChanged();
     }

@@ -96,8 +96,10 @@ private:
 
     // Which world values are out of date. A stale frame (rotation and scale) implies that all
     // below are stale too, so marking stops there; a stale position alone may sit below fresh
-    // ones (it is folded from the local values, not from the parent's position).
-    enum : uint8_t { StaleFrame = 1, StalePosition = 2, StaleAll = StaleFrame | StalePosition };
+    // ones (it is folded from the local values, not from the parent's position). `Listed`: the
+    // transform is on its parent's list of children with a fresh frame, the only ones marking
+    // has to visit (a unit's many parts that nothing reads are never touched).
+    enum : uint8_t { StaleFrame = 1, StalePosition = 2, StaleAll = StaleFrame | StalePosition, Listed = 4 };
 
     /// Sets a local value; a different one (bit for bit) marks the world values below stale.
     template <class T>
@@ -110,6 +112,8 @@ private:
     void MarkStale();
     void RefreshFrame() const;
     void RefreshPosition() const;
+    /// Takes this transform off its parent's list of fresh children.
+    void Unlist();
 
     GameObject* _owner;
     Transform* _parent = nullptr;
@@ -118,6 +122,9 @@ private:
     Quaternion _localRotation{};
     Vector3 _localScale = Vector3::One();
     mutable uint8_t _stale = StaleAll;
+    // Children with a fresh frame (a list through their `_nextFresh`), possibly stale ones too.
+    mutable Transform* _freshChildren = nullptr;
+    mutable Transform* _nextFresh = nullptr;
     uint32_t _poseVersion = 0;
     mutable Vector3 _position{};
     mutable Quaternion _rotation{};
