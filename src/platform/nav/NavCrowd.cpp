@@ -13,6 +13,7 @@ namespace bc {
 
 void NavWorld::Impl::DestroyCrowd() {
     crowd.reset();
+    crowdMembers = nullptr;
     crowdCapacity = 0;
 }
 
@@ -43,6 +44,7 @@ void NavWorld::Impl::CreateCrowd(int capacity) {
         return;
     }
     crowdCapacity = capacity;
+    crowdMembers = crowd->getEditableAgent(0);
     SetupAvoidance();
     for (size_t i = 0; i < filterMasks.size(); ++i)
         crowd->getEditableFilter(static_cast<int>(i))->setIncludeFlags(IncludeFlags(filterMasks[i]));
@@ -278,16 +280,36 @@ void NavWorld::Impl::UpdateIdle(AgentRecord& r, dtCrowdAgent& ag) {
 void NavWorld::Impl::WakeTouchedIdlers(float dt) {
     // Idle agents by cell of the ground; an active agent wakes those it overlaps or may reach in
     // this step, so that the crowd's collisions between them are as if they had never idled.
+    // Cells share buckets by hash: an agent of another cell met in a bucket is out of reach
+    // unless its own cell is searched too, so the distance test alone decides.
     constexpr float kCell = 2.0f;
     auto cellOf = [](float v) { return static_cast<int32_t>(std::floor(v / kCell)); };
-    auto key = [](int32_t x, int32_t z) { return (static_cast<int64_t>(x) << 32) | static_cast<uint32_t>(z); };
-    idleCells.clear();
+    idleSlots.clear();
     for (size_t i = 0; i < agents.size(); ++i)
         if (const AgentRecord& r = agents[i]; r.idle)
             if (const dtCrowdAgent* ag = CrowdAgent(r); ag && ag->state == DT_CROWDAGENT_STATE_OFFMESH)
-                idleCells.push_back({key(cellOf(ag->npos[0]), cellOf(ag->npos[2])), static_cast<int>(i)});
-    if (idleCells.empty()) return;
-    std::sort(idleCells.begin(), idleCells.end());
+                idleSlots.push_back(static_cast<int>(i));
+    if (idleSlots.empty()) return;
+    uint32_t buckets = 64;
+    while (buckets < 2 * idleSlots.size()) buckets *= 2;
+    const uint32_t mask = buckets - 1;
+    auto bucketOf = [mask](int32_t x, int32_t z) {
+        return (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u) & mask;
+    };
+    // Counting sort of the idle agents by bucket.
+    idleBucketStart.assign(buckets + 1, 0);
+    idleBucketOf.resize(idleSlots.size());
+    for (size_t k = 0; k < idleSlots.size(); ++k) {
+        const dtCrowdAgent* ag = CrowdAgent(agents[static_cast<size_t>(idleSlots[k])]);
+        idleBucketOf[k] = bucketOf(cellOf(ag->npos[0]), cellOf(ag->npos[2]));
+        ++idleBucketStart[idleBucketOf[k] + 1];
+    }
+    for (uint32_t b = 0; b < buckets; ++b) idleBucketStart[b + 1] += idleBucketStart[b];
+    scratchSlots.resize(idleSlots.size());
+    idleFill.assign(idleBucketStart.begin(), idleBucketStart.end() - 1);
+    for (size_t k = 0; k < idleSlots.size(); ++k)
+        scratchSlots[static_cast<size_t>(idleFill[idleBucketOf[k]]++)] = idleSlots[k];
+    idleSlots.swap(scratchSlots);
     for (const AgentRecord& r : agents) {
         const dtCrowdAgent* ag = r.agent && !r.idle ? CrowdAgent(r) : nullptr;
         if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
@@ -295,10 +317,9 @@ void NavWorld::Impl::WakeTouchedIdlers(float dt) {
         const float reach = ag->params.radius + widestAgentRadius + margin;
         for (int32_t x = cellOf(ag->npos[0] - reach); x <= cellOf(ag->npos[0] + reach); ++x)
             for (int32_t z = cellOf(ag->npos[2] - reach); z <= cellOf(ag->npos[2] + reach); ++z) {
-                const std::pair<int64_t, int> from{key(x, z), -1};
-                for (auto it = std::lower_bound(idleCells.begin(), idleCells.end(), from);
-                     it != idleCells.end() && it->first == from.first; ++it) {
-                    AgentRecord& idler = agents[static_cast<size_t>(it->second)];
+                const uint32_t b = bucketOf(x, z);
+                for (int k = idleBucketStart[b]; k < idleBucketStart[b + 1]; ++k) {
+                    AgentRecord& idler = agents[static_cast<size_t>(idleSlots[static_cast<size_t>(k)])];
                     dtCrowdAgent* nei = CrowdAgent(idler);
                     const float touch = ag->params.radius + nei->params.radius + margin;
                     if (dtVdist2DSqr(ag->npos, nei->npos) < touch * touch) {

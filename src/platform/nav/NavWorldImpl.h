@@ -169,6 +169,8 @@ struct NavWorld::Impl {
     NavQueryPtr query;    // sampling, snapping, small repairs
     NavQueryPtr planner;  // the long sliced A* searches
     CrowdPtr crowd;
+    // The crowd's members, one array for its life (getEditableAgent(i) is &members[i]).
+    dtCrowdAgent* crowdMembers = nullptr;
     int crowdCapacity = 0;
     int tilesBuilt = 0;
     uint64_t pathSearches = 0;
@@ -196,7 +198,13 @@ struct NavWorld::Impl {
     std::vector<SnapEntry> snapCache;
     size_t snapCacheNext = 0;
     std::vector<dtPolyRef> scratch;
-    std::vector<std::pair<int64_t, int>> idleCells;  // (cell, slot) of idle agents
+    // Idle agents filed by ground cell for the wake pass: the slots of those whose cell hashes
+    // to bucket b are idleSlots[idleBucketStart[b] .. idleBucketStart[b + 1]).
+    std::vector<int> idleSlots;
+    std::vector<int> idleBucketStart;
+    std::vector<uint32_t> idleBucketOf;
+    std::vector<int> idleFill;
+    std::vector<int> scratchSlots;
     uint32_t frameCounter = 0;
     // The largest radius among the crowd's members this frame.
     float widestAgentRadius = 0.0f;
@@ -276,7 +284,7 @@ struct NavWorld::Impl {
     }
 
     dtCrowdAgent* CrowdAgent(const AgentRecord& r) const {
-        return r.crowdIndex >= 0 && crowd ? crowd->getEditableAgent(r.crowdIndex) : nullptr;
+        return r.crowdIndex >= 0 && crowdMembers ? crowdMembers + r.crowdIndex : nullptr;
     }
 
     void Enqueue(int slot);
