@@ -194,9 +194,8 @@ struct GlRenderer::Impl {
     GlShader meshShader, meshShaderFlat, meshWorldShader, meshWorldShaderFlat, shadowShader, shadowWorldShader, particleShader;
     // Scales the world's single-sampled target up into the window (see ScreenPass).
     GlShader upscaleShader;
-    // The low quality's outlines, from the marks the opaque meshes leave (see OutlinePass): one
-    // pixel wide, and up to two.
-    GlShader outlineShader, outlineWideShader;
+    // The low quality's outlines, from the marks the opaque meshes leave (see OutlinePass).
+    GlShader outlineShader;
     GLuint upscaleVao = 0;
     SpriteBatch sprites;
     FontAtlas font;

@@ -150,7 +150,7 @@ void GlRenderer::Impl::OutlinePass(const FrameView& f) {
     // As wide as the widest outline on the ground in the middle of the view: at play distance
     // the units' outlines read as their hulls did.
     const float texelsPerUnit = pixelsPerUnit * static_cast<float>(f.worldH) / static_cast<float>(f.drawableH);
-    const float reach = std::clamp(outlineWidth * texelsPerUnit / f.focusDistance, 1.0f, 2.0f);
+    const float width = std::clamp(outlineWidth * texelsPerUnit / f.focusDistance, 1.0f, 2.0f);  // pixels
     // The depth step of kOutlineInnerGap there, in the depth buffer's terms.
     const float n = f.nearClip, far = f.farClip, d = f.focusDistance;
     // The marks hold the depth in 16 bits, read as a 255th of it.
@@ -161,11 +161,10 @@ void GlRenderer::Impl::OutlinePass(const FrameView& f) {
         palette[i * 4 + 1] = outlinePalette[i].g;
         palette[i * 4 + 2] = outlinePalette[i].b;
     }
-    // Past a pixel and a twentieth, the second pixel out is drawn in part.
-    const GlShader& shader = reach > 1.05f ? outlineWideShader : outlineShader;
+    const GlShader& shader = outlineShader;
     shader.Use();
     glUniform4fv(shader.Uniform("uPalette"), static_cast<GLsizei>(kOutlinePalette), palette);
-    glUniform1f(shader.Uniform("uReach"), reach);
+    glUniform1f(shader.Uniform("uInside"), width - 1.0f);
     glUniform1f(shader.Uniform("uInnerGap"), innerGap);
     glUniform1i(shader.Uniform("uMarks"), 2);
     glActiveTexture(GL_TEXTURE2);
@@ -175,10 +174,13 @@ void GlRenderer::Impl::OutlinePass(const FrameView& f) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, std::max(f.worldW - 2, 0), std::max(f.worldH - 2, 0));
     glBindVertexArray(upscaleVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     ++stats.drawCalls;
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);

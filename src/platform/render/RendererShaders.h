@@ -185,53 +185,48 @@ void main() { fragColor = texture(uWorld, vUv); }
 )";
 
 // The low quality's outlines, drawn in screen space over the opaque world instead of as hulls
-// (with the upscale's vertex shader, over the world's whole target). A pixel not of an outlined
-// thing takes that thing's outline colour when the thing's pixels lie within the outline's
-// width of it and are nearer the eye, so a wall in front hides the outline as it hides a hull.
-// Parts of one outlined thing are told apart by depth alone: a part standing far enough in
-// front of another shows its edge over it, as its hull does. Widths between one and two pixels
-// draw the outer pixel partly (the WIDE variant), the way the scaled-up target softens a hull's
-// edge.
+// (with the upscale's vertex shader, over the world's target but for its outermost pixels, so
+// the four neighbours read are always in it). A pixel not of an outlined thing takes that
+// thing's outline colour when a pixel of the thing beside it is nearer the eye, so a wall in
+// front hides the outline as it hides a hull. Parts of one outlined thing are told apart by
+// depth alone: a part standing far enough in front of another shows its edge over it, as its
+// hull does. An outline wider than a pixel also covers a share of the thing's own edge pixels,
+// as the scaled-up target softens a hull's edge.
 inline constexpr const char* kOutlineFragment = R"(
 uniform sampler2D uMarks;  // see the mesh shader's fragMark
 uniform vec4 uPalette[16];
-uniform float uReach;      // the outline's width in pixels, 1 to 2
+uniform float uInside;     // the share of its own edge pixels an outline covers (its width - 1)
 uniform float uInnerGap;   // the depth step that shows a part's edge over its own thing (/ 255)
 out vec4 fragColor;
-ivec2 top;
 ivec2 at;
 vec2 hereMark;
-float hereDepth, nearest, place, alpha;
-void Tap(ivec2 offset, float weight) {
-    vec4 m = texelFetch(uMarks, clamp(at + offset, ivec2(0), top), 0);
+float hereDepth, nearest, place, edge;
+void Tap(ivec2 offset) {
+    vec4 m = texelFetch(uMarks, at + offset, 0);
     float d = m.b * 256.0 + m.a;  // the depth / 255
-    bool hit = m.r > 0.0 && d < nearest && (m.rg != hereMark || hereDepth - d > uInnerGap);
-    nearest = hit ? d : nearest;
-    place = hit ? m.r : place;
-    alpha = hit ? max(alpha, weight) : alpha;
+    bool apart = m.rg != hereMark;
+    // A nearer outlined thing beside: this pixel shows its outline.
+    bool outside = m.r > 0.0 && d < nearest && (apart || hereDepth - d > uInnerGap);
+    nearest = outside ? d : nearest;
+    place = outside ? m.r : place;
+    // Something farther beside: this pixel is an edge of its own thing.
+    edge = d > hereDepth && (apart || d - hereDepth > uInnerGap) ? 1.0 : edge;
 }
 void main() {
-    top = textureSize(uMarks, 0) - 1;
     at = ivec2(gl_FragCoord.xy);
     vec4 here = texelFetch(uMarks, at, 0);
     hereMark = here.rg;
     hereDepth = here.b * 256.0 + here.a;
     nearest = hereDepth;
     place = 0.0;
-    alpha = 0.0;
-    Tap(ivec2(1, 0), 1.0);
-    Tap(ivec2(-1, 0), 1.0);
-    Tap(ivec2(0, 1), 1.0);
-    Tap(ivec2(0, -1), 1.0);
-#ifdef WIDE
-    float outer = uReach - 1.0;
-    Tap(ivec2(2, 0), outer);
-    Tap(ivec2(-2, 0), outer);
-    Tap(ivec2(0, 2), outer);
-    Tap(ivec2(0, -2), outer);
-#endif
+    edge = 0.0;
+    Tap(ivec2(1, 0));
+    Tap(ivec2(-1, 0));
+    Tap(ivec2(0, 1));
+    Tap(ivec2(0, -1));
+    float alpha = place > 0.0 ? 1.0 : here.r > 0.0 ? edge * uInside : 0.0;
     if (alpha <= 0.0) discard;
-    fragColor = vec4(uPalette[int(place * 255.0 + 0.5)].rgb, alpha);
+    fragColor = vec4(uPalette[int((place > 0.0 ? place : here.r) * 255.0 + 0.5)].rgb, alpha);
 }
 )";
 
