@@ -18,6 +18,12 @@ add_test(NAME render_gallery_screenshot_gles_low
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_gallery.sh $<TARGET_FILE:bonecall> $<TARGET_FILE:render_screenshot_check> --gles --quality low)
 set_tests_properties(render_gallery_screenshot_gles render_gallery_screenshot_low render_gallery_screenshot_gles_low
                      PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+# The low quality's outlines in a crowd, in the enemies' colour (the fight has two).
+add_test(NAME render_horde_outlines_low
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_horde_outlines.sh $<TARGET_FILE:bonecall> $<TARGET_FILE:render_screenshot_check> --quality low)
+add_test(NAME render_horde_outlines_gles_low
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_horde_outlines.sh $<TARGET_FILE:bonecall> $<TARGET_FILE:render_screenshot_check> --gles --quality low)
+set_tests_properties(render_horde_outlines_low render_horde_outlines_gles_low PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 
 add_test(NAME render_no_display
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_no_display.sh $<TARGET_FILE:bonecall>)
