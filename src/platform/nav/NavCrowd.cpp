@@ -233,6 +233,11 @@ void NavWorld::Impl::WriteBack(AgentRecord& r, float dt) {
         r.joinRetry = kJoinRetrySeconds;
         return;
     }
+    if (r.idle && ag->state == DT_CROWDAGENT_STATE_OFFMESH) {
+        // It sat out the step standing still: nothing to write unless its transform was moved.
+        const Vector3 at = t.Position();
+        if (at.x == ag->npos[0] && at.y == ag->npos[1] && at.z == ag->npos[2]) return;
+    }
     r.written = ToVec(ag->npos);
     t.SetPosition(r.written);
     if (a.UpdateRotation()) {
