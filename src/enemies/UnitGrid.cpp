@@ -59,11 +59,14 @@ void UnitGrid::Build(const std::vector<Vector3>& positions) {
     }
     if (finite == 0) return;
 
-    // About one unit per cell over the occupied box, never more than 1024 cells a side, so a
-    // lone straggler far away makes the cells coarse instead of the grid huge.
+    // About half a unit per cell over the occupied box (askers stand among the units: the 3 x 3
+    // cells around one hold its nearest unit mostly, with fewer others than cells a unit wide
+    // would; a fight of 500 against 500 measured a fifth fewer instructions, while a quarter of
+    // a unit per cell sends too many askers on to the wider search), never more than 1024 cells
+    // a side, so a lone straggler far away makes the cells coarse instead of the grid huge.
     const double w = maxX - minX;
     const double h = maxZ - minZ;
-    double cell = std::sqrt(std::max(w * h, 1.0) / double(finite));
+    double cell = 0.7 * std::sqrt(std::max(w * h, 1.0) / double(finite));
     cell = std::max({cell, 0.5, w / 1024.0, h / 1024.0});
     _minX = float(minX);
     _minZ = float(minZ);
