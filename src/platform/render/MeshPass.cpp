@@ -42,8 +42,13 @@ void GlRenderer::Impl::MeshPass(FrameView& f) {
     const int worldW = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawableW) * scale)));
     const int worldH = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawableH) * scale)));
     const bool offscreen = SceneTarget(worldW, worldH, high ? 4 : 0, screenOutlines);
-    const bool marks = offscreen && screenOutlines && sceneMarks != 0;
+    // A frame without outlines leaves the marks alone.
+    const bool marks = offscreen && screenOutlines && sceneMarks != 0 && !outlineCodes.empty();
     glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? sceneFbo : 0);
+    if (sceneMarks != 0 && offscreen) {
+        const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+        glDrawBuffers(marks ? 2 : 1, both);
+    }
     if (offscreen) glViewport(0, 0, worldW, worldH);
     else glViewport(0, 0, drawableW, drawableH);
     if (marks) {
@@ -146,7 +151,6 @@ void GlRenderer::Impl::MeshPass(FrameView& f) {
 }
 
 void GlRenderer::Impl::OutlinePass(const FrameView& f) {
-    if (outlineCodes.empty()) return;
     // As wide as the widest outline on the ground in the middle of the view: at play distance
     // the units' outlines read as their hulls did.
     const float texelsPerUnit = pixelsPerUnit * static_cast<float>(f.worldH) / static_cast<float>(f.drawableH);
