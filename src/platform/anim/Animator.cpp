@@ -438,16 +438,16 @@ void Animator::ComputeWeights(int stateIndex, std::vector<float>& weights) const
     }
 }
 
-void Animator::Step(StatePlayback& playback, float dt) {
+void Animator::Step(StatePlayback& playback, float dt, std::vector<float>& weights) {
     const AnimatorState& s = _controller->States()[static_cast<size_t>(playback.state)];
     const std::vector<AnimatorController::StateClip>& clips = _controller->StateClips(playback.state);
-    ComputeWeights(playback.state, _weights);
+    ComputeWeights(playback.state, weights);
     // Blend-tree children keep in step: the state's length is the weighted mean of theirs.
     double length = 0.0;
     size_t dominant = 0;
     for (size_t i = 0; i < clips.size(); ++i) {
-        length += _weights[i] * clips[i].clip->Length();
-        if (_weights[i] > _weights[dominant]) dominant = i;
+        length += weights[i] * clips[i].clip->Length();
+        if (weights[i] > weights[dominant]) dominant = i;
     }
     length = std::max(length, 1e-4);
     const double delta = static_cast<double>(dt) * s.speed / length;
@@ -456,8 +456,8 @@ void Animator::Step(StatePlayback& playback, float dt) {
     if (!s.IsLooping() && playback.normalized < 0.0) playback.normalized = 0.0;
     // Events only when playing forwards; in a blend tree only its strongest child raises them,
     // so that a walk blended from two clips does not step twice.
-    if (delta > 0.0 || (delta == 0.0 && playback.fresh)) {
-        const AnimationClip& clip = *clips[dominant].clip;
+    const AnimationClip& clip = *clips[dominant].clip;
+    if (!clip.Events().empty() && (delta > 0.0 || (delta == 0.0 && playback.fresh))) {
         clip.CollectEvents(playback.previous * clip.Length(), playback.normalized * clip.Length(), playback.fresh,
                            _pendingEvents);
     }
@@ -547,9 +547,13 @@ void Animator::TryTransition() {
     }
 }
 
-void Animator::SampleState(const StatePlayback& playback, std::vector<BonePose>& out) {
+void Animator::SampleState(const StatePlayback& playback, std::vector<BonePose>& out, const std::vector<float>* weights) {
     const size_t boneCount = _bones.size();
-    ComputeWeights(playback.state, _weights);
+    if (!weights) {
+        ComputeWeights(playback.state, _weights);
+        weights = &_weights;
+    }
+    const std::vector<float>& weightOf = *weights;
     const std::vector<AnimatorController::StateClip>& clips = _controller->StateClips(playback.state);
     out.resize(boneCount);
 
@@ -558,8 +562,8 @@ void Animator::SampleState(const StatePlayback& playback, std::vector<BonePose>&
     // which here add nothing but zeros.
     size_t only = clips.size();
     for (size_t c = 0; c < clips.size(); ++c) {
-        if (_weights[c] < kNegligibleWeight) continue;
-        if (only != clips.size() || _weights[c] != 1.0f) {
+        if (weightOf[c] < kNegligibleWeight) continue;
+        if (only != clips.size() || weightOf[c] != 1.0f) {
             only = clips.size() + 1;
             break;
         }
@@ -596,7 +600,7 @@ void Animator::SampleState(const StatePlayback& playback, std::vector<BonePose>&
     std::vector<Accumulator>& acc = t_accumulators;
     acc.assign(boneCount, Accumulator{});
     for (size_t c = 0; c < clips.size(); ++c) {
-        const float w = _weights[c];
+        const float w = weightOf[c];
         if (w < kNegligibleWeight) continue;
         const AnimatorController::StateClip& binding = clips[c];
         const PackedClip& packed = binding.clip->Packed();
@@ -699,9 +703,10 @@ void Animator::Advance(float dt) {
     _pendingEvents.clear();
 
     const float step = dt * _speed;
-    Step(_current, step);
+    Step(_current, step, _currentWeights);
+    const int stepped = _current.state;
     if (_fading) {
-        if (!_sourceFrozen) Step(_source, step);
+        if (!_sourceFrozen) Step(_source, step, _weights);
         _fadeElapsed += std::fabs(step);
         if (_fadeElapsed >= _fadeDuration) {
             _fading = false;
@@ -710,7 +715,9 @@ void Animator::Advance(float dt) {
     }
     TryTransition();
 
-    SampleState(_current, _pose);
+    // The weights depend on the state and the blend parameters alone, which only a transition
+    // taken since the step can have changed.
+    SampleState(_current, _pose, _current.state == stepped ? &_currentWeights : nullptr);
     if (_fading) {
         if (!_sourceFrozen) SampleState(_source, _sourcePose);
         const std::vector<BonePose>& from = _sourceFrozen ? _frozenPose : _sourcePose;

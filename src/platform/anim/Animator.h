@@ -159,13 +159,14 @@ private:
     void RestoreRest();
     int SlotFor(const std::string& path);
     void EnterState(StatePlayback& playback, int state, float normalizedTime);
-    void Step(StatePlayback& playback, float dt);
+    void Step(StatePlayback& playback, float dt, std::vector<float>& weights);
     bool ConditionsHold(const AnimatorTransition& t) const;
     bool ExitTimeReached(const AnimatorTransition& t) const;
     void TryTransition();
     float BlendInput(int parameterIndex, int hash) const;
     void ComputeWeights(int state, std::vector<float>& weights) const;
-    void SampleState(const StatePlayback& playback, std::vector<BonePose>& out);
+    /// The pose of `playback`; `weights`, when given, are its state's blend weights as they stand.
+    void SampleState(const StatePlayback& playback, std::vector<BonePose>& out, const std::vector<float>* weights = nullptr);
     void ApplyRigs(std::vector<BonePose>& pose);
     void WritePose(const std::vector<BonePose>& pose);
 
@@ -201,6 +202,7 @@ private:
     std::vector<BonePose> _sourcePose;
     std::vector<BonePose> _frozenPose;
     std::vector<float> _weights;
+    std::vector<float> _currentWeights;  // of the current state, from its step
     std::vector<const std::string*> _pendingEvents;
 
     AnimationSystem* _system = nullptr;
