@@ -1,5 +1,6 @@
 #include "platform/render/SpriteBatch.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -93,17 +94,8 @@ bool SpriteBatch::Init(std::string& error) {
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
-    const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, shape)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, aspect)));
+    for (GLuint a = 0; a < 5; ++a) glEnableVertexAttribArray(a);
+    PointAttributes(0);
     glBindVertexArray(0);
     // A 1x1 white texture so untextured runs never sample an unbound unit.
     const unsigned char white = 255;
@@ -114,6 +106,39 @@ bool SpriteBatch::Init(std::string& error) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     _texture = _white;
     return true;
+}
+
+void SpriteBatch::PointAttributes(size_t offset) const {
+    const GLsizei stride = sizeof(Vertex);
+    auto at = [offset](size_t member) { return reinterpret_cast<void*>(offset + member); };
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, r)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, shape)));
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, aspect)));
+}
+
+size_t SpriteBatch::Upload() {
+    const size_t bytes = _vertices.size() * sizeof(Vertex);
+    if (_vertexHead + bytes > _vertexCapacity) {
+        // Room for many frames of runs before the next new storage.
+        _vertexCapacity = std::max({_vertexCapacity, bytes * 4, size_t{1} << 20});
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertexCapacity), nullptr, GL_STREAM_DRAW);
+        _vertexHead = 0;
+    }
+    const size_t offset = _vertexHead;
+    _vertexHead += bytes;
+    // Nothing queued reads this range of the storage: no need to wait for the driver.
+    constexpr GLbitfield kWrite = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT;
+    void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), kWrite);
+    bool written = false;
+    if (mapped) {
+        std::memcpy(mapped, _vertices.data(), bytes);
+        written = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;  // false: the contents were lost (a mode change)
+    }
+    if (!written)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), _vertices.data());
+    return offset;
 }
 
 void SpriteBatch::Begin(const float* viewProj) {
@@ -175,8 +200,7 @@ void SpriteBatch::Flush() {
     glBindTexture(GL_TEXTURE_2D, _texture);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
-                 GL_STREAM_DRAW);
+    PointAttributes(Upload());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     ++_drawCalls;

@@ -56,6 +56,10 @@ private:
     };
     void Push(const Vector3 corners[4], const float uv[4], const Color colors[4], const float params[4], float aspect,
               GLuint texture);
+    /// Points the vertex attributes at the vertices from byte `offset` of the vertex buffer.
+    void PointAttributes(size_t offset) const;
+    /// Writes the pending vertices into the vertex buffer; returns where they start (bytes).
+    size_t Upload();
 
     GlShader _shader;
     GLuint _vao = 0, _vbo = 0, _ibo = 0, _white = 0;
@@ -65,6 +69,11 @@ private:
     float _viewProj[16] = {};
     int _drawCalls = 0;
     size_t _indexCapacity = 0;
+    // The vertex buffer is filled front to back, one run after another, and given new storage only
+    // when the next run does not fit: runs already queued keep reading the storage they were
+    // written to, and no flush waits for the driver or asks it for storage of its own.
+    size_t _vertexCapacity = 0;  // bytes
+    size_t _vertexHead = 0;      // where the next run goes, bytes
 };
 
 }  // namespace bc
