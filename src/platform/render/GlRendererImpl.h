@@ -622,29 +622,33 @@ struct GlRenderer::Impl {
     /// outline hulls, whose drawn faces are the ones facing away and whose corners move out
     /// along their normals, are written whole.
     enum class StreamOf { Shadow, Shaded, Outline };
+    /// A copy of a merged batch (`batch`, `instance`: places in the lists), in drawing order.
+    struct MergedCopy {
+        float distance;  // squared, from the eye
+        uint32_t batch, instance;
+    };
     template <StreamOf What>
-    static size_t FillMerged(const std::vector<Batch>& batches, const glm::vec4& viewer, StreamVertex* vertices, uint32_t* indices) {
+    static size_t FillMerged(const std::vector<Batch>& batches, const std::vector<MergedCopy>* order, const glm::vec4& viewer,
+                             StreamVertex* vertices, uint32_t* indices) {
         constexpr bool cull = What != StreamOf::Outline;
         uint32_t* const firstIndex = indices;
         uint32_t base = 0;
         uint8_t keep[kMergedMeshVertices * 2];
         uint16_t slot[kMergedMeshVertices];
         uint16_t vertexOf[kMergedMeshVertices];
-        for (const Batch& b : batches) {
-            const auto& list = What == StreamOf::Shadow ? b.shadowCasters : b.instances;
-            if (list.empty() || !Merged(b)) continue;
+        const auto write = [&](const Batch& b, const Instance& inst) {
             const Mesh& mesh = *b.mesh;  // held by keepAlive this frame
             const size_t vertexCount = mesh.vertices.size();
             const std::vector<glm::vec4>& planes = b.gpu->planes;
             // Meshes with more triangles than `keep` holds are written whole.
             const bool culled = cull && planes.size() <= sizeof keep;
-            for (const Instance& inst : list) {
+            {
                 const float* m = inst.model;
                 // The vertices this copy writes, in order (all of them when not culled), and
                 // each mesh vertex's place among them.
                 size_t used = vertexCount;
                 if (culled) {
-                    if (FacingTriangles(m, planes, viewer, keep) == 0) continue;
+                    if (FacingTriangles(m, planes, viewer, keep) == 0) return;
                     std::fill(slot, slot + vertexCount, uint16_t{0xFFFF});
                     used = 0;
                     for (size_t t = 0; t < planes.size(); ++t) {
@@ -703,15 +707,42 @@ struct GlRenderer::Impl {
                 }
                 base += static_cast<uint32_t>(used);
             }
+        };
+        if (order) {
+            for (const MergedCopy& c : *order) write(batches[c.batch], batches[c.batch].instances[c.instance]);
+        } else {
+            for (const Batch& b : batches) {
+                const auto& list = What == StreamOf::Shadow ? b.shadowCasters : b.instances;
+                if (list.empty() || !Merged(b)) continue;
+                for (const Instance& inst : list) write(b, inst);
+            }
         }
         return static_cast<size_t>(indices - firstIndex);
     }
-    static size_t FillMerged(const std::vector<Batch>& batches, bool casters, bool outline, const glm::vec4& viewer,
-                             StreamVertex* vertices, uint32_t* indices) {
-        if (casters) return FillMerged<StreamOf::Shadow>(batches, viewer, vertices, indices);
-        if (outline) return FillMerged<StreamOf::Outline>(batches, viewer, vertices, indices);
-        return FillMerged<StreamOf::Shaded>(batches, viewer, vertices, indices);
+    size_t FillMerged(const std::vector<Batch>& batches, bool casters, bool outline, const glm::vec4& viewer,
+                      StreamVertex* vertices, uint32_t* indices) {
+        if (casters) return FillMerged<StreamOf::Shadow>(batches, nullptr, viewer, vertices, indices);
+        if (outline) return FillMerged<StreamOf::Outline>(batches, nullptr, viewer, vertices, indices);
+        // The shaded copies nearest the eye first, whatever their mesh: the depth test then
+        // skips the hidden parts of the units behind them before they are shaded.
+        mergedOrder.clear();
+        for (size_t bi = 0; bi < batches.size(); ++bi) {
+            const Batch& b = batches[bi];
+            if (b.instances.empty() || !Merged(b)) continue;
+            for (size_t i = 0; i < b.instances.size(); ++i) {
+                const float* m = b.instances[i].model;
+                const float dx = m[12] - viewer.x, dy = m[13] - viewer.y, dz = m[14] - viewer.z;
+                mergedOrder.push_back({dx * dx + dy * dy + dz * dz, static_cast<uint32_t>(bi), static_cast<uint32_t>(i)});
+            }
+        }
+        std::sort(mergedOrder.begin(), mergedOrder.end(), [](const MergedCopy& a, const MergedCopy& b) {
+            // Ties (parts sharing a transform) keep the batches' order, so a frame draws as the last one did.
+            if (a.distance != b.distance) return a.distance < b.distance;
+            return a.batch != b.batch ? a.batch < b.batch : a.instance < b.instance;
+        });
+        return FillMerged<StreamOf::Shaded>(batches, &mergedOrder, viewer, vertices, indices);
     }
+    std::vector<MergedCopy> mergedOrder;  // this frame's shaded copies, nearest first
 
     /// Draws every copy of the merged batches, moved into world space, in one call (the
     /// world-space shader must be in use). The copies are written straight into the stream
