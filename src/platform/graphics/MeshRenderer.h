@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/graphics/WorldPoses.h"
 
 #include <memory>
 #include <utility>
@@ -25,11 +26,14 @@ public:
     /// (glowing things: portals, pickups' sparkle, magic).
     bool Unlit() const { return _unlit; }
     void SetUnlit(bool v) { _unlit = v; }
+    /// The renderer's copy of the model matrix, made again only when the transform moved.
+    WorldPoses::KeptMatrix& DrawnMatrix() const { return _drawnMatrix; }
 
 private:
     std::shared_ptr<const Mesh> _mesh;
     bool _castShadows = true;
     bool _unlit = false;
+    mutable WorldPoses::KeptMatrix _drawnMatrix;
 };
 
 }  // namespace bc

@@ -3,6 +3,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace bc {
@@ -21,23 +22,26 @@ public:
         Vector3 Position() const { return {point[9], point[10], point[11]}; }
     };
 
+    /// A model matrix kept from an earlier frame with the transform's pose version it was made at.
+    struct KeptMatrix {
+        float model[16];
+        uint32_t version = 0;
+        bool made = false;
+    };
+
     /// Forgets every pose: call it whenever transforms may have moved (each frame).
     void Reset() { _chain.clear(); }
 
     /// The world pose of `t`; valid until the next lookup.
     const Pose& Of(const Transform& t) {
-        // Up from the transform to the nearest ancestor on the last chain (its own ancestors are
-        // then the chain below it); what lies between is new.
+        // The whole chain up to the root; the last chain holds its poses as far down as the
+        // two chains agree (both are root first, one transform a level).
         _path.clear();
+        for (const Transform* p = &t; p; p = p->Parent()) _path.push_back(p);
         size_t shared = 0;
-        for (const Transform* p = &t; p && shared == 0; p = p->Parent()) {
-            for (size_t k = _chain.size(); k-- > 0;)
-                if (_chain[k].transform == p) {
-                    shared = k + 1;
-                    break;
-                }
-            if (shared == 0) _path.push_back(p);
-        }
+        const size_t most = std::min(_chain.size(), _path.size());
+        while (shared < most && _chain[shared].transform == _path[_path.size() - 1 - shared]) ++shared;
+        _path.resize(_path.size() - shared);
         _chain.resize(shared);
         // Room first: each new pose is written in place, from its parent's just before it.
         _chain.reserve(shared + _path.size());
@@ -61,6 +65,20 @@ public:
         const float m[16] = {r[0], r[1], r[2], 0, r[3], r[4], r[5], 0, r[6], r[7], r[8], 0,
                              pose.point[9], pose.point[10], pose.point[11], 1};
         std::copy(m, m + 16, out);
+    }
+
+    /// The model matrix of `t` as `ModelMatrix` gives it, taken from `kept` while the transform's
+    /// world pose has not moved since it was made there (then made again and kept).
+    const float* ModelMatrix(const Transform& t, KeptMatrix& kept) {
+        // Reading the world rotation brings the transform's world values up to date, so that any
+        // later change to it or its parents moves its pose version.
+        (void)t.Rotation();
+        if (!kept.made || kept.version != t.PoseVersion()) {
+            ModelMatrix(t, kept.model);
+            kept.version = t.PoseVersion();
+            kept.made = true;
+        }
+        return kept.model;
     }
 
 private:
@@ -92,10 +110,11 @@ private:
         out[10] = p.y;
         out[11] = p.z;
     }
+    // Rotations and scales are the transforms' own kept values: the same products, made once.
     static void RootPose(const Transform& t, Pose& pose) {
         LocalMap(t, pose.point);
-        pose.rotation = t.LocalRotation();
-        pose.scale = t.LocalScale();
+        pose.rotation = t.Rotation();
+        pose.scale = t.LossyScale();
     }
     static void ChildPose(const Pose& parent, const Transform& t, Pose& pose) {
         float local[12];
@@ -106,9 +125,8 @@ private:
             for (int row = 0; row < 3; ++row) pose.point[3 * col + row] = a[row] * l[0] + a[3 + row] * l[1] + a[6 + row] * l[2];
         }
         for (int row = 0; row < 3; ++row) pose.point[9 + row] += a[9 + row];
-        // The same products as Transform::Rotation and LossyScale, so the parts line up as there.
-        pose.rotation = (parent.rotation * t.LocalRotation()).Normalized();
-        pose.scale = Vector3::Scale(parent.scale, t.LocalScale());
+        pose.rotation = t.Rotation();
+        pose.scale = t.LossyScale();
     }
 
     std::vector<Entry> _chain;  // the last lookup's chain, root first

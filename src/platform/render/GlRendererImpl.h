@@ -515,7 +515,8 @@ struct GlRenderer::Impl {
             const Color col = r.MaterialColor();
             if (col.a <= 0.001f) return;
             Instance inst;
-            poses.ModelMatrix(r.GetTransform(), inst.model);
+            const float* model = poses.ModelMatrix(r.GetTransform(), r.DrawnMatrix());
+            std::copy(model, model + 16, inst.model);
             inst.color[0] = col.r; inst.color[1] = col.g; inst.color[2] = col.b; inst.color[3] = col.a;
             inst.params[0] = r.Unlit() ? 1.0f : 0.0f;
             inst.params[1] = inst.params[2] = inst.params[3] = 0.0f;
@@ -559,7 +560,8 @@ struct GlRenderer::Impl {
             for (MeshRenderer* r : o->Renderers()) {
                 if (!r->Visible() || !r->Enabled() || !r->GetMesh() || r->Unlit()) continue;
                 Instance inst;
-                poses.ModelMatrix(r->GetTransform(), inst.model);
+                const float* model = poses.ModelMatrix(r->GetTransform(), r->DrawnMatrix());
+                std::copy(model, model + 16, inst.model);
                 inst.color[0] = oc.r; inst.color[1] = oc.g; inst.color[2] = oc.b; inst.color[3] = 1.0f;
                 inst.params[0] = 1.0f;
                 inst.params[1] = o->Width();

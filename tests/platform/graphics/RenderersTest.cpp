@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace bc {
 namespace {
 
@@ -135,6 +137,51 @@ TEST(WorldPoses, MatchTheTransformsInAnyOrderOfLookups) {
     root.SetLocalPosition({-1, 2, 5});
     arm.SetLocalEulerAngles({0, 0, 80});
     check();
+}
+
+// A kept model matrix is made again after any change above or at its transform, also after
+// changes made while nothing read the transform (its parent read in between), and re-parenting.
+TEST(WorldPoses, KeptMatrixFollowsEveryMoveOfTheChain) {
+    test::TestWorld world;
+    Transform& root = world.Create("root").GetTransform();
+    Transform& arm = world.Create("arm", {}, &root).GetTransform();
+    Transform& hand = world.Create("hand", {}, &arm).GetTransform();
+    Transform& other = world.Create("other").GetTransform();
+    hand.SetLocalPosition({0, 1, 0});
+    other.SetLocalPosition({5, 0, 0});
+
+    WorldPoses poses;
+    WorldPoses::KeptMatrix kept;
+    auto expectFresh = [&](const char* step) {
+        SCOPED_TRACE(step);
+        poses.Reset();
+        float fresh[16];
+        poses.ModelMatrix(hand, fresh);
+        poses.Reset();
+        const float* m = poses.ModelMatrix(hand, kept);
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(m[i], fresh[i]) << i;
+    };
+    expectFresh("first");
+    const struct {
+        const char* step;
+        std::function<void()> change;
+    } changes[] = {
+        {"root moved", [&] { root.SetLocalPosition({1, 0, 0}); }},
+        {"root moved twice, arm read between",
+         [&] {
+             root.SetLocalEulerAngles({0, 90, 0});
+             (void)arm.Position();
+             root.SetLocalPosition({2, 0, 3});
+         }},
+        {"arm scaled", [&] { arm.SetLocalScale({2, 1, 1}); }},
+        {"hand turned", [&] { hand.SetLocalEulerAngles({30, 0, 0}); }},
+        {"hand moved to another parent", [&] { hand.SetParent(&other, false); }},
+        {"old parent moved", [&] { root.SetLocalPosition({9, 9, 9}); }},
+    };
+    for (const auto& c : changes) {
+        c.change();
+        expectFresh(c.step);
+    }
 }
 
 TEST(TrailRenderer, RecordsMovesAndForgetsPointsOlderThanItsTime) {
