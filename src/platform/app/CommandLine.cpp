@@ -31,6 +31,14 @@ uint32_t ParseSeed(const std::string& text) {
     return v;
 }
 
+int ParseFrameCap(const std::string& text) {
+    int v = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (res.ec != std::errc() || res.ptr != text.data() + text.size() || v < 0 || v > 1000)
+        throw UsageError("option --frame-cap wants frames per second from 0 (no cap) to 1000, not '" + text + "'");
+    return v;
+}
+
 void ParseSize(const std::string& text, int& w, int& h) {
     const size_t x = text.find('x');
     auto parse = [&](std::string_view part, int& out) {
@@ -68,6 +76,7 @@ AppOptions ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--replay") o.replayFile = NeedValue(args, i);
         else if (a == "--size") ParseSize(NeedValue(args, i), o.width, o.height);
         else if (a == "--gles") o.gles = true;
+        else if (a == "--frame-cap") o.frameCap = ParseFrameCap(NeedValue(args, i));
         else if (a == "--quality") {
             o.quality = NeedValue(args, i);
             if (o.quality != "auto" && o.quality != "low" && o.quality != "high")
@@ -112,6 +121,7 @@ std::string UsageText() {
            "  --fullscreen        fullscreen window\n"
            "  --quality Q         rendering quality: auto (default: from the frame times), low, high\n"
            "  --gles              draw through an OpenGL ES 3.0 context\n"
+           "  --frame-cap N       frames per second at most for this run, over the setting (0: no cap)\n"
            "  --mute              no sound\n"
            "  --help, --version\n";
 }

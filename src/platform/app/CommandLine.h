@@ -33,6 +33,9 @@ struct AppOptions {
     /// The renderer's quality: "low", "high", or "auto" (chosen from the frame times measured).
     std::string quality = "auto";
     bool gles = false;  // an OpenGL ES 3.0 context instead of desktop OpenGL 3.3
+    /// Frames per second at most for this run, over the player's setting; 0 means no cap (what a
+    /// measurement of the frame rate wants). Unset: the setting holds.
+    std::optional<int> frameCap;
 };
 
 /// A bad command line; `what()` is the one-line reason.

@@ -109,7 +109,9 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
     }
     SDL_GL_MakeCurrent(win.window, win.context);
     // "No frame cap" also stops waiting for the display's refresh; a cap keeps that wait.
-    int swapInterval = FramePacing::FrameCap() > 0 ? 1 : 0;
+    // A cap given for the run holds over the player's setting.
+    auto frameCap = [&options] { return options.frameCap.value_or(FramePacing::FrameCap()); };
+    int swapInterval = frameCap() > 0 ? 1 : 0;
     SDL_GL_SetSwapInterval(swapInterval);
     Debug::Log(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -259,7 +261,7 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
         // A minimised window shows nothing and its swap may not wait for a display refresh; a
         // paused one needs few frames.
         if ((SDL_GetWindowFlags(win.window) & SDL_WINDOW_MINIMIZED) || standStill) SDL_Delay(50);
-        const int cap = FramePacing::FrameCap();
+        const int cap = frameCap();
         if (const int wanted = cap > 0 ? 1 : 0; wanted != swapInterval) {
             swapInterval = wanted;
             SDL_GL_SetSwapInterval(swapInterval);

@@ -8,7 +8,7 @@ TEST(CommandLine, ParsesEveryOption) {
     const AppOptions o = ParseCommandLine({"--headless", "--seconds", "2.5", "--seed", "42", "--data-dir", "/tmp/x",
                                            "--stats", "/tmp/s.json", "--scene", "fight", "--level", "corridor-1",
                                            "--size", "800x600", "--mute", "--autopilot", "--quality", "low", "--gles",
-                                           "--sound", "/tmp/fight.wav"});
+                                           "--sound", "/tmp/fight.wav", "--frame-cap", "0"});
     EXPECT_TRUE(o.headless);
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
     EXPECT_EQ(*o.seed, 42u);
@@ -22,7 +22,9 @@ TEST(CommandLine, ParsesEveryOption) {
     EXPECT_EQ(o.quality, "low");
     EXPECT_TRUE(o.gles);
     EXPECT_EQ(o.soundFile, "/tmp/fight.wav");
+    EXPECT_EQ(o.frameCap, 0);
     EXPECT_EQ(ParseCommandLine({}).quality, "auto");
+    EXPECT_FALSE(ParseCommandLine({}).frameCap.has_value());
 }
 
 TEST(CommandLine, BadInputIsAUsageErrorWithAReason) {
@@ -32,6 +34,7 @@ TEST(CommandLine, BadInputIsAUsageErrorWithAReason) {
         {"--size", "10x10"},  {"--size", "800x600x"}, {"--data-dir", ""},  {"--headless", "--screenshot", "a.png"},
         {"--screenshot", "a.png"},
         {"--quality", "medium"}, {"--quality"},
+        {"--frame-cap"}, {"--frame-cap", "-1"}, {"--frame-cap", "60fps"}, {"--frame-cap", "1001"},
         // A replay brings its own start; recording it again in the same run is refused too.
         {"--replay", "r.rep", "--seed", "1"}, {"--replay", "r.rep", "--scene", "fight"},
         {"--replay", "r.rep", "--level", "corridor-1"}, {"--replay", "r.rep", "--autopilot"},
