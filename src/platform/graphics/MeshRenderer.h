@@ -4,6 +4,7 @@
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/WorldPoses.h"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -28,12 +29,20 @@ public:
     void SetUnlit(bool v) { _unlit = v; }
     /// The renderer's copy of the model matrix, made again only when the transform moved.
     WorldPoses::KeptMatrix& DrawnMatrix() const { return _drawnMatrix; }
+    /// The renderer's outline mark for this part: the code it draws with, valid for the one
+    /// collection whose stamp it holds (stamps never repeat, so an old mark never matches).
+    struct OutlineMark {
+        uint64_t stamp = 0;
+        float code = 0.0f;
+    };
+    OutlineMark& DrawnOutlineMark() const { return _outlineMark; }
 
 private:
     std::shared_ptr<const Mesh> _mesh;
     bool _castShadows = true;
     bool _unlit = false;
     mutable WorldPoses::KeptMatrix _drawnMatrix;
+    mutable OutlineMark _outlineMark;
 };
 
 }  // namespace bc

@@ -42,6 +42,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <unordered_map>
@@ -259,7 +260,10 @@ struct GlRenderer::Impl {
     // as hulls: each opaque part below an Outline carries a mark (its code: the palette place of
     // its outline's colour * 256 + the outline's number), and the palette holds the colours.
     bool screenOutlines = false;
-    std::unordered_map<const MeshRenderer*, float> outlineCodes;
+    // The marks of this collection are the parts' OutlineMarks holding its stamp; the stamp is
+    // new for every collection of every renderer.
+    uint64_t outlineStamp = 0;
+    bool anyOutlineMarks = false;
     std::vector<Color> outlinePalette;
     float outlineWidth = 0.0f;  // the widest outline of the frame, world units
 
@@ -504,7 +508,7 @@ struct GlRenderer::Impl {
         poses.Reset();
         scene.ForEachActiveOfType<Outline>([&](Outline& c) { outlineComponents.push_back(&c); });
         if (screenOutlines) MarkOutlined();
-        else outlineCodes.clear();
+        else anyOutlineMarks = false;
         scene.ForEachActiveOfType<MeshRenderer>([&](MeshRenderer& r) {
             if (!r.Visible() || !r.GetMesh() || r.GetMesh()->indices.empty()) return;
             const Color col = r.MaterialColor();
@@ -516,9 +520,9 @@ struct GlRenderer::Impl {
             inst.params[0] = r.Unlit() ? 1.0f : 0.0f;
             inst.params[1] = inst.params[2] = inst.params[3] = 0.0f;
             const bool see = col.a < 0.999f;
-            if (!see && !outlineCodes.empty()) {
-                const auto code = outlineCodes.find(&r);
-                if (code != outlineCodes.end()) inst.color[3] = 1.0f + code->second;
+            if (!see && anyOutlineMarks) {
+                const MeshRenderer::OutlineMark& mark = r.DrawnOutlineMark();
+                if (mark.stamp == outlineStamp) inst.color[3] = 1.0f + mark.code;
             }
             const int listId = see ? 1 : 0;
             std::vector<Batch>& list = see ? transparent : opaque;
@@ -577,7 +581,9 @@ struct GlRenderer::Impl {
     /// number for each outline (touching things of one colour are told apart by it; numbers come
     /// round again after 255 outlines, far apart on the screen as a rule), a code for each part.
     void MarkOutlined() {
-        outlineCodes.clear();
+        static std::atomic<uint64_t> stamps{0};
+        outlineStamp = ++stamps;
+        anyOutlineMarks = false;
         outlinePalette.assign(1, Color::Black());
         outlineWidth = 0.0f;
         int number = 0;
@@ -601,7 +607,10 @@ struct GlRenderer::Impl {
             outlineWidth = std::max(outlineWidth, o->Width());
             const float code = static_cast<float>(place * 256 + static_cast<size_t>(number));
             for (MeshRenderer* r : o->Renderers())
-                if (r->Visible() && r->Enabled() && r->GetMesh() && !r->Unlit()) outlineCodes[r] = code;
+                if (r->Visible() && r->Enabled() && r->GetMesh() && !r->Unlit()) {
+                    r->DrawnOutlineMark() = {outlineStamp, code};
+                    anyOutlineMarks = true;
+                }
         }
     }
 

@@ -43,7 +43,7 @@ void GlRenderer::Impl::MeshPass(FrameView& f) {
     const int worldH = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawableH) * scale)));
     const bool offscreen = SceneTarget(worldW, worldH, high ? 4 : 0, screenOutlines);
     // A frame without outlines leaves the marks alone.
-    const bool marks = offscreen && screenOutlines && sceneMarks != 0 && !outlineCodes.empty();
+    const bool marks = offscreen && screenOutlines && sceneMarks != 0 && anyOutlineMarks;
     glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? sceneFbo : 0);
     if (sceneMarks != 0 && offscreen) {
         const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
