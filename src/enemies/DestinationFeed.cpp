@@ -2,20 +2,12 @@
 
 #include "platform/core/Engine.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/math/SameBits.h"
 #include "platform/nav/NavWorld.h"
-
-#include <bit>
-#include <cstdint>
 
 namespace bc {
 
 namespace {
-
-bool SameBits(Vector3 a, Vector3 b) {
-    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
-           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
-}
 
 int TilesBuilt() {
     const NavWorld* world = Engine::HasCurrent() ? Engine::Current().FindService<NavWorld>() : nullptr;

@@ -1,10 +1,10 @@
 #include "platform/anim/AnimationClip.h"
 
 #include "platform/math/Mathf.h"
+#include "platform/math/SameBits.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace bc {
 
@@ -96,8 +96,6 @@ float SpanFraction(const float* times, uint32_t next, float time, Interpolation 
     if (interpolation == Interpolation::Smooth) t = t * t * (3.0f - 2.0f * t);
     return t;
 }
-
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 

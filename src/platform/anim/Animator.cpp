@@ -6,11 +6,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/SameBits.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
@@ -157,10 +157,6 @@ struct Accumulator {
 };
 
 thread_local std::vector<Accumulator> t_accumulators;
-
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool SameBits(Quaternion a, Quaternion b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // x + 0: the value itself with -0 turned into +0, as a sum that starts from zero gives it.
 Vector3 PlusZero(Vector3 v) { return v + Vector3{0.0f, 0.0f, 0.0f}; }
@@ -660,7 +656,8 @@ void Animator::ApplyRigs(std::vector<BonePose>& pose) {
 
 void Animator::WritePose(const std::vector<BonePose>& pose) {
     // A channel that already holds what it would be given is left alone: bones the state holds
-    // still (and the transforms below them) stay untouched.
+    // still (and the transforms below them) stay untouched. Positions and scales the transform's
+    // setters compare themselves; rotations are compared here, before the setter normalizes.
     // Bones below this object stay alive for as long as nothing below it is detached (destroying
     // an object detaches it), which its hierarchy version tells: only then are they looked at.
     const uint64_t version = GetGameObject().HierarchyVersion();
@@ -678,7 +675,7 @@ void Animator::WritePose(const std::vector<BonePose>& pose) {
         Transform* t = bone.below ? bone.live : bone.transform.Get();
         if (!t) continue;
         const BonePose& p = pose[i];
-        if ((bone.channels & kPosition) && !SameBits(t->LocalPosition(), p.position)) t->SetLocalPosition(p.position);
+        if (bone.channels & kPosition) t->SetLocalPosition(p.position);
         if (bone.channels & kRotation) {
             // The transform keeps the rotation normalized once more: compare with what it was
             // given and what it made of it.
@@ -690,7 +687,7 @@ void Animator::WritePose(const std::vector<BonePose>& pose) {
                 bone.rotationWritten = true;
             }
         }
-        if ((bone.channels & kScale) && !SameBits(t->LocalScale(), p.scale)) t->SetLocalScale(p.scale);
+        if (bone.channels & kScale) t->SetLocalScale(p.scale);
     }
 }
 

@@ -2,10 +2,10 @@
 
 #include "platform/core/Object.h"
 #include "platform/math/Quaternion.h"
+#include "platform/math/SameBits.h"
 #include "platform/math/Vector3.h"
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -104,7 +104,7 @@ private:
     /// Sets a local value; a different one (bit for bit) marks the world values below stale.
     template <class T>
     void Assign(T& field, const T& value) {
-        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        if (SameBits(field, value)) return;
         field = value;
         if (!(_stale & StaleFrame)) MarkStale();
     }

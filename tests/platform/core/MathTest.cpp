@@ -131,8 +131,9 @@ Vector3 PlainPosition(const Transform& t) {
     for (const Transform* a = t.Parent(); a; a = a->Parent()) p = a->LocalRotation() * Vector3::Scale(a->LocalScale(), p) + a->LocalPosition();
     return p;
 }
-bool SameBits(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-bool SameBits(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+// Component by component (unlike the vectors' own approximate ==).
+bool SameValues(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool SameValues(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
 }  // namespace
 
@@ -175,13 +176,13 @@ TEST(Transform, CachedWorldValuesFollowEveryChangeAboveThem) {
             // One value, or all three: reading one brings the others' bookkeeping along.
             const int which = std::uniform_int_distribution<int>(0, 3)(rng);
             const bool all = which == 3;
-            ASSERT_TRUE(!(all || which == 0) || SameBits(r.Position(), PlainPosition(r)));
-            ASSERT_TRUE(!(all || which == 1) || SameBits(r.Rotation(), PlainRotation(r)));
-            ASSERT_TRUE(!(all || which == 2) || SameBits(r.LossyScale(), PlainScale(r)));
+            ASSERT_TRUE(!(all || which == 0) || SameValues(r.Position(), PlainPosition(r)));
+            ASSERT_TRUE(!(all || which == 1) || SameValues(r.Rotation(), PlainRotation(r)));
+            ASSERT_TRUE(!(all || which == 2) || SameValues(r.LossyScale(), PlainScale(r)));
             const Vector3 p = PlainPosition(r), s = PlainScale(r);
             const Quaternion q = PlainRotation(r);
             Seen& last = seen[i];
-            if (last.read && !(SameBits(p, last.position) && SameBits(q, last.rotation) && SameBits(s, last.scale))) {
+            if (last.read && !(SameValues(p, last.position) && SameValues(q, last.rotation) && SameValues(s, last.scale))) {
                 ASSERT_NE(version, last.version) << "moved, yet the version says it did not";
             }
             last = {true, r.PoseVersion(), p, s, q};
