@@ -25,38 +25,46 @@ void EnemyDamageIndication::Configure(const Config& config) {
 }
 
 void EnemyDamageIndication::Start() {
-    _bodyParts.clear();
-    _defaultMeshColors.clear();
+    auto own = std::make_shared<OwnColors>();
     if (Renderer* body = _meshRenderer.Get()) {
         for (Renderer* part : body->MaterialRenderers()) {
-            _bodyParts.emplace_back(*part);
-            _defaultMeshColors.push_back(part->MaterialColor());
+            own->body.emplace_back(*part);
+            own->bodyColors.push_back(part->MaterialColor());
         }
     }
-    for (const Ref<Renderer>& part : _armorParts)
-        _defaultColors.push_back(part ? part->MaterialColor() : Color::White());
+    for (const Ref<Renderer>& part : _armorParts) {
+        own->armor.push_back(part);
+        own->armorColors.push_back(part ? part->MaterialColor() : Color::White());
+    }
+    _ownColors = std::move(own);
 }
 
 void EnemyDamageIndication::ShowDamage() {
+    MaterialColorsTween& flash = tween::Colors(FlashSeconds);
+    flash.Reserve(_armorParts.size() + (_ownColors ? _ownColors->body.size() : 0));
     for (const Ref<Renderer>& part : _armorParts)
-        if (part) tween::Color(*part, _colorToPunch, FlashSeconds);
-    // The fade back belongs to the tween of the body's first living part: it runs even after this
-    // component is gone (a killing blow during a flash), reading only values copied here.
-    bool carried = false;
-    for (const Ref<Renderer>& part : _bodyParts) {
+        if (Renderer* r = part.Get()) flash.Add(*r, _colorToPunch);
+    if (!_ownColors) return;  // not started yet: nothing recorded to fade back to
+    // The fade back follows when the body's first living part has flashed to the end; it runs
+    // even after this component is gone (a killing blow during a flash).
+    Ref<Renderer> first;
+    for (const Ref<Renderer>& part : _ownColors->body) {
         Renderer* r = part.Get();
         if (!r) continue;
-        Tween& flash = tween::Color(*r, _colorToPunch, FlashSeconds);
-        if (carried) continue;
-        carried = true;
-        flash.OnComplete([body = _bodyParts, bodyColors = _defaultMeshColors, armor = _armorParts,
-                          armorColors = _defaultColors] {
-            for (size_t i = 0; i < body.size() && i < bodyColors.size(); ++i)
-                if (Renderer* b = body[i].Get()) tween::Color(*b, bodyColors[i], FlashSeconds);
-            for (size_t i = 0; i < armor.size() && i < armorColors.size(); ++i)
-                if (Renderer* a = armor[i].Get()) tween::Color(*a, armorColors[i], FlashSeconds);
-        });
+        flash.Add(*r, _colorToPunch);
+        if (!first) first = part;
     }
+    if (!first) return;
+    flash.OnComplete([first, ownColors = _ownColors] {
+        if (!first) return;
+        const OwnColors& own = *ownColors;
+        MaterialColorsTween& back = tween::Colors(FlashSeconds);
+        back.Reserve(own.body.size() + own.armor.size());
+        for (size_t i = 0; i < own.body.size(); ++i)
+            if (Renderer* b = own.body[i].Get()) back.Add(*b, own.bodyColors[i]);
+        for (size_t i = 0; i < own.armor.size(); ++i)
+            if (Renderer* a = own.armor[i].Get()) back.Add(*a, own.armorColors[i]);
+    });
 }
 
 void EnemyDamageIndication::DamageIndication(float currentHp, float maxHp) {

@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
 
+#include <memory>
 #include <vector>
 
 namespace bc {
@@ -54,11 +55,15 @@ private:
     Ref<Renderer> _meshRenderer;
     std::vector<Ref<Renderer>> _armorParts;
     Color _colorToPunch = Color::White();
-    std::vector<Color> _defaultColors;
-    /// The body's renderers (its parts) and each one's own colour, recorded at start; entry i of
-    /// `_defaultMeshColors` belongs to `_bodyParts` entry i.
-    std::vector<Ref<Renderer>> _bodyParts;
-    std::vector<Color> _defaultMeshColors;
+    /// Every flashed renderer and the colour it fades back to, recorded at start: the body's
+    /// parts, then the armour. Shared with the fades still running, which may outlive this.
+    struct OwnColors {
+        std::vector<Ref<Renderer>> body;
+        std::vector<Color> bodyColors;
+        std::vector<Ref<Renderer>> armor;
+        std::vector<Color> armorColors;
+    };
+    std::shared_ptr<const OwnColors> _ownColors;
 };
 
 }  // namespace bc

@@ -31,29 +31,34 @@ void PlayerDamageIndication::AddArmorPart(Renderer& armorPart) {
 }
 
 void PlayerDamageIndication::ShowDamage() {
+    MaterialColorsTween& flash = tween::Colors(FlashSeconds);
+    flash.Reserve(_armorParts.size() + _bodyParts.size());
     for (const Ref<Renderer>& part : _armorParts)
-        if (Renderer* r = part.Get()) tween::Color(*r, _colorToPunch, FlashSeconds);
+        if (Renderer* r = part.Get()) flash.Add(*r, _colorToPunch);
 
-    // The body's first living part carries the fade back of everything.
-    bool carried = false;
-    Ref<PlayerDamageIndication> self(this);
+    // The fade back of everything follows when the body's first living part has flashed.
+    Ref<Renderer> first;
     for (const Ref<Renderer>& part : _bodyParts) {
         Renderer* r = part.Get();
         if (!r) continue;
-        Tween& flash = tween::Color(*r, _colorToPunch, FlashSeconds);
-        if (carried) continue;
-        carried = true;
-        flash.OnComplete([self] {
-            if (PlayerDamageIndication* indication = self.Get()) indication->RestoreColors();
-        });
+        flash.Add(*r, _colorToPunch);
+        if (!first) first = part;
     }
+    if (!first) return;
+    Ref<PlayerDamageIndication> self(this);
+    flash.OnComplete([self, first] {
+        if (!first) return;
+        if (PlayerDamageIndication* indication = self.Get()) indication->RestoreColors();
+    });
 }
 
 void PlayerDamageIndication::RestoreColors() {
+    MaterialColorsTween& back = tween::Colors(FlashSeconds);
+    back.Reserve(_bodyParts.size() + _armorParts.size());
     for (size_t i = 0; i < _bodyParts.size(); ++i)
-        if (Renderer* r = _bodyParts[i].Get()) tween::Color(*r, _defaultMeshColors[i], FlashSeconds);
+        if (Renderer* r = _bodyParts[i].Get()) back.Add(*r, _defaultMeshColors[i]);
     for (size_t i = 0; i < _armorParts.size(); ++i)
-        if (Renderer* r = _armorParts[i].Get()) tween::Color(*r, _defaultColors[i], FlashSeconds);
+        if (Renderer* r = _armorParts[i].Get()) back.Add(*r, _defaultColors[i]);
 }
 
 }  // namespace bc

@@ -7,7 +7,9 @@
 #include "platform/ui/Image.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <utility>
 
 namespace bc {
 
@@ -38,9 +40,13 @@ float Evaluate(Ease ease, float t) {
 Tween::Tween(const Object& target, float duration)
     : _target(&target), _token(target.Token()), _duration(std::max(0.0f, duration)) {}
 
+Tween::Tween(float duration) : _target(nullptr), _duration(std::max(0.0f, duration)) {}
+
+bool Tween::KillTarget(const Object&, bool) { return false; }
+
 bool Tween::Advance(float dt) {
     if (_finished) return false;
-    if (!_token->alive) {
+    if (_token && !_token->alive) {
         _finished = true;  // the target died: end silently
         return false;
     }
@@ -57,42 +63,108 @@ bool Tween::Advance(float dt) {
     _elapsed += dt;
     const float t = _duration <= 0.0f ? 1.0f : std::min(1.0f, _elapsed / _duration);
     Apply(t);
+    if (_finished) return false;  // none of its targets is left
     if (t < 1.0f) return true;
     _finished = true;
     if (_onComplete) _onComplete();
     return false;
 }
 
+void Tween::Complete() {
+    if (!_begun) {
+        _begun = true;
+        Begin();
+    }
+    Apply(1.0f);
+    _finished = true;
+    if (_onComplete) _onComplete();
+}
+
 void TweenService::Tick(float dt) {
+    // One pass advances the tweens and closes the gaps of those that ended. A callback may add
+    // tweens (they wait for the next tick, past `count`) or kill any (Kill skips the gaps).
     const size_t count = _tweens.size();
+    size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
         Tween* t = _tweens[i].get();
-        if (t) t->Advance(dt);
+        if (t->Advance(dt)) {
+            if (kept != i) _tweens[kept] = std::move(_tweens[i]);
+            ++kept;
+        } else {
+            _tweens[i].reset();
+        }
     }
-    std::erase_if(_tweens, [](const std::unique_ptr<Tween>& t) { return t->_finished; });
+    for (size_t i = count; i < _tweens.size(); ++i)
+        if (!_tweens[i]->_finished) _tweens[kept++] = std::move(_tweens[i]);
+    _tweens.resize(kept);
 }
 
 void TweenService::Kill(const Object& target, bool complete) {
     const size_t count = _tweens.size();
     for (size_t i = 0; i < count; ++i) {
-        Tween& t = *_tweens[i];
-        if (t._target != &target || t._finished) continue;
-        if (complete && t._token->alive) {
-            if (!t._begun) {
-                t._begun = true;
-                t.Begin();
+        Tween* t = _tweens[i].get();
+        if (!t || t->_finished) continue;
+        if (!t->_token) {
+            // Several targets: the tween ends once the last of them is killed.
+            if (!t->KillTarget(target, complete)) continue;
+            if (complete) {
+                t->_finished = true;
+                if (t->_onComplete) t->_onComplete();
             }
-            t.Apply(1.0f);
-            t._finished = true;
-            if (t._onComplete) t._onComplete();
+            t->_finished = true;
+            continue;
         }
-        t._finished = true;
+        if (t->_target != &target) continue;
+        if (complete && t->_token->alive) t->Complete();
+        t->_finished = true;
     }
     // Removal happens in Tick so that a Kill from inside a completion callback is safe.
 }
 
 void TweenService::KillDead() {
-    std::erase_if(_tweens, [](const std::unique_ptr<Tween>& t) { return t->_finished || !t->_token->alive; });
+    std::erase_if(_tweens, [](const std::unique_ptr<Tween>& t) {
+        return !t || t->_finished || (t->_token ? !t->_token->alive : !t->AnyTargetAlive());
+    });
+}
+
+MaterialColorsTween& MaterialColorsTween::Add(Renderer& renderer, bc::Color to) {
+    assert(!Begun() && "MaterialColorsTween: parts are added before it begins");
+    _parts.push_back({&renderer, renderer.Token(), bc::Color{}, to});
+    ++_running;
+    return *this;
+}
+
+void MaterialColorsTween::Apply(float t) {
+    // Each part as its own colour tween would: start read on the first frame, then written.
+    const bool reading = std::exchange(_reading, false);
+    const float eased = t >= 1.0f ? 1.0f : Eased(t);
+    for (Part& p : _parts) {
+        if (!p.running) continue;
+        if (!p.token->alive) {
+            p.running = false;
+            --_running;
+            continue;
+        }
+        if (reading) p.start = p.renderer->MaterialColor();
+        p.renderer->SetMaterialColor(t >= 1.0f ? p.end : bc::Color::LerpUnclamped(p.start, p.end, eased));
+    }
+    if (_running == 0) EndSilently();
+}
+
+bool MaterialColorsTween::KillTarget(const Object& target, bool complete) {
+    for (Part& p : _parts) {
+        if (!p.running || static_cast<const Object*>(p.renderer) != &target) continue;
+        p.running = false;
+        --_running;
+        if (complete && p.token->alive) p.renderer->SetMaterialColor(p.end);
+    }
+    return _running == 0;
+}
+
+bool MaterialColorsTween::AnyTargetAlive() const {
+    for (const Part& p : _parts)
+        if (p.running && p.token->alive) return true;
+    return false;
 }
 
 namespace {
@@ -249,6 +321,8 @@ ValueTween<bc::Color>& Color(Renderer& target, bc::Color to, float duration) {
 ValueTween<bc::Color>& Color(Image& target, bc::Color to, float duration) {
     return AddProperty<bc::Color, Image, ImageColor>(target, to, duration);
 }
+
+MaterialColorsTween& Colors(float duration) { return Service().Add<MaterialColorsTween>(duration); }
 
 ValueTween<float>& To(const Object& owner, std::function<float()> get, std::function<void(const float&)> set, float to,
                       float duration) {

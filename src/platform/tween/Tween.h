@@ -39,23 +39,38 @@ public:
         _onComplete = std::move(fn);
         return *this;
     }
+    /// The object the tween is tied to; null for a tween of several targets.
     const Object* Target() const { return _target; }
     bool Finished() const { return _finished; }
 
 protected:
     Tween(const Object& target, float duration);
+    /// A tween of several targets, each with a life of its own: it watches them itself
+    /// (`EndSilently` once none is left) and answers `Kill` through `KillTarget`.
+    explicit Tween(float duration);
     /// Called when the delay has passed: record the start value unless one was given.
     virtual void Begin() = 0;
     /// Applies linear progress `t` in [0, 1] (the ease is applied by `Eased`).
     virtual void Apply(float t) = 0;
+    /// For a tween of several targets: ends what it does to `target`, jumping it to its end
+    /// first with `complete`. True when nothing is left to run after that.
+    virtual bool KillTarget(const Object& target, bool complete);
+    /// For a tween of several targets: true while any of them lives.
+    virtual bool AnyTargetAlive() const { return false; }
     float Eased(float t) const { return Evaluate(_ease, t); }
+    bool Begun() const { return _begun; }
+    /// Ends the tween without completing it (its targets are gone).
+    void EndSilently() { _finished = true; }
 
 private:
     friend class TweenService;
     /// Advances by `dt`; returns false once the tween has ended (completed, killed or orphaned).
     bool Advance(float dt);
+    /// Jumps to the end and calls OnComplete.
+    void Complete();
 
     const Object* _target;
+    /// Null for a tween of several targets.
     std::shared_ptr<LifeToken> _token;
     float _duration;
     float _delay = 0.0f;
@@ -142,6 +157,44 @@ private:
     T* _object;
 };
 
+/// The own material colours of several renderers driven as one tween (a hit flash over every
+/// part of a body). Each part behaves as a colour tween of its own renderer would, all sharing
+/// the tween's time, ease and delay: its start is read when the tween begins, and the parts are
+/// written in the order they were added. A part whose renderer is destroyed is dropped on its
+/// own; `Kill(renderer)` ends that renderer's part alone. OnComplete runs once, at the end of
+/// the tween, if any part is left to reach it.
+class MaterialColorsTween final : public Tween {
+public:
+    explicit MaterialColorsTween(float duration) : Tween(duration) {}
+
+    /// Adds a part; only before the tween's first frame.
+    MaterialColorsTween& Add(Renderer& renderer, bc::Color to);
+    void Reserve(size_t parts) { _parts.reserve(parts); }
+    size_t PartCount() const { return _parts.size(); }
+    MaterialColorsTween& Ease(bc::Ease e) { Tween::Ease(e); return *this; }
+    MaterialColorsTween& Delay(float s) { Tween::Delay(s); return *this; }
+    MaterialColorsTween& OnComplete(std::function<void()> fn) { Tween::OnComplete(std::move(fn)); return *this; }
+
+protected:
+    void Begin() override { _reading = true; }
+    void Apply(float t) override;
+    bool KillTarget(const Object& target, bool complete) override;
+    bool AnyTargetAlive() const override;
+
+private:
+    struct Part {
+        Renderer* renderer;
+        std::shared_ptr<LifeToken> token;
+        bc::Color start;
+        bc::Color end;
+        bool running = true;
+    };
+    std::vector<Part> _parts;
+    size_t _running = 0;
+    /// Set by Begin: the next Apply first reads each part's start.
+    bool _reading = false;
+};
+
 /// Advances every tween once per frame.
 class TweenService {
 public:
@@ -189,6 +242,8 @@ Tween& PunchScale(Transform& target, Vector3 punch, float duration, int vibrato 
 /// The renderer's own material colour.
 ValueTween<bc::Color>& Color(Renderer& target, bc::Color to, float duration);
 ValueTween<bc::Color>& Color(Image& target, bc::Color to, float duration);
+/// The own material colours of several renderers as one tween; add the parts with `Add`.
+MaterialColorsTween& Colors(float duration);
 /// A float read and written through two functions, tied to `owner`'s life.
 ValueTween<float>& To(const Object& owner, std::function<float()> get, std::function<void(const float&)> set,
                       float to, float duration);

@@ -1,15 +1,19 @@
 #include "platform/graphics/Renderer.h"
+#include "platform/math/SameBits.h"
 #include "platform/tween/Tween.h"
 #include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace bc;
 
 namespace {
 struct Body : Renderer {};
+
+bool SameColour(Color a, Color b) { return SameBits(a.r, b.r) && SameBits(a.g, b.g) && SameBits(a.b, b.b) && SameBits(a.a, b.a); }
 }  // namespace
 
 TEST(Tween, MoveReachesEndAndCompletesOnce) {
@@ -123,6 +127,106 @@ TEST(Tween, ColourChangesTheRenderersOwnMaterial) {
     world.StepSeconds(0.4);
     EXPECT_EQ(a.MaterialColor(), Color::Red());
     EXPECT_EQ(b.MaterialColor(), Color::White());
+}
+
+// Two alike sets of parts, one flashed by a colour tween per part (the fade back hung on the first
+// part's), the other by one tween of all parts per flash: the flashes overlap, and every frame
+// both sets must hold the same bits.
+TEST(MaterialColorsTween, GivesTheColoursOfOneTweenPerPart) {
+    test::TestWorld world;
+    constexpr int Parts = 5;
+    std::vector<Body*> single, grouped;
+    std::vector<Color> own;
+    for (int i = 0; i < Parts; ++i) {
+        own.push_back(Color(0.1f * float(i), 0.5f, 1.0f - 0.15f * float(i), 0.9f));
+        for (auto* set : {&single, &grouped}) {
+            Body& b = world.Create("part").AddComponent<Body>();
+            b.SetMaterialColor(own.back());
+            set->push_back(&b);
+        }
+    }
+    const auto flashSingle = [&](Color to, float delay, Ease ease) {
+        for (int i = 0; i < Parts; ++i) {
+            ValueTween<Color>& t = tween::Color(*single[i], to, 0.3f).Delay(delay).Ease(ease);
+            if (i == 0)
+                t.OnComplete([&, ease] {
+                    for (int j = 0; j < Parts; ++j) tween::Color(*single[j], own[j], 0.3f).Ease(ease);
+                });
+        }
+    };
+    const auto flashGrouped = [&](Color to, float delay, Ease ease) {
+        MaterialColorsTween& t = tween::Colors(0.3f).Delay(delay).Ease(ease);
+        for (Body* b : grouped) t.Add(*b, to);
+        t.OnComplete([&, ease] {
+            MaterialColorsTween& back = tween::Colors(0.3f).Ease(ease);
+            for (int j = 0; j < Parts; ++j) back.Add(*grouped[j], own[j]);
+        });
+    };
+    struct Flash {
+        int frame;
+        Color to;
+        float delay;
+        Ease ease;
+    } flashes[] = {
+        {0, Color::White(), 0.0f, Ease::OutQuad},
+        {4, Color::Red(), 0.0f, Ease::OutQuad},  // over the first
+        {7, Color(1.0f, 0.9f, 0.2f), 0.05f, Ease::InOutSine},
+        {19, Color::White(), 0.0f, Ease::OutQuad},  // over the fades back
+    };
+    bool moved = false;
+    for (int frame = 0; frame < 90; ++frame) {
+        for (const Flash& f : flashes) {
+            if (f.frame != frame) continue;
+            flashSingle(f.to, f.delay, f.ease);
+            flashGrouped(f.to, f.delay, f.ease);
+        }
+        world.Step();
+        for (int i = 0; i < Parts; ++i) {
+            ASSERT_TRUE(SameColour(single[i]->MaterialColor(), grouped[i]->MaterialColor()))
+                << "frame " << frame << ", part " << i;
+            moved = moved || !SameColour(grouped[i]->MaterialColor(), own[i]);
+        }
+    }
+    EXPECT_TRUE(moved);
+    for (int i = 0; i < Parts; ++i) EXPECT_TRUE(SameColour(grouped[i]->MaterialColor(), own[i])) << i;
+    EXPECT_EQ(world.GetEngine().Tweens().Count(), 0u);
+}
+
+// A part whose renderer is destroyed or killed ends alone; the tween completes once, or silently
+// when no part is left to reach its end.
+TEST(MaterialColorsTween, PartsEndOnTheirOwnAndTheRestGoesOn) {
+    struct Case {
+        const char* name;
+        bool keepFirst;  // the first part runs to the end
+        int completions;
+    } cases[] = {
+        {"one part left runs to the end", true, 1},
+        {"every part destroyed or killed", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestWorld world;
+        std::vector<Body*> parts;
+        for (int i = 0; i < 4; ++i) parts.push_back(&world.Create("part").AddComponent<Body>());
+        int completions = 0;
+        MaterialColorsTween& flash = tween::Colors(0.3f).Ease(Ease::Linear).OnComplete([&] { ++completions; });
+        for (Body* b : parts) flash.Add(*b, Color::Red());
+        world.StepSeconds(0.1);
+        Destroy(parts[1]->GetGameObject());
+        tween::Kill(*parts[2]);
+        const Color frozen = parts[2]->MaterialColor();
+        tween::Kill(*parts[3], true);
+        EXPECT_EQ(parts[3]->MaterialColor(), Color::Red()) << "killed with complete: at its end at once";
+        parts[3]->SetMaterialColor(Color::Green());  // no longer driven
+        if (!c.keepFirst) tween::Kill(*parts[0]);
+        const Color first = parts[0]->MaterialColor();
+        world.StepSeconds(0.5);
+        EXPECT_EQ(parts[0]->MaterialColor(), c.keepFirst ? Color::Red() : first);
+        EXPECT_EQ(parts[2]->MaterialColor(), frozen);
+        EXPECT_EQ(parts[3]->MaterialColor(), Color::Green());
+        EXPECT_EQ(completions, c.completions);
+        EXPECT_EQ(world.GetEngine().Tweens().Count(), 0u);
+    }
 }
 
 TEST(Ease, EndpointsAndDefaultOutQuad) {
