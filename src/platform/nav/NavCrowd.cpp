@@ -83,7 +83,7 @@ void NavWorld::Impl::TryJoin(int slot) {
     AgentRecord& r = agents[static_cast<size_t>(slot)];
     if (!crowd || r.crowdIndex >= 0) return;
     NavMeshAgent& a = *r.agent;
-    const Vector3 pos = a.GetTransform().Position();
+    const Vector3 pos = r.transform->Position();
     dtPolyRef ref = 0;
     Vector3 onMesh;
     if (!Snap(pos, settings.SnapHorizontal, settings.SnapVertical, r.filter, ref, onMesh)) {
@@ -108,6 +108,9 @@ void NavWorld::Impl::TryJoin(int slot) {
         if (index < 0) return;
     }
     r.crowdIndex = index;
+    r.radius = params.radius;
+    r.height = params.height;
+    r.velocity = {};  // a new member stands
     r.warnedOffMesh = false;
     // Still marked idle from its old member, it takes a step before it may idle again.
     r.wokenForStep = false;
@@ -117,7 +120,7 @@ void NavWorld::Impl::TryJoin(int slot) {
     r.ForgetPlan();
     if (queued) r.plan = PlanState::Queued;
     r.written = onMesh;
-    if (!(onMesh == pos)) a.GetTransform().SetPosition(onMesh);
+    if (!(onMesh == pos)) r.transform->SetPosition(onMesh);
 }
 
 void NavWorld::Impl::GrowCrowd() {
@@ -225,8 +228,7 @@ void NavWorld::Impl::PrepareAgent(AgentRecord& r, dtCrowdAgent& ag) {
 void NavWorld::Impl::WriteBack(AgentRecord& r, float dt) {
     dtCrowdAgent* ag = CrowdAgent(r);
     if (!ag) return;
-    NavMeshAgent& a = *r.agent;
-    Transform& t = a.GetTransform();
+    Transform& t = *r.transform;
     if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
         // Its ground went away under it: it waits where it is for ground to come back.
         LeaveCrowd(r);
@@ -240,7 +242,7 @@ void NavWorld::Impl::WriteBack(AgentRecord& r, float dt) {
     }
     r.written = ToVec(ag->npos);
     t.SetPosition(r.written);
-    if (a.UpdateRotation()) {
+    if (const NavMeshAgent& a = *r.agent; a.UpdateRotation()) {
         const Vector3 flat{ag->vel[0], 0.0f, ag->vel[2]};
         if (flat.SqrMagnitude() > 0.01f) {
             const Quaternion want = Quaternion::LookRotation(flat);
@@ -282,6 +284,15 @@ void NavWorld::Impl::UpdateIdle(AgentRecord& r, dtCrowdAgent& ag) {
     r.idle = true;
 }
 
+void NavWorld::Impl::NoteForWake(int slot, const AgentRecord& r, const dtCrowdAgent& ag) {
+    if (r.idle) {
+        if (ag.state == DT_CROWDAGENT_STATE_OFFMESH)
+            idleFound.push_back({slot, {ag.npos[0], ag.npos[1], ag.npos[2]}, ag.params.radius});
+    } else if (ag.state == DT_CROWDAGENT_STATE_WALKING) {
+        walkers.push_back({{ag.npos[0], ag.npos[1], ag.npos[2]}, {ag.vel[0], ag.vel[1], ag.vel[2]}, ag.params.radius});
+    }
+}
+
 void NavWorld::Impl::WakeTouchedIdlers(float dt) {
     // Idle agents by cell of the ground; an active agent wakes those it overlaps or may reach in
     // this step, so that the crowd's collisions between them are as if they had never idled.
@@ -289,46 +300,37 @@ void NavWorld::Impl::WakeTouchedIdlers(float dt) {
     // unless its own cell is searched too, so the distance test alone decides.
     constexpr float kCell = 2.0f;
     auto cellOf = [](float v) { return static_cast<int32_t>(std::floor(v / kCell)); };
-    idleSlots.clear();
-    for (size_t i = 0; i < agents.size(); ++i)
-        if (const AgentRecord& r = agents[i]; r.idle)
-            if (const dtCrowdAgent* ag = CrowdAgent(r); ag && ag->state == DT_CROWDAGENT_STATE_OFFMESH)
-                idleSlots.push_back(static_cast<int>(i));
-    if (idleSlots.empty()) return;
+    if (idleFound.empty()) return;
     uint32_t buckets = 64;
-    while (buckets < 2 * idleSlots.size()) buckets *= 2;
+    while (buckets < 2 * idleFound.size()) buckets *= 2;
     const uint32_t mask = buckets - 1;
     auto bucketOf = [mask](int32_t x, int32_t z) {
         return (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u) & mask;
     };
     // Counting sort of the idle agents by bucket.
     idleBucketStart.assign(buckets + 1, 0);
-    idleBucketOf.resize(idleSlots.size());
-    for (size_t k = 0; k < idleSlots.size(); ++k) {
-        const dtCrowdAgent* ag = CrowdAgent(agents[static_cast<size_t>(idleSlots[k])]);
-        idleBucketOf[k] = bucketOf(cellOf(ag->npos[0]), cellOf(ag->npos[2]));
+    idleBucketOf.resize(idleFound.size());
+    for (size_t k = 0; k < idleFound.size(); ++k) {
+        idleBucketOf[k] = bucketOf(cellOf(idleFound[k].pos[0]), cellOf(idleFound[k].pos[2]));
         ++idleBucketStart[idleBucketOf[k] + 1];
     }
     for (uint32_t b = 0; b < buckets; ++b) idleBucketStart[b + 1] += idleBucketStart[b];
-    scratchSlots.resize(idleSlots.size());
+    idleSorted.resize(idleFound.size());
     idleFill.assign(idleBucketStart.begin(), idleBucketStart.end() - 1);
-    for (size_t k = 0; k < idleSlots.size(); ++k)
-        scratchSlots[static_cast<size_t>(idleFill[idleBucketOf[k]]++)] = idleSlots[k];
-    idleSlots.swap(scratchSlots);
-    for (const AgentRecord& r : agents) {
-        const dtCrowdAgent* ag = r.agent && !r.idle ? CrowdAgent(r) : nullptr;
-        if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
-        const float margin = dt * dtVlen(ag->vel) + 0.02f;
-        const float reach = ag->params.radius + widestAgentRadius + margin;
-        for (int32_t x = cellOf(ag->npos[0] - reach); x <= cellOf(ag->npos[0] + reach); ++x)
-            for (int32_t z = cellOf(ag->npos[2] - reach); z <= cellOf(ag->npos[2] + reach); ++z) {
+    for (size_t k = 0; k < idleFound.size(); ++k)
+        idleSorted[static_cast<size_t>(idleFill[idleBucketOf[k]]++)] = idleFound[k];
+    for (const WalkerEntry& w : walkers) {
+        const float margin = dt * dtVlen(w.vel) + 0.02f;
+        const float reach = w.radius + widestAgentRadius + margin;
+        for (int32_t x = cellOf(w.pos[0] - reach); x <= cellOf(w.pos[0] + reach); ++x)
+            for (int32_t z = cellOf(w.pos[2] - reach); z <= cellOf(w.pos[2] + reach); ++z) {
                 const uint32_t b = bucketOf(x, z);
                 for (int k = idleBucketStart[b]; k < idleBucketStart[b + 1]; ++k) {
-                    AgentRecord& idler = agents[static_cast<size_t>(idleSlots[static_cast<size_t>(k)])];
-                    dtCrowdAgent* nei = CrowdAgent(idler);
-                    const float touch = ag->params.radius + nei->params.radius + margin;
-                    if (dtVdist2DSqr(ag->npos, nei->npos) < touch * touch) {
-                        nei->state = DT_CROWDAGENT_STATE_WALKING;
+                    const IdleEntry& e = idleSorted[static_cast<size_t>(k)];
+                    const float touch = w.radius + e.radius + margin;
+                    if (dtVdist2DSqr(w.pos, e.pos) < touch * touch) {
+                        AgentRecord& idler = agents[static_cast<size_t>(e.slot)];
+                        CrowdAgent(idler)->state = DT_CROWDAGENT_STATE_WALKING;
                         idler.wokenForStep = true;
                     }
                 }
@@ -336,41 +338,53 @@ void NavWorld::Impl::WakeTouchedIdlers(float dt) {
     }
 }
 
-/// Where every obstacle's transform puts it this frame.
-void NavWorld::Impl::SyncObstacles() {
+bool NavWorld::Impl::SyncObstacles() {
+    bool any = false;
     for (ObstacleRecord& o : obstacles)
-        if (o.obstacle) o.position = o.obstacle->GetTransform().Position();
+        if (o.obstacle) {
+            o.position = o.obstacle->GetTransform().Position();
+            o.radius = o.obstacle->Radius();
+            o.height = o.obstacle->Height();
+            any = true;
+        }
+    return any;
 }
 
-/// Agents inside an obstacle after the crowd's step are moved out of it along the mesh.
+bool NavWorld::Impl::InsideObstacle(const AgentRecord& r) const {
+    // The same test as PushOutOfObstacles makes, on the place it rests at.
+    for (const ObstacleRecord& o : obstacles) {
+        if (!o.obstacle) continue;
+        const float dx = r.restPos.x - o.position.x;
+        const float dz = r.restPos.z - o.position.z;
+        const float clear = r.radius + o.radius;
+        if (dx * dx + dz * dz < clear * clear && std::fabs(r.restPos.y - o.position.y) <= std::max(r.height, o.height))
+            return true;
+    }
+    return false;
+}
+
 // Obstacles are not crowd members: the crowd's separation would hold every agent that chases
 // one (an enemy closing in on the hero) short of where it means to stop.
-void NavWorld::Impl::PushOutOfObstacles() {
-    bool any = false;
-    for (const ObstacleRecord& o : obstacles) any |= o.obstacle != nullptr;
-    if (!any) return;
-    for (AgentRecord& r : agents) {
-        dtCrowdAgent* ag = r.agent ? CrowdAgent(r) : nullptr;
-        if (!ag || (ag->state != DT_CROWDAGENT_STATE_WALKING && !r.idle)) continue;
-        for (const ObstacleRecord& o : obstacles) {
-            if (!o.obstacle) continue;
-            const float dx = ag->npos[0] - o.position.x;
-            const float dz = ag->npos[2] - o.position.z;
-            const float clear = ag->params.radius + o.obstacle->Radius();
-            const float d2 = dx * dx + dz * dz;
-            if (d2 >= clear * clear) continue;
-            if (std::fabs(ag->npos[1] - o.position.y) > std::max(ag->params.height, o.obstacle->Height())) continue;
-            float dir[3] = {dx, 0.0f, dz};
-            if (d2 < 1e-8f) {
-                // Dead centre: out sideways from where it was heading, or along +x.
-                dtVset(dir, -ag->dvel[2], 0.0f, ag->dvel[0]);
-                if (dtVlenSqr(dir) < 1e-8f) dtVset(dir, 1.0f, 0.0f, 0.0f);
-            }
-            dtVnormalize(dir);
-            ag->state = DT_CROWDAGENT_STATE_WALKING;  // an idle one takes part again
-            const float target[3] = {o.position.x + dir[0] * clear, ag->npos[1], o.position.z + dir[2] * clear};
-            if (ag->corridor.movePosition(target, query.get(), Filter(r.filter))) dtVcopy(ag->npos, ag->corridor.getPos());
+void NavWorld::Impl::PushOutOfObstacles(AgentRecord& r, dtCrowdAgent& ag) {
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING && !r.idle) return;
+    for (const ObstacleRecord& o : obstacles) {
+        if (!o.obstacle) continue;
+        const float dx = ag.npos[0] - o.position.x;
+        const float dz = ag.npos[2] - o.position.z;
+        const float clear = ag.params.radius + o.radius;
+        const float d2 = dx * dx + dz * dz;
+        if (d2 >= clear * clear) continue;
+        if (std::fabs(ag.npos[1] - o.position.y) > std::max(ag.params.height, o.height)) continue;
+        float dir[3] = {dx, 0.0f, dz};
+        if (d2 < 1e-8f) {
+            // Dead centre: out sideways from where it was heading, or along +x.
+            dtVset(dir, -ag.dvel[2], 0.0f, ag.dvel[0]);
+            if (dtVlenSqr(dir) < 1e-8f) dtVset(dir, 1.0f, 0.0f, 0.0f);
         }
+        dtVnormalize(dir);
+        ag.state = DT_CROWDAGENT_STATE_WALKING;  // an idle one takes part again
+        const float target[3] = {o.position.x + dir[0] * clear, ag.npos[1], o.position.z + dir[2] * clear};
+        if (ag.corridor.movePosition(target, query.get(), Filter(r.filter))) dtVcopy(ag.npos, ag.corridor.getPos());
     }
 }
 
@@ -379,40 +393,92 @@ void NavWorld::Impl::Step(float dt) {
     snapCache.clear();
     RebuildDirty(settings.MaxTileBuildsPerFrame);
     if (!crowd) return;
+
+    // Join retries, and the widest radius among the crowd's members once they are in.
+    const float lastWidest = widestAgentRadius;
+    const dtCrowdAgent* const membersBefore = crowdMembers;
+    widestAgentRadius = 0.0f;
     for (size_t i = 0; i < agents.size(); ++i) {
         AgentRecord& r = agents[i];
-        if (!r.agent || r.crowdIndex >= 0) continue;
-        r.joinRetry -= dt;
-        // Retry now and then, and at once when something put the agent somewhere else.
-        if (r.joinRetry <= 0.0f || (r.agent->GetTransform().Position() - r.written).SqrMagnitude() > 1e-4f)
-            TryJoin(static_cast<int>(i));
+        if (!r.agent) continue;
+        if (r.crowdIndex < 0) {
+            r.joinRetry -= dt;
+            // Retry now and then, and at once when something put the agent somewhere else.
+            if (r.joinRetry <= 0.0f || (r.transform->Position() - r.written).SqrMagnitude() > 1e-4f)
+                TryJoin(static_cast<int>(i));
+        }
+        if (r.crowdIndex >= 0 && crowdMembers) widestAgentRadius = std::max(widestAgentRadius, r.radius);
     }
-    widestAgentRadius = 0.0f;
-    for (const AgentRecord& r : agents)
-        if (const dtCrowdAgent* ag = r.agent ? CrowdAgent(r) : nullptr)
-            widestAgentRadius = std::max(widestAgentRadius, ag->params.radius);
+    if (crowdMembers != membersBefore) {
+        // The crowd grew and everyone joined it anew.
+        widestAgentRadius = 0.0f;
+        for (const AgentRecord& r : agents)
+            if (r.agent && r.crowdIndex >= 0 && crowdMembers) widestAgentRadius = std::max(widestAgentRadius, r.radius);
+    }
+
+    // Preparing: steering, braking and idling. A resting agent would be prepared exactly as the
+    // last time (a standing agent's query range depends on the widest radius too).
+    const bool mayRest = widestAgentRadius == lastWidest;
+    const dtCrowdAgent* const membersPrepared = crowdMembers;
+    idleFound.clear();
+    walkers.clear();
     for (size_t i = 0; i < agents.size(); ++i) {
         AgentRecord& r = agents[i];
         if (!r.agent || r.crowdIndex < 0) continue;
-        const Vector3 at = r.agent->GetTransform().Position();
+        const Vector3 at = r.transform->Position();
         if ((at - r.written).SqrMagnitude() > 1e-4f) {
             // Placed by hand (a pool, a portal): take it up from there, as a warp would.
             LeaveCrowd(r);
             TryJoin(static_cast<int>(i));
         }
+        if (r.resting && mayRest && r.crowdIndex >= 0 && crowdMembers) {
+            idleFound.push_back({static_cast<int>(i), {r.restPos.x, r.restPos.y, r.restPos.z}, r.radius});
+            continue;
+        }
+        r.resting = false;
         if (dtCrowdAgent* ag = CrowdAgent(r)) {
             r.followed = false;
             PrepareAgent(r, *ag);
             UpdateIdle(r, *ag);
+            NoteForWake(static_cast<int>(i), r, *ag);
         }
     }
+    if (crowdMembers != membersPrepared) {
+        // The crowd was made anew meanwhile: file its members as they are now.
+        idleFound.clear();
+        walkers.clear();
+        for (size_t i = 0; i < agents.size(); ++i)
+            if (const AgentRecord& r = agents[i]; r.agent)
+                if (const dtCrowdAgent* ag = CrowdAgent(r)) NoteForWake(static_cast<int>(i), r, *ag);
+    }
+
     RunPlanner();
-    SyncObstacles();
+    const bool anyObstacle = SyncObstacles();
     WakeTouchedIdlers(dt);
     if (dt > 0.0f) crowd->update(dt, nullptr);
-    PushOutOfObstacles();
-    for (auto& r : agents)
-        if (r.agent) WriteBack(r, dt);
+
+    // Obstacles push agents out, and the agents write their places back. One that rested
+    // through the step, pushed by nothing and found where it stood, has nothing to write.
+    for (AgentRecord& r : agents) {
+        if (!r.agent) continue;
+        if (r.resting && !r.wokenForStep && r.crowdIndex >= 0 && crowdMembers) {
+            if (!anyObstacle || !InsideObstacle(r)) {
+                const Vector3 at = r.transform->Position();
+                if (at.x == r.restPos.x && at.y == r.restPos.y && at.z == r.restPos.z) continue;
+            }
+        }
+        r.resting = false;
+        dtCrowdAgent* ag = CrowdAgent(r);
+        if (ag && anyObstacle) PushOutOfObstacles(r, *ag);
+        WriteBack(r, dt);
+        if ((ag = CrowdAgent(r))) {
+            r.velocity = ToVec(ag->vel);
+            if (r.idle && ag->state == DT_CROWDAGENT_STATE_OFFMESH) {
+                r.resting = true;
+                r.restPos = ToVec(ag->npos);
+            }
+        }
+    }
 }
 
 }  // namespace bc

@@ -39,7 +39,13 @@ void NavMeshAgent::SetAcceleration(float acceleration) {
     if (NavWorld* world = World()) world->AgentParamsChanged(*this);
 }
 
-void NavMeshAgent::SetStoppingDistance(float distance) { _stoppingDistance = std::max(distance, 0.0f); }
+void NavMeshAgent::SetStoppingDistance(float distance) {
+    // Set every frame by some units; a standing agent is prepared anew only for a real change.
+    const float clamped = std::max(distance, 0.0f);
+    if (clamped == _stoppingDistance) return;
+    _stoppingDistance = clamped;
+    if (NavWorld* world = World()) world->AgentSteeringChanged(*this);
+}
 
 void NavMeshAgent::SetAngularSpeed(float degreesPerSecond) { _angularSpeed = std::max(degreesPerSecond, 0.0f); }
 

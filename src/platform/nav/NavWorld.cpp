@@ -1,6 +1,7 @@
 #include "platform/nav/NavWorldImpl.h"
 
 #include "platform/core/Transform.h"
+#include "platform/math/SameBits.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavMeshSource.h"
@@ -50,6 +51,7 @@ const NavMeshSettings& NavWorld::Settings() const { return _impl->settings; }
 
 void NavWorld::SetSettings(const NavMeshSettings& settings) {
     _impl->settings = settings;
+    for (auto& r : _impl->agents) r.resting = false;
     if (_impl->mesh || !_impl->sources.empty()) _impl->BuildAll();
 }
 
@@ -208,6 +210,7 @@ void NavWorld::AddAgent(NavMeshAgent& agent) {
     AgentRecord& r = m.agents[static_cast<size_t>(slot)];
     r = AgentRecord{};
     r.agent = &agent;
+    r.transform = &agent.GetTransform();
     r.generation = m.nextGeneration++;
     r.filter = m.FilterFor(agent.AreaMask());
     agent._slot = slot;
@@ -233,6 +236,7 @@ bool NavWorld::SetAgentDestination(NavMeshAgent& agent, Vector3 target) {
     dtPolyRef ref = 0;
     Vector3 snapped;
     if (!m.SnapCached(target, r.filter, ref, snapped, hint)) return false;
+    if (!r.hasDestination || !SameBits(snapped, r.destination)) r.resting = false;
     r.hasDestination = true;
     r.destination = snapped;
     r.destinationRef = ref;
@@ -259,17 +263,23 @@ void NavWorld::AgentParamsChanged(NavMeshAgent& agent) {
     if (agent._slot < 0) return;
     AgentRecord& r = m.agents[static_cast<size_t>(agent._slot)];
     r.filter = m.FilterFor(agent.AreaMask());
+    r.resting = false;
     if (m.CrowdAgent(r)) {
         const dtCrowdAgentParams p = m.ParamsFor(r);
         m.crowd->updateAgentParameters(r.crowdIndex, &p);
+        r.radius = p.radius;
+        r.height = p.height;
     }
+}
+
+void NavWorld::AgentSteeringChanged(NavMeshAgent& agent) {
+    if (agent._slot >= 0) _impl->agents[static_cast<size_t>(agent._slot)].resting = false;
 }
 
 Vector3 NavWorld::AgentVelocity(const NavMeshAgent& agent) const {
     if (agent._slot < 0) return {};
     const AgentRecord& r = _impl->agents[static_cast<size_t>(agent._slot)];
-    const dtCrowdAgent* ag = _impl->CrowdAgent(r);
-    return ag ? ToVec(ag->vel) : Vector3{};
+    return r.crowdIndex >= 0 && _impl->crowdMembers ? r.velocity : Vector3{};
 }
 
 void NavWorld::SetAgentVelocity(NavMeshAgent& agent, Vector3 velocity) {
@@ -278,15 +288,18 @@ void NavWorld::SetAgentVelocity(NavMeshAgent& agent, Vector3 velocity) {
     AgentRecord& r = m.agents[static_cast<size_t>(agent._slot)];
     dtCrowdAgent* ag = m.CrowdAgent(r);
     if (!ag) return;
+    r.resting = false;
     if (velocity.SqrMagnitude() < 1e-10f) {
         // Stop dead and forget the move target: the next SetDestination plans afresh.
         m.ForgetDestination(r);
         dtVset(ag->vel, 0, 0, 0);
         dtVset(ag->nvel, 0, 0, 0);
         dtVset(ag->dvel, 0, 0, 0);
+        r.velocity = {};
         return;
     }
     ToArr(velocity, ag->vel);
+    r.velocity = ToVec(ag->vel);
 }
 
 bool NavWorld::AgentHasPath(const NavMeshAgent& agent) const {

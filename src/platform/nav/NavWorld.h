@@ -73,6 +73,8 @@ private:
     Vector3 AgentDestination(const NavMeshAgent& agent) const;
     void ResetAgentPath(NavMeshAgent& agent);
     void AgentParamsChanged(NavMeshAgent& agent);
+    /// A setting the crowd's parameters do not hold changed (the stopping distance).
+    void AgentSteeringChanged(NavMeshAgent& agent);
     Vector3 AgentVelocity(const NavMeshAgent& agent) const;
     void SetAgentVelocity(NavMeshAgent& agent, Vector3 velocity);
     bool AgentHasPath(const NavMeshAgent& agent) const;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -23,6 +24,8 @@
 #include <vector>
 
 namespace bc {
+
+class Transform;
 
 namespace nav_detail {
 
@@ -80,10 +83,36 @@ struct SourceSnapshot {
 
 enum class PlanState { None, Queued, Valid, Failed };
 
-struct AgentRecord {
+// The fields every per-frame walk reads come first, within one cache line: in a large crowd most
+// agents stand resting, and the walks over them touch nothing else.
+struct alignas(64) AgentRecord {
     NavMeshAgent* agent = nullptr;
-    uint32_t generation = 0;
+    // The agent's own transform (a component's object is its object for life).
+    Transform* transform = nullptr;
     int crowdIndex = -1;
+    // The crowd member's radius as its parameters hold it.
+    float radius = 0.0f;
+    // Sitting out the crowd's step (see NavWorld::Impl::UpdateIdle); its crowd member is marked
+    // off the mesh meanwhile, which the crowd skips but still counts as a neighbour. Only the
+    // next UpdateIdle (or leaving the crowd) puts it back, whatever happened to it meanwhile.
+    bool idle = false;
+    // The wake pass brought it back for the crowd's coming step.
+    bool wokenForStep = false;
+    // It sat out the last step and nothing it is prepared from changed since (destination,
+    // settings, parameters, velocity, plan): preparing it again would change nothing, and the
+    // step leaves it where `restPos` says unless the wake pass or an obstacle moves it.
+    bool resting = false;
+    // FollowInPlace moved the corridor's target this frame.
+    bool followed = false;
+    // Where the agent last put its transform: a transform found elsewhere was moved by hand.
+    Vector3 written{};
+    // The crowd member's position while resting.
+    Vector3 restPos{};
+    // The crowd member's velocity as the step left it, or as set since.
+    Vector3 velocity{};
+
+    float height = 0.0f;  // the crowd member's, as its parameters hold it
+    uint32_t generation = 0;
     int filter = 0;
     bool hasDestination = false;
     Vector3 destination{};
@@ -101,16 +130,6 @@ struct AgentRecord {
     bool continuation = false;
     float joinRetry = 0.0f;
     bool warnedOffMesh = false;
-    // Sitting out the crowd's step (see NavWorld::Impl::UpdateIdle); its crowd member is marked
-    // off the mesh meanwhile, which the crowd skips but still counts as a neighbour. Only the
-    // next UpdateIdle (or leaving the crowd) puts it back, whatever happened to it meanwhile.
-    bool idle = false;
-    // The wake pass brought it back for the crowd's coming step.
-    bool wokenForStep = false;
-    // FollowInPlace moved the corridor's target this frame.
-    bool followed = false;
-    // Where the agent last put its transform: a transform found elsewhere was moved by hand.
-    Vector3 written{};
 
     /// Forgets the plan and the path (the destination stays): the next post-update plans afresh.
     void ForgetPlan() {
@@ -118,13 +137,32 @@ struct AgentRecord {
         plan = PlanState::None;
         hasPath = false;
         continuation = false;
+        resting = false;
     }
 };
+static_assert(offsetof(AgentRecord, velocity) + sizeof(Vector3) <= 64, "the walks' fields share one cache line");
 
 /// A body driven by its transform that agents are kept out of.
 struct ObstacleRecord {
     NavMeshObstacle* obstacle = nullptr;
-    Vector3 position{};  // where its transform put it this frame
+    // Where its transform put it this frame, and its size then.
+    Vector3 position{};
+    float radius = 0.0f;
+    float height = 0.0f;
+};
+
+/// An idle crowd member as the wake pass sees it.
+struct IdleEntry {
+    int slot;
+    float pos[3];
+    float radius;
+};
+
+/// A walking crowd member as the wake pass sees it.
+struct WalkerEntry {
+    float pos[3];
+    float vel[3];
+    float radius;
 };
 
 struct QueueEntry {
@@ -198,13 +236,15 @@ struct NavWorld::Impl {
     std::vector<SnapEntry> snapCache;
     size_t snapCacheNext = 0;
     std::vector<dtPolyRef> scratch;
-    // Idle agents filed by ground cell for the wake pass: the slots of those whose cell hashes
-    // to bucket b are idleSlots[idleBucketStart[b] .. idleBucketStart[b + 1]).
-    std::vector<int> idleSlots;
+    // The crowd's idle and walking members as the preparing walk left them, for the wake pass.
+    std::vector<IdleEntry> idleFound;
+    std::vector<WalkerEntry> walkers;
+    // Idle agents filed by ground cell for the wake pass: those whose cell hashes to bucket b
+    // are idleSorted[idleBucketStart[b] .. idleBucketStart[b + 1]).
+    std::vector<IdleEntry> idleSorted;
     std::vector<int> idleBucketStart;
     std::vector<uint32_t> idleBucketOf;
     std::vector<int> idleFill;
-    std::vector<int> scratchSlots;
     uint32_t frameCounter = 0;
     // The largest radius among the crowd's members this frame.
     float widestAgentRadius = 0.0f;
@@ -335,17 +375,22 @@ struct NavWorld::Impl {
     /// Lets an agent that stands and touches nobody sit out the crowd's step, and brings back one
     /// that may no longer (it walks, its plan changed, something touched it).
     void UpdateIdle(AgentRecord& r, dtCrowdAgent& ag);
+    /// Files a prepared crowd member for the wake pass: idle, or walking.
+    void NoteForWake(int slot, const AgentRecord& r, const dtCrowdAgent& ag);
     /// Before the crowd's step: idle agents an active member overlaps, or may touch in this
     /// step, take part in it again.
     void WakeTouchedIdlers(float dt);
 
     void WriteBack(AgentRecord& r, float dt);
 
-    /// Where every obstacle's transform puts it this frame.
-    void SyncObstacles();
+    /// Where every obstacle's transform puts it this frame, and how large it is; false when
+    /// there is none.
+    bool SyncObstacles();
 
-    /// Agents inside an obstacle after the crowd's step are moved out of it along the mesh.
-    void PushOutOfObstacles();
+    /// Whether a resting agent is inside an obstacle (and would be pushed out).
+    bool InsideObstacle(const AgentRecord& r) const;
+    /// Moves an agent inside an obstacle after the crowd's step out of it along the mesh.
+    void PushOutOfObstacles(AgentRecord& r, dtCrowdAgent& ag);
 
     void Step(float dt);
 };

@@ -174,6 +174,58 @@ TEST(NavMeshAgent, TransformMovedByHandIsTakenUpThere) {
     EXPECT_TRUE(world.StepUntil([&] { return FlatDistance(agent->GetTransform().Position(), goal) < 0.3f; }, 15.0));
 }
 
+// An agent standing at its destination sits out the crowd's steps; whatever it is told or done
+// to meanwhile, it answers in the next frame as one taking part would.
+TEST(NavMeshAgent, StandingAgentAnswersEveryChangeInTheNextFrame) {
+    enum class Change { NearerStop, GoalMoved, Nudged, Stopped };
+    for (const Change change : {Change::NearerStop, Change::GoalMoved, Change::Nudged, Change::Stopped}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        test::TestWorld world;
+        NavMeshAgent* agent = nullptr;
+        world.LoadScene(1, [&](Scene& s) {
+            AddGround(s, -20, 20, -20, 20);
+            agent = &AddAgent(s, {-10, 0, 0});
+        });
+        agent->SetStoppingDistance(4.0f);
+        Vector3 goal{0, 0, 0};
+        auto chase = [&] {
+            agent->SetDestination(goal);
+            return false;
+        };
+        world.StepUntil(chase, 6.0);
+        const Vector3 stood = agent->GetTransform().Position();
+        ASSERT_LT(FlatDistance(stood, goal), 4.0f);
+        ASSERT_EQ(agent->Velocity(), Vector3::Zero());
+        switch (change) {
+        case Change::NearerStop:
+            agent->SetStoppingDistance(1.0f);
+            world.StepUntil(chase, 0.1);
+            EXPECT_GT(FlatDistance(agent->GetTransform().Position(), stood), 0.01f) << "walks on";
+            EXPECT_TRUE(world.StepUntil([&] { return FlatDistance(agent->GetTransform().Position(), goal) < 1.0f; }, 5.0));
+            break;
+        case Change::GoalMoved:
+            goal = {1.5f, 0, 0};
+            world.StepUntil(chase, 0.1);
+            EXPECT_GT(agent->GetTransform().Position().x, stood.x + 0.01f) << "follows";
+            EXPECT_GT(agent->Velocity().x, 0.1f);
+            break;
+        case Change::Nudged:
+            // Too little to count as placed elsewhere: it stays where the crowd has it.
+            agent->GetTransform().SetPosition(stood + Vector3{0.005f, 0, 0});
+            world.StepUntil(chase, 0.1);
+            EXPECT_EQ(agent->GetTransform().Position(), stood);
+            break;
+        case Change::Stopped:
+            agent->SetVelocity(Vector3::Zero());
+            EXPECT_FALSE(agent->HasPath());
+            world.Step();
+            EXPECT_FALSE(agent->HasPath());
+            EXPECT_EQ(agent->GetTransform().Position(), stood);
+            break;
+        }
+    }
+}
+
 TEST(NavMeshAgent, DestinationOffTheMeshGoesToNearestReachablePoint) {
     struct Case {
         const char* name;
