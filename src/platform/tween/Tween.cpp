@@ -129,7 +129,8 @@ void TweenService::KillDead() {
 
 MaterialColorsTween& MaterialColorsTween::Add(Renderer& renderer, bc::Color to) {
     assert(!Begun() && "MaterialColorsTween: parts are added before it begins");
-    _parts.push_back({&renderer, renderer.Token(), bc::Color{}, to});
+    _owners.push_back({&renderer, renderer.Token()});
+    _parts.push_back({_owners.back().token.get(), renderer.MaterialColorStorage(), bc::Color{}, to});
     ++_running;
     return *this;
 }
@@ -138,32 +139,44 @@ void MaterialColorsTween::Apply(float t) {
     // Each part as its own colour tween would: start read on the first frame, then written.
     const bool reading = std::exchange(_reading, false);
     const float eased = t >= 1.0f ? 1.0f : Eased(t);
-    for (Part& p : _parts) {
-        if (!p.running) continue;
+    Part* const parts = _parts.data();
+    const Owner* const owners = _owners.data();
+    const size_t count = _parts.size();
+    size_t running = _running;
+    for (size_t i = 0; i < count; ++i) {
+        Part& p = parts[i];
+        if (!p.token) continue;
         if (!p.token->alive) {
-            p.running = false;
-            --_running;
+            p.token = nullptr;
+            --running;
             continue;
         }
-        if (reading) p.start = p.renderer->MaterialColor();
-        p.renderer->SetMaterialColor(t >= 1.0f ? p.end : bc::Color::LerpUnclamped(p.start, p.end, eased));
+        if (reading) p.start = p.storage ? *p.storage : owners[i].renderer->MaterialColor();
+        const bc::Color c = t >= 1.0f ? p.end : bc::Color::LerpUnclamped(p.start, p.end, eased);
+        if (p.storage)
+            *p.storage = c;
+        else
+            owners[i].renderer->SetMaterialColor(c);
     }
-    if (_running == 0) EndSilently();
+    _running = running;
+    if (running == 0) EndSilently();
 }
 
 bool MaterialColorsTween::KillTarget(const Object& target, bool complete) {
-    for (Part& p : _parts) {
-        if (!p.running || static_cast<const Object*>(p.renderer) != &target) continue;
-        p.running = false;
+    for (size_t i = 0; i < _parts.size(); ++i) {
+        Part& p = _parts[i];
+        Renderer* r = _owners[i].renderer;
+        if (!p.token || static_cast<const Object*>(r) != &target) continue;
+        if (complete && p.token->alive) r->SetMaterialColor(p.end);
+        p.token = nullptr;
         --_running;
-        if (complete && p.token->alive) p.renderer->SetMaterialColor(p.end);
     }
     return _running == 0;
 }
 
 bool MaterialColorsTween::AnyTargetAlive() const {
     for (const Part& p : _parts)
-        if (p.running && p.token->alive) return true;
+        if (p.token && p.token->alive) return true;
     return false;
 }
 

@@ -169,7 +169,10 @@ public:
 
     /// Adds a part; only before the tween's first frame.
     MaterialColorsTween& Add(Renderer& renderer, bc::Color to);
-    void Reserve(size_t parts) { _parts.reserve(parts); }
+    void Reserve(size_t parts) {
+        _parts.reserve(parts);
+        _owners.reserve(parts);
+    }
     size_t PartCount() const { return _parts.size(); }
     MaterialColorsTween& Ease(bc::Ease e) { Tween::Ease(e); return *this; }
     MaterialColorsTween& Delay(float s) { Tween::Delay(s); return *this; }
@@ -182,14 +185,23 @@ protected:
     bool AnyTargetAlive() const override;
 
 private:
+    /// What each frame reads of a part (48 bytes, beside its token and the colour it writes).
     struct Part {
-        Renderer* renderer;
-        std::shared_ptr<LifeToken> token;
+        /// Null once the part has ended.
+        const LifeToken* token;
+        /// The renderer's colour when it can be written in place, else null (set through it).
+        bc::Color* storage;
         bc::Color start;
         bc::Color end;
-        bool running = true;
+    };
+    /// The rest, entry i belonging to part i: its renderer, and the share in the token that
+    /// keeps `Part::token` valid.
+    struct Owner {
+        Renderer* renderer;
+        std::shared_ptr<LifeToken> token;
     };
     std::vector<Part> _parts;
+    std::vector<Owner> _owners;
     size_t _running = 0;
     /// Set by Begin: the next Apply first reads each part's start.
     bool _reading = false;

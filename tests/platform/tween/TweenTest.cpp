@@ -1,4 +1,6 @@
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/graphics/SkinnedMeshRenderer.h"
 #include "platform/math/SameBits.h"
 #include "platform/tween/Tween.h"
 #include "support/platform/TestWorld.h"
@@ -135,14 +137,22 @@ TEST(Tween, ColourChangesTheRenderersOwnMaterial) {
 TEST(MaterialColorsTween, GivesTheColoursOfOneTweenPerPart) {
     test::TestWorld world;
     constexpr int Parts = 5;
-    std::vector<Body*> single, grouped;
+    std::vector<Renderer*> single, grouped;
     std::vector<Color> own;
     for (int i = 0; i < Parts; ++i) {
         own.push_back(Color(0.1f * float(i), 0.5f, 1.0f - 0.15f * float(i), 0.9f));
         for (auto* set : {&single, &grouped}) {
-            Body& b = world.Create("part").AddComponent<Body>();
-            b.SetMaterialColor(own.back());
-            set->push_back(&b);
+            GameObject& go = world.Create("part");
+            Renderer* r = nullptr;
+            if (i == Parts - 1) {  // a body of parts of its own: its colour is set through it
+                auto& skinned = world.Create("body").AddComponent<SkinnedMeshRenderer>();
+                skinned.AddPart(go.AddComponent<MeshRenderer>());
+                r = &skinned;
+            } else {
+                r = &go.AddComponent<Body>();
+            }
+            r->SetMaterialColor(own.back());
+            set->push_back(r);
         }
     }
     const auto flashSingle = [&](Color to, float delay, Ease ease) {
@@ -156,7 +166,7 @@ TEST(MaterialColorsTween, GivesTheColoursOfOneTweenPerPart) {
     };
     const auto flashGrouped = [&](Color to, float delay, Ease ease) {
         MaterialColorsTween& t = tween::Colors(0.3f).Delay(delay).Ease(ease);
-        for (Body* b : grouped) t.Add(*b, to);
+        for (Renderer* r : grouped) t.Add(*r, to);
         t.OnComplete([&, ease] {
             MaterialColorsTween& back = tween::Colors(0.3f).Ease(ease);
             for (int j = 0; j < Parts; ++j) back.Add(*grouped[j], own[j]);
