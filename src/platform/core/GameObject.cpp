@@ -15,7 +15,12 @@ void GameObject::SetLayer(int layer) {
         Debug::LogError("SetLayer: layer " + std::to_string(layer) + " of '" + _name + "' is outside 0-31");
         return;
     }
+    if (layer == _layer) return;
     _layer = layer;
+    if (PoseWatch* watch = _transform.Watch()) {
+        watch->layerChanged = true;
+        watch->Notify();
+    }
 }
 
 bool GameObject::ActiveInHierarchy() const {

@@ -13,6 +13,22 @@ namespace bc {
 
 class GameObject;
 
+/// A system's hook on a transform whose world pose it keeps a copy of (the physics world): the
+/// transform puts it on `moved`, once until the system takes it off, when its world values go
+/// stale, so the system reads only the transforms that moved instead of polling them all. The
+/// object's layer setter lists it too, with `layerChanged`, for systems that keep the layer.
+struct PoseWatch {
+    std::vector<PoseWatch*>* moved = nullptr;
+    bool listed = false;
+    bool layerChanged = false;
+
+    void Notify() {
+        if (listed) return;
+        listed = true;
+        moved->push_back(this);
+    }
+};
+
 /// Position, rotation and scale of a game object, relative to its parent. World values are kept
 /// once computed: changing a local value or the parent marks the object and everything below it
 /// stale (down to what is stale already), and the next query computes the value again.
@@ -90,6 +106,10 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     Transform& Root();
 
+    /// The hook on this transform, if any; one per transform (the physics world's).
+    PoseWatch* Watch() const { return _watch; }
+    void SetWatch(PoseWatch* watch) { _watch = watch; }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -121,11 +141,12 @@ private:
     Vector3 _localPosition{};
     Quaternion _localRotation{};
     Vector3 _localScale = Vector3::One();
-    mutable uint8_t _stale = StaleAll;
+    PoseWatch* _watch = nullptr;
     // Children with a fresh frame (a list through their `_nextFresh`), possibly stale ones too.
     mutable Transform* _freshChildren = nullptr;
     mutable Transform* _nextFresh = nullptr;
     uint32_t _poseVersion = 0;
+    mutable uint8_t _stale = StaleAll;
     mutable Vector3 _position{};
     mutable Quaternion _rotation{};
     mutable Vector3 _scale = Vector3::One();

@@ -311,7 +311,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
 
     t.SetPosition(r.pos - offset);
     Record()->object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(r.pos)));
-    Record()->posed = false;  // the step poses it from the transform again, as for any move
+    // The step poses it from the transform again, as for any move.
+    if (Record()->watch) Record()->watch->Notify();
     w.world.updateSingleAabb(Record()->object.get());
     _grounded = r.grounded;
     _flags = r.flags;

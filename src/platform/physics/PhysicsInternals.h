@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace bc {
@@ -48,44 +49,65 @@ int MaskFor(int group);
 enum ProxyKind : int { kColliderProxy = 1, kBodyProxy = 2 };
 
 struct BodyRec;
+struct ColliderRec;
 
-struct ColliderRec {
+/// The world's hook on one transform that registered colliders or bodies follow: the records on
+/// it are synced when it is on the world's moved list (see Transform's `PoseWatch`).
+struct TransformWatch : PoseWatch {
+    Transform* transform = nullptr;
+    ColliderRec* colliders = nullptr;  // through ColliderRec::nextOnWatch
+    BodyRec* bodies = nullptr;         // through BodyRec::nextOnWatch
+    bool dead = false;                 // unhooked while listed: freed when the list is next read
+};
+
+/// The world's count of fixed steps and the length of the last one (for parked bodies, which
+/// catch up with the steps they were not visited in).
+struct StepClock {
+    uint32_t steps = 0;
+    float lastDt = 0.0f;
+};
+
+// The fields the step's sync reads fill the first cache line of each record (records are
+// aligned to lines).
+struct alignas(64) ColliderRec {
     Collider* collider = nullptr;
+    std::unique_ptr<btCollisionObject> object;  // own proxy (null when a compound member)
     CharacterController* controller = nullptr;  // set when the collider is a controller
-    size_t index = 0;        // in WorldImpl::colliders
-    uint32_t serial = 0;     // new on each registration: pairs of an old registration end silently
-    int selfOwnerId = -1;    // a controller's owner id for the colliders it carries
+    Vector3 offset;  // scaled local centre
+    Vector3 scale;
+    int layer = 0;
     bool dirty = true;
-    // Built state.
+    bool isStatic = false;
     bool built = false;
     bool isTrigger = false;
     bool hasBody = false;
-    bool isStatic = false;
     bool inCompound = false;
+    size_t index = 0;        // in WorldImpl::colliders
+    TransformWatch* watch = nullptr;
+    ColliderRec* nextOnWatch = nullptr;
+    Vector3 pos;
+    Quaternion rot;
+    uint32_t serial = 0;     // new on each registration: pairs of an old registration end silently
+    int selfOwnerId = -1;    // a controller's owner id for the colliders it carries
     int childIndex = 0;
     int ownerId = -1;
     BodyRec* body = nullptr;        // attached body (compound member or follower)
     ColliderRec* carrier = nullptr; // controller carrying this collider
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> object;  // own proxy (null when a compound member)
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
-    Vector3 offset;  // scaled local centre
-    Vector3 pos;
-    Quaternion rot;
-    Vector3 scale;
-    int layer = 0;
-    // The Bullet object stands where the transform stood at this pose version (see Step).
-    bool posed = false;
-    uint32_t poseVersion = 0;
 };
 
-struct BodyRec {
+struct alignas(64) BodyRec {
     Rigidbody* rb = nullptr;
-    size_t index = 0;  // in WorldImpl::bodies
-    int ownerId = -1;
-    bool dirty = true;
+    std::unique_ptr<btRigidBody> body;
+    const StepClock* clock = nullptr;
+    // The step whose sync this parked body has seen last (see CatchUp).
+    uint32_t parkedStep = 0;
+    float velocityDt = 0.0f;
+    Vector3 lastPos;
+    Quaternion lastRot;
     bool inWorld = false;
     // A kinematic body without a shape meets nothing: it stays out of Bullet's world (its boxes
     // and pairs), and the step poses it and derives its velocity exactly as Bullet would, but
@@ -94,20 +116,31 @@ struct BodyRec {
     // The velocity of the last step's move is still to be worked out (from the interpolation
     // pose to the world pose, over `velocityDt`).
     bool velocityDue = false;
-    float velocityDt = 0.0f;
     bool kinematic = false;
-    std::unique_ptr<btRigidBody> body;
+    bool dirty = true;
+    size_t index = 0;  // in WorldImpl::bodies
+    TransformWatch* watch = nullptr;
+    BodyRec* nextOnWatch = nullptr;
+    int ownerId = -1;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> placeholder;
     std::vector<ColliderRec*> children;  // compound members, in child order
-    Vector3 lastPos;
-    Quaternion lastRot;
-    // lastPos and lastRot are the transform's at this pose version (see Step).
-    bool posed = false;
-    uint32_t poseVersion = 0;
+
+    /// A parked body whose transform did not move is not visited by the step; each step it
+    /// missed would have left its velocity due from its pose to itself over that step's length.
+    /// This applies the steps missed since the last visit (all of them unmoved, none of zero
+    /// length: those visit every parked body), up to the clock's last step.
+    void CatchUp() {
+        if (!parked || parkedStep >= clock->steps) return;
+        if (velocityDue) body->setInterpolationWorldTransform(body->getWorldTransform());
+        velocityDue = true;
+        velocityDt = clock->lastDt;
+        parkedStep = clock->steps;
+    }
 
     /// Brings a parked body's velocity up to date; call before reading or setting it.
     void SettleVelocity() {
+        CatchUp();
         if (!velocityDue) return;
         velocityDue = false;
         body->saveKinematicState(velocityDt);
@@ -186,6 +219,20 @@ struct WorldImpl {
     void MarkSubtreeDirty(GameObject& go);
     btTransform PoseOf(const ColliderRec& r) const;
     void Step(float dt);
+    /// Hooks a new record on its transform and lists it for the next sync; unhooks a dying one.
+    void Watch(ColliderRec& r);
+    void Watch(BodyRec& b);
+    void Unwatch(ColliderRec& r);
+    void Unwatch(BodyRec& b);
+    TransformWatch& WatchOf(Transform& t);
+    void ReleaseIfUnwatched(TransformWatch& w);
+    /// Puts the records of the moved transforms (or of all, the plain way) on the sync lists;
+    /// every body with `allBodies`.
+    void GatherSync(bool allBodies);
+    /// Poses a body from its transform for the coming step (velocity bookkeeping of parked ones).
+    void SyncBody(BodyRec& b, float dt);
+    /// The dynamic bodies in the world, in record order (rebuilt when membership changed).
+    const std::vector<BodyRec*>& DynamicBodies();
     /// Relabels an object's layer; a new layer re-files its broadphase proxy, since pairs the
     /// old layer kept out would otherwise never form.
     void Relabel(btCollisionObject& o, int layer);
@@ -220,6 +267,17 @@ struct WorldImpl {
     std::vector<ColliderRec*> dirtyColliders;
     std::vector<BodyRec*> dirtyBodies;
     bool anyDirty = false;
+
+    StepClock clock;
+    std::vector<PoseWatch*> moved;  // transforms that moved (or changed layer) since the last sync
+    std::vector<PoseWatch*> taken;
+    // Records to sync this step; the flag says their layer may have changed.
+    std::vector<std::pair<ColliderRec*, bool>> syncColliders;
+    std::vector<std::pair<BodyRec*, bool>> syncBodies;
+    std::vector<ColliderRec*> ordered;
+    std::vector<BodyRec*> relabelled;
+    std::vector<BodyRec*> dynamicBodies;
+    bool dynamicBodiesStale = true;
 
     struct TriggerEvent {
         bool enter;

@@ -83,14 +83,17 @@ WorldImpl::~WorldImpl() {
     // still registered (a scene torn down without callbacks) is detached from its component.
     for (auto& r : colliders) {
         if (r->object) world.removeCollisionObject(r->object.get());
+        Unwatch(*r);
         r->collider->_rec = nullptr;
         r->collider->_world = nullptr;
     }
     for (auto& b : bodies) {
         if (b->inWorld) world.removeRigidBody(b->body.get());
+        Unwatch(*b);
         b->rb->_rec = nullptr;
         b->rb->_world = nullptr;
     }
+    for (PoseWatch* w : moved) delete static_cast<TransformWatch*>(w);
 }
 
 ColliderRec* WorldImpl::ColliderOf(const btCollisionObject* o, int childIndex) {
@@ -129,6 +132,7 @@ void WorldImpl::RemoveBodyFromWorld(BodyRec& b) {
     if (!b.inWorld) return;
     world.removeRigidBody(b.body.get());
     b.inWorld = false;
+    dynamicBodiesStale = true;
 }
 
 void WorldImpl::ReleaseCollider(ColliderRec& r) {
@@ -354,6 +358,7 @@ void WorldImpl::BuildBody(BodyRec& b) {
         body.setAngularVelocity(btVector3(0, 0, 0));
         body.forceActivationState(DISABLE_DEACTIVATION);
         b.parked = true;
+        b.parkedStep = clock.steps;
         return;
     }
     const int group = b.kinematic ? kKinematic : kDynamic;
@@ -368,6 +373,7 @@ void WorldImpl::BuildBody(BodyRec& b) {
         body.activate(true);
     }
     b.inWorld = true;
+    dynamicBodiesStale = true;
 }
 
 void WorldImpl::ApplyBodySettings(BodyRec& b) {
@@ -421,36 +427,187 @@ void WorldImpl::Flush() {
     if (anyDirty) Flush();
 }
 
-void WorldImpl::Step(float dt) {
-    // A transform whose pose version is the one seen at the last sync has not moved since: its
-    // scale and pose are still what Bullet holds, and reading them again is skipped.
-    auto unmoved = [this](bool posed, uint32_t seen, const Transform& t) {
-        return skipUnmoved && posed && seen == t.PoseVersion();
-    };
-    // Scale changes rebuild shapes; layer changes relabel (the filters read the label).
-    for (auto& up : colliders) {
-        ColliderRec& r = *up;
-        if (r.dirty) continue;
-        GameObject& go = r.collider->GetGameObject();
-        if (r.isStatic) continue;  // static shapes are checked with their pose below
-        const Transform& t = go.GetTransform();
-        if (!unmoved(r.posed, r.poseVersion, t)) {
-            if (t.LossyScale() != r.scale) MarkColliderDirty(r);
-            if (!r.object) {
-                // A body's compound member has no pose of its own to set below.
-                r.posed = true;
-                r.poseVersion = t.PoseVersion();
-            }
+TransformWatch& WorldImpl::WatchOf(Transform& t) {
+    if (PoseWatch* hooked = t.Watch()) return *static_cast<TransformWatch*>(hooked);
+    auto* w = new TransformWatch;
+    w->moved = &moved;
+    w->transform = &t;
+    t.SetWatch(w);
+    return *w;
+}
+
+void WorldImpl::Watch(ColliderRec& r) {
+    TransformWatch& w = WatchOf(r.collider->GetTransform());
+    r.watch = &w;
+    r.nextOnWatch = w.colliders;
+    w.colliders = &r;
+    w.Notify();
+}
+
+void WorldImpl::Watch(BodyRec& b) {
+    TransformWatch& w = WatchOf(b.rb->GetTransform());
+    b.watch = &w;
+    b.nextOnWatch = w.bodies;
+    w.bodies = &b;
+    w.Notify();
+}
+
+void WorldImpl::Unwatch(ColliderRec& r) {
+    TransformWatch* w = r.watch;
+    if (!w) return;
+    for (ColliderRec** link = &w->colliders; *link; link = &(*link)->nextOnWatch)
+        if (*link == &r) {
+            *link = r.nextOnWatch;
+            break;
         }
-        if (go.Layer() != r.layer) {
-            r.layer = go.Layer();
+    r.watch = nullptr;
+    r.nextOnWatch = nullptr;
+    ReleaseIfUnwatched(*w);
+}
+
+void WorldImpl::Unwatch(BodyRec& b) {
+    TransformWatch* w = b.watch;
+    if (!w) return;
+    for (BodyRec** link = &w->bodies; *link; link = &(*link)->nextOnWatch)
+        if (*link == &b) {
+            *link = b.nextOnWatch;
+            break;
+        }
+    b.watch = nullptr;
+    b.nextOnWatch = nullptr;
+    ReleaseIfUnwatched(*w);
+}
+
+void WorldImpl::ReleaseIfUnwatched(TransformWatch& w) {
+    if (w.colliders || w.bodies) return;
+    w.transform->SetWatch(nullptr);
+    w.transform = nullptr;
+    // A listed watch is still on the moved list: it goes when the list is next read.
+    if (w.listed)
+        w.dead = true;
+    else
+        delete &w;
+}
+
+void WorldImpl::GatherSync(bool allBodies) {
+    syncColliders.clear();
+    syncBodies.clear();
+    taken.swap(moved);
+    for (PoseWatch* p : taken) {
+        auto* w = static_cast<TransformWatch*>(p);
+        w->listed = false;
+        const bool relabel = w->layerChanged;
+        w->layerChanged = false;
+        if (w->dead) {
+            delete w;
+            continue;
+        }
+        if (!skipUnmoved) continue;
+        for (ColliderRec* r = w->colliders; r; r = r->nextOnWatch) syncColliders.push_back({r, relabel});
+        if (!allBodies)
+            for (BodyRec* b = w->bodies; b; b = b->nextOnWatch) syncBodies.push_back({b, relabel});
+    }
+    taken.clear();
+    if (!skipUnmoved)
+        for (auto& r : colliders) syncColliders.push_back({r.get(), true});
+    if (allBodies)
+        for (auto& b : bodies) syncBodies.push_back({b.get(), true});
+}
+
+const std::vector<BodyRec*>& WorldImpl::DynamicBodies() {
+    if (dynamicBodiesStale) {
+        dynamicBodiesStale = false;
+        dynamicBodies.clear();
+        for (auto& b : bodies)
+            if (b->inWorld && !b->kinematic) dynamicBodies.push_back(b.get());
+    }
+    return dynamicBodies;
+}
+
+namespace {
+
+template <class Rec>
+void SortByIndex(std::vector<Rec*>& recs) {
+    std::sort(recs.begin(), recs.end(), [](const Rec* a, const Rec* b) { return a->index < b->index; });
+}
+
+}  // namespace
+
+void WorldImpl::SyncBody(BodyRec& b, float dt) {
+    const Transform& t = b.rb->GetTransform();
+    const Vector3 p = t.Position();
+    const Quaternion q = t.Rotation();
+    if (b.parked) {
+        // What the world's step does for a kinematic body, velocity from the last pose, with
+        // the velocity left for when it is read: the move it is worked out from is kept as
+        // the interpolation pose (the last step's pose, once a velocity is due).
+        b.CatchUp();
+        if (btFuzzyZero(dt)) {
+            b.SettleVelocity();
+        } else {
+            if (b.velocityDue) b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+            b.velocityDue = true;
+            b.velocityDt = dt;
+        }
+        b.parkedStep = clock.steps + 1;
+        b.body->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
+    } else if (b.kinematic) {
+        // Bullet derives the kinematic velocity from the previous pose, so dynamic bodies
+        // pushed by a walking unit get a sensible shove.
+        b.body->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
+    } else if (!(p == b.lastPos) || !(q == b.lastRot)) {
+        const btTransform pose(ToBt(q), ToBt(p));
+        b.body->setWorldTransform(pose);
+        b.body->setInterpolationWorldTransform(pose);
+        b.body->activate(true);
+    }
+    b.lastPos = p;
+    b.lastRot = q;
+}
+
+void WorldImpl::Step(float dt) {
+    // Only the records whose transform moved or changed layer since the last sync are synced:
+    // the others' scale, layer and pose are still what Bullet holds. The plain way syncs all. A
+    // step of no length settles the velocity of every parked body: it visits all bodies.
+    GatherSync(!skipUnmoved || btFuzzyZero(dt));
+
+    // Poses are set as the list comes (their order makes no difference to Bullet). What re-files
+    // broadphase proxies or rebuilds shapes (a new scale or layer; static shapes, which also
+    // update their boxes) is done in record order, the order of a walk over every record: the
+    // order of the proxies decides the order of pairs. Dirty records are built from their
+    // transforms by the flush below.
+    ordered.clear();
+    for (const auto& [rp, relabel] : syncColliders) {
+        ColliderRec& r = *rp;
+        if (r.dirty) continue;
+        if (!r.isStatic) {
+            const Transform& t = r.collider->GetTransform();
+            if (t.LossyScale() != r.scale || (relabel && r.collider->GetGameObject().Layer() != r.layer)) {
+                ordered.push_back(&r);
+                continue;
+            }
+            if (r.object) r.object->setWorldTransform(PoseOf(r));
+            continue;
+        }
+        ordered.push_back(&r);
+    }
+    SortByIndex(ordered);
+
+    // Scale changes rebuild shapes; layer changes relabel (the filters read the label).
+    for (ColliderRec* rp : ordered) {
+        ColliderRec& r = *rp;
+        if (r.isStatic) continue;  // static shapes are checked with their pose below
+        if (r.collider->GetTransform().LossyScale() != r.scale) MarkColliderDirty(r);
+        const int layer = r.collider->GetGameObject().Layer();
+        if (layer != r.layer) {
+            r.layer = layer;
             if (r.object) Relabel(*r.object, r.layer);
         }
     }
     Flush();
 
-    for (auto& up : colliders) {
-        ColliderRec& r = *up;
+    for (ColliderRec* rp : ordered) {
+        ColliderRec& r = *rp;
         if (!r.object) continue;
         const Transform& t = r.collider->GetTransform();
         if (r.isStatic) {
@@ -461,13 +618,10 @@ void WorldImpl::Step(float dt) {
                 r.layer = layer;
                 Relabel(*r.object, layer);
             }
-            if (unmoved(r.posed, r.poseVersion, t)) continue;
             if (t.LossyScale() != r.scale) {
                 BuildCollider(r);
                 continue;
             }
-            r.posed = true;
-            r.poseVersion = t.PoseVersion();
             const Vector3 p = t.Position();
             const Quaternion q = t.Rotation();
             if (p == r.pos && q == r.rot) continue;
@@ -475,61 +629,42 @@ void WorldImpl::Step(float dt) {
             r.rot = q;
             r.object->setWorldTransform(PoseOf(r));
             world.updateSingleAabb(r.object.get());
-        } else if (!unmoved(r.posed, r.poseVersion, t)) {
+        } else {
             r.object->setWorldTransform(PoseOf(r));
-            r.posed = true;
-            r.poseVersion = t.PoseVersion();
         }
     }
 
-    for (auto& up : bodies) {
-        BodyRec& b = *up;
+    // Bodies after the flush, which may have rebuilt them. A relabel re-files the proxy with the
+    // body's pose before this step's: those go last, in record order, each before its pose.
+    relabelled.clear();
+    for (const auto& [bp, relabel] : syncBodies) {
+        BodyRec& b = *bp;
         if (!b.inWorld && !b.parked) continue;
-        const Transform& t = b.rb->GetTransform();
-        Relabel(*b.body, b.rb->GetGameObject().Layer());
-        const bool moved = !unmoved(b.posed, b.poseVersion, t);
-        const Vector3 p = moved ? t.Position() : b.lastPos;
-        const Quaternion q = moved ? t.Rotation() : b.lastRot;
-        b.posed = true;
-        b.poseVersion = t.PoseVersion();
-        if (b.parked) {
-            // What the world's step does for a kinematic body, velocity from the last pose, with
-            // the velocity left for when it is read: the move it is worked out from is kept as
-            // the interpolation pose (the last step's pose, once a velocity is due).
-            if (btFuzzyZero(dt)) {
-                b.SettleVelocity();
-            } else {
-                if (b.velocityDue) b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
-                b.velocityDue = true;
-                b.velocityDt = dt;
-            }
-            if (moved) b.body->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
-        } else if (b.kinematic) {
-            // Bullet derives the kinematic velocity from the previous pose, so dynamic bodies
-            // pushed by a walking unit get a sensible shove.
-            if (moved) b.body->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
-        } else if (!(p == b.lastPos) || !(q == b.lastRot)) {
-            const btTransform pose(ToBt(q), ToBt(p));
-            b.body->setWorldTransform(pose);
-            b.body->setInterpolationWorldTransform(pose);
-            b.body->activate(true);
+        if (relabel && LayerOf(b.body.get()) != b.rb->GetGameObject().Layer()) {
+            relabelled.push_back(&b);
+            continue;
         }
-        b.lastPos = p;
-        b.lastRot = q;
+        SyncBody(b, dt);
     }
+    SortByIndex(relabelled);
+    for (BodyRec* b : relabelled) {
+        Relabel(*b->body, b->rb->GetGameObject().Layer());
+        SyncBody(*b, dt);
+    }
+    ++clock.steps;
+    clock.lastDt = dt;
 
     world.stepSimulation(dt, 0);
 
-    for (auto& up : bodies) {
-        BodyRec& b = *up;
-        if (!b.inWorld || b.kinematic || !b.body->isActive()) continue;
+    for (BodyRec* bp : DynamicBodies()) {
+        BodyRec& b = *bp;
+        if (!b.body->isActive()) continue;
         Transform& t = b.rb->GetTransform();
         const btTransform& pose = b.body->getWorldTransform();
         t.SetPosition(FromBt(pose.getOrigin()));
         t.SetRotation(FromBt(pose.getRotation()));
         b.lastPos = t.Position();
         b.lastRot = t.Rotation();
-        b.poseVersion = t.PoseVersion();
     }
 
     CollectTriggerChanges();
@@ -694,6 +829,7 @@ void PhysicsWorld::Register(Collider& collider) {
     w.anyDirty = true;
     collider._rec = &r;
     collider._world = this;
+    w.Watch(r);
     // A controller carries the colliders below it.
     if (r.controller) w.MarkSubtreeDirty(collider.GetGameObject());
 }
@@ -710,6 +846,7 @@ void PhysicsWorld::Drop(Collider& collider, bool walkHierarchy) {
     if (!r) return;
     WorldImpl& w = *_impl;
     w.ReleaseCollider(*r);
+    w.Unwatch(*r);
     std::erase(w.dirtyColliders, r);
     w.bySerial.erase(r->serial);
     collider._rec = nullptr;
@@ -750,6 +887,8 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     w.anyDirty = true;
     rb._rec = &b;
     rb._world = this;
+    b.clock = &w.clock;
+    w.Watch(b);
     w.MarkSubtreeDirty(rb.GetGameObject());
 }
 
@@ -776,6 +915,8 @@ void PhysicsWorld::Drop(Rigidbody& rb, bool walkHierarchy) {
             w.MarkColliderDirty(*c);
         }
     std::erase(w.dirtyBodies, b);
+    w.Unwatch(*b);
+    w.dynamicBodiesStale = true;
     rb._rec = nullptr;
     const size_t index = b->index;
     std::swap(w.bodies[index], w.bodies.back());

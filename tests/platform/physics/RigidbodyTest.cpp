@@ -190,6 +190,37 @@ TEST(Rigidbody, HeldGearWithoutShapeKeepsItsCarriersVelocityWhenDropped) {
               (std::vector<std::string>{"weapon"}));
 }
 
+// Held gear whose carrier walks, turns and stands still by turns: its velocity, read after any
+// number of steps, is what posing it every step gives, to the bit.
+TEST(Rigidbody, HeldGearVelocityAfterStandingStillMatchesPosingItEveryStep) {
+    auto run = [](bool skipUnmoved) {
+        test::TestWorld world(1, 0.02f);
+        world.GetEngine().GetService<PhysicsWorld>().SetSkipUnmovedPoses(skipUnmoved);
+        GameObject& walker = world.Create("walker");
+        GameObject& hand = world.Create("hand", {0.3f, 1, 0}, &walker.GetTransform());
+        GameObject& weapon = world.Create("weapon", {0, 0, 0.5f}, &hand.GetTransform());
+        auto& rb = weapon.AddComponent<Rigidbody>();
+        rb.SetIsKinematic(true);
+        std::vector<Vector3> seen;
+        const bool moves[] = {true, true, false, false, false, true, false, true, true, false, false, true};
+        for (int i = 0; i < 12; ++i) {
+            if (moves[i]) {
+                walker.GetTransform().SetPosition({0.1f * float(i), 0, 0.05f * float(i)});
+                walker.GetTransform().SetRotation(Quaternion::Euler(0, 7.0f * float(i), 0));
+            }
+            world.Step();
+            if (i % 3 == 2 || i == 11) {
+                seen.push_back(rb.Velocity());
+                seen.push_back(rb.AngularVelocity());
+            }
+        }
+        return seen;
+    };
+    const std::vector<Vector3> skipping = run(true);
+    EXPECT_EQ(skipping, run(false));
+    EXPECT_GT(skipping[2].SqrMagnitude(), 0.0f) << "the walk shows in the velocity";
+}
+
 TEST(Rigidbody, FallsUnderGravityAndRestsOnTheGround) {
     test::TestWorld world(1, 0.02f);
     Box(world, "ground", {0, -0.5f, 0}, {20, 1, 20});

@@ -166,6 +166,83 @@ TEST_F(TriggerFixture, ATriggerBelowMovingParentsFollowsThem) {
     EXPECT_EQ(log, (std::vector<std::string>{"blade exit post", "post exit blade", "unit exit post"}));
 }
 
+// A trigger given a new parent rides with it from then on.
+TEST_F(TriggerFixture, AReparentedTriggerFollowsItsNewParent) {
+    GameObject& unit = Make("unit", Kind::KinematicUnit, {0, 0, 0});
+    GameObject& orb = Make("orb", Kind::KinematicTrigger, {10, 0, 0});
+    Make("post", Kind::StaticSolid, {0, 0, 2.3f});
+    world.Step(2);
+    orb.GetTransform().SetParent(&unit.GetTransform(), false);  // local values kept: it stays put
+    world.Step(2);
+    EXPECT_TRUE(log.empty());
+    unit.GetTransform().SetPosition({-10, 0, 2.3f});  // the orb comes to the post
+    world.Step();
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"orb enter post", "post enter orb"}));
+    log.clear();
+    unit.GetTransform().SetPosition({-10, 0, 0});
+    world.Step();
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"orb exit post", "post exit orb"}));
+}
+
+// A new layer takes effect although nothing moves, whichever side takes it.
+TEST_F(TriggerFixture, ALayerSetWhileNothingMovesTakesEffect) {
+    struct Case {
+        const char* label;
+        Kind zone;
+        Kind unit;
+        bool zoneChanges;
+    };
+    const Case cases[] = {
+        {"static trigger", Kind::StaticTrigger, Kind::KinematicUnit, true},
+        {"unit's body", Kind::StaticTrigger, Kind::KinematicUnit, false},
+        {"unit's trigger", Kind::StaticSolid, Kind::KinematicTrigger, false},
+    };
+    Physics::IgnoreLayerCollision(3, 9);
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        log.clear();
+        x += 100.0f;
+        GameObject& zone = Make("zone", c.zone, {x, 0, 0});
+        GameObject& unit = Make("unit", c.unit, {x + 0.3f, 0, 0});
+        zone.SetLayer(3);
+        unit.SetLayer(9);
+        world.Step(2);
+        EXPECT_TRUE(log.empty());
+        (c.zoneChanges ? zone : unit).SetLayer(4);
+        world.Step(2);
+        EXPECT_EQ(log.size(), 2u);
+    }
+}
+
+// Records leave the world while their moved transform waits for the step: one of the unit's two
+// colliders, then all its records, with new ones on the same object in the same frame.
+TEST_F(TriggerFixture, CollidersLeavingAMovedObjectBeforeTheStep) {
+    Make("zone", Kind::StaticTrigger, {0, 0, 0});
+    GameObject& unit = Make("unit", Kind::KinematicUnit, {10, 0, 0});
+    auto& sense = unit.AddComponent<SphereCollider>();
+    sense.SetIsTrigger(true);
+    world.Step(2);
+    unit.GetTransform().SetPosition({0, 0, 0});
+    sense.SetEnabled(false);
+    world.Step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone enter unit", "unit enter zone"})) << "the capsule came along";
+
+    log.clear();
+    unit.GetTransform().SetPosition({10, 0, 0});
+    unit.GetComponent<CapsuleCollider>()->SetEnabled(false);
+    unit.GetComponent<Rigidbody>()->SetEnabled(false);
+    unit.GetComponent<Rigidbody>()->SetEnabled(true);
+    sense.SetEnabled(true);
+    world.Step(2);
+    EXPECT_TRUE(log.empty());
+    unit.GetTransform().SetPosition({0, 0, 0});
+    world.Step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone enter unit", "unit enter zone"})) << "the sphere came along";
+}
+
 TEST_F(TriggerFixture, EndingAPairSilentlyAndStartingItAgain) {
     struct Case {
         const char* label;
