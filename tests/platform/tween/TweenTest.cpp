@@ -63,6 +63,33 @@ TEST(Tween, KillStopsWithoutCompletingUnlessAsked) {
     EXPECT_EQ(completions, 1);
 }
 
+// A completion kills tweens before and after it and starts one, in a frame where a tween ahead of
+// it ended as well.
+TEST(Tween, ACompletionMayKillAndStartTweens) {
+    test::TestWorld world;
+    Transform& ended = world.Create("ended").GetTransform();
+    Transform& before = world.Create("before").GetTransform();
+    Transform& done = world.Create("done").GetTransform();
+    Transform& after = world.Create("after").GetTransform();
+    Transform& started = world.Create("started").GetTransform();
+    tween::Move(ended, {1, 0, 0}, 0.1f);
+    tween::Move(before, {10, 0, 0}, 1.0f);
+    tween::Move(done, {1, 0, 0}, 0.1f).OnComplete([&] {
+        tween::Kill(before);
+        tween::Kill(after);
+        tween::Move(started, {5, 0, 0}, 0.1f);
+    });
+    tween::Move(after, {10, 0, 0}, 1.0f);
+    world.StepSeconds(0.11);
+    const Vector3 stoppedBefore = before.Position(), stoppedAfter = after.Position();
+    world.StepSeconds(0.5);
+    EXPECT_EQ(ended.Position(), Vector3(1, 0, 0));
+    EXPECT_EQ(before.Position(), stoppedBefore);
+    EXPECT_EQ(after.Position(), stoppedAfter);
+    EXPECT_EQ(started.Position(), Vector3(5, 0, 0));
+    EXPECT_EQ(world.GetEngine().Tweens().Count(), 0u);
+}
+
 TEST(Tween, DeadTargetEndsSilently) {
     test::TestWorld world;
     GameObject& go = world.Create("a");
