@@ -304,8 +304,12 @@ void NavWorld::Impl::RebuildDirty(int maxTiles) {
     // Paths through rebuilt tiles hold stale polygons: plan everyone again, in queue order.
     for (auto& r : agents) {
         if (!r.agent) continue;
-        if (r.crowdIndex < 0) r.joinRetry = 0.0f;  // new ground may be under it now
-        else if (r.hasDestination) r.planned = false;
+        if (r.crowdIndex < 0) {
+            r.joinRetry = 0.0f;  // new ground may be under it now
+        } else if (r.hasDestination) {
+            r.planned = false;
+            r.resting = false;
+        }
     }
 }
 

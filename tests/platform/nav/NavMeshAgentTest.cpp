@@ -177,8 +177,9 @@ TEST(NavMeshAgent, TransformMovedByHandIsTakenUpThere) {
 // An agent standing at its destination sits out the crowd's steps; whatever it is told or done
 // to meanwhile, it answers in the next frame as one taking part would.
 TEST(NavMeshAgent, StandingAgentAnswersEveryChangeInTheNextFrame) {
-    enum class Change { NearerStop, GoalMoved, Nudged, Stopped };
-    for (const Change change : {Change::NearerStop, Change::GoalMoved, Change::Nudged, Change::Stopped}) {
+    enum class Change { NearerStop, GoalMoved, Nudged, Stopped, GroundRebuilt };
+    for (const Change change :
+         {Change::NearerStop, Change::GoalMoved, Change::Nudged, Change::Stopped, Change::GroundRebuilt}) {
         SCOPED_TRACE(static_cast<int>(change));
         test::TestWorld world;
         NavMeshAgent* agent = nullptr;
@@ -222,6 +223,15 @@ TEST(NavMeshAgent, StandingAgentAnswersEveryChangeInTheNextFrame) {
             EXPECT_FALSE(agent->HasPath());
             EXPECT_EQ(agent->GetTransform().Position(), stood);
             break;
+        case Change::GroundRebuilt: {
+            // Its path may hold polygons of the rebuilt tiles: it plans again.
+            const NavWorld& nav = world.GetEngine().GetService<NavWorld>();
+            const uint64_t searches = nav.PathSearches();
+            AddGround(world.GetScene(), -6, -2, -2, 2, "Patch");
+            world.StepUntil(chase, 0.1);
+            EXPECT_GT(nav.PathSearches(), searches);
+            break;
+        }
         }
     }
 }
