@@ -3,6 +3,7 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
+#include "platform/ui/UiInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,6 +121,14 @@ void CameraBrain::OnPostUpdate(float dt) {
         _live = winner;
     }
     Evaluate();
+    _hasCullingVolume = _hasView;
+    if (_hasCullingVolume) {
+        // The screen as the UI knows it, which replays restore: a replayed run culls alike.
+        const UiInput* ui = Engine::Current().FindService<UiInput>();
+        const float aspect = ui && ui->ScreenHeight() > 0.0f ? ui->ScreenWidth() / ui->ScreenHeight() : 16.0f / 9.0f;
+        _cullingVolume = ViewVolume::Perspective(_view.FinalPosition(), _view.rotation, _view.fieldOfView, aspect,
+                                                 _view.nearClip, _view.farClip);
+    }
 }
 
 void CameraBrain::OnSceneUnloaded() {
@@ -129,6 +138,7 @@ void CameraBrain::OnSceneUnloaded() {
     std::erase_if(_cameras, [](const Ref<VirtualCamera>& c) { return !c.Get(); });
     if (!_live.Get()) {
         _hasView = false;
+        _hasCullingVolume = false;
         _blendDuration = _blendElapsed = 0.0f;
     }
     _shakeDuration = _shakeElapsed = 0.0f;

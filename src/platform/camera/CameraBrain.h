@@ -5,6 +5,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "platform/math/ViewVolume.h"
 
 #include <vector>
 
@@ -44,6 +45,10 @@ public:
     const CameraView& Evaluate();
     /// The last evaluated view.
     const CameraView& View() const { return _view; }
+    /// What the view shows as Update left it this frame (taken in post-update, with the aspect
+    /// of the screen the UI knows), for work that can be skipped off screen; null before any
+    /// camera was live. Cameras still move in LateUpdate: what is culled against it needs a margin.
+    const ViewVolume* CullingVolume() const { return _hasCullingVolume ? &_cullingVolume : nullptr; }
 
     /// The camera shown (the blend's target while blending); null when none is active.
     VirtualCamera* LiveCamera() const { return _live.Get(); }
@@ -95,6 +100,8 @@ private:
     float _blendDuration = 0.0f;
     float _blendElapsed = 0.0f;
     bool _hasView = false;
+    ViewVolume _cullingVolume;
+    bool _hasCullingVolume = false;
 
     float _shakeAmplitude = 0.0f;
     float _shakeDuration = 0.0f;

@@ -2,6 +2,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "platform/math/ViewVolume.h"
 
 #include <algorithm>
 #include <charconv>
@@ -20,6 +21,29 @@ Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
     const float sqr = planeNormal.SqrMagnitude();
     if (sqr < 1e-12f) return v;
     return v - planeNormal * (Dot(v, planeNormal) / sqr);
+}
+
+ViewVolume ViewVolume::Perspective(Vector3 eye, Quaternion rotation, float fovDegrees, float aspect, float nearClip,
+                                   float farClip) {
+    const Vector3 forward = rotation * Vector3::Forward();
+    const Vector3 right = rotation * Vector3::Right();
+    const Vector3 up = rotation * Vector3::Up();
+    const float halfHeight = std::tan(fovDegrees * 0.5f * Mathf::Deg2Rad);
+    const float halfWidth = halfHeight * aspect;
+    // A side plane through the eye, tilted from `forward` by the half angle whose tangent is
+    // `t`: its inward normal is forward * sin - side * cos, which is forward * t - side scaled.
+    auto side = [&](Vector3 axis, float t) {
+        const Vector3 n = (forward * t - axis).Normalized();
+        return Plane{n, -Vector3::Dot(n, eye)};
+    };
+    ViewVolume v;
+    v.planes[0] = Plane{forward, -Vector3::Dot(forward, eye) - nearClip};
+    v.planes[1] = Plane{-forward, Vector3::Dot(forward, eye) + farClip};
+    v.planes[2] = side(right, halfWidth);
+    v.planes[3] = side(-right, halfWidth);
+    v.planes[4] = side(up, halfHeight);
+    v.planes[5] = side(-up, halfHeight);
+    return v;
 }
 
 float Vector3::Angle(Vector3 from, Vector3 to) {

@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
+#include "platform/math/ViewVolume.h"
 #include "support/platform/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,30 @@ TEST(Mathf, WholeFloatsPrintEveryDigit) {
         EXPECT_EQ(out, text);
         EXPECT_EQ(std::strtof(out.c_str(), nullptr), value) << "reads back as the same float";
     }
+}
+
+TEST(ViewVolume, SpheresInsideTouchingAndOutsideEachPlane) {
+    // 90 degrees high and twice as wide: at 5 m ahead the view spans 5 m up and 10 m to a side.
+    const ViewVolume ahead = ViewVolume::Perspective({0, 0, 0}, Quaternion::Identity(), 90.0f, 2.0f, 1.0f, 10.0f);
+    // Turned to look along +X from (0, 0, 100).
+    const ViewVolume turned = ViewVolume::Perspective({0, 0, 100}, Quaternion::Euler(0, 90, 0), 90.0f, 2.0f, 1.0f, 10.0f);
+    const struct {
+        const ViewVolume& view;
+        Vector3 centre;
+        float radius;
+        bool touches;
+    } cases[] = {
+        {ahead, {0, 0, 5}, 0.0f, true},     {ahead, {0, 0, -5}, 1.0f, false},   // behind the eye
+        {ahead, {0, 0, 0.5f}, 0.1f, false}, {ahead, {0, 0, 0.5f}, 0.6f, true},  // near plane
+        {ahead, {0, 0, 12}, 1.0f, false},   {ahead, {0, 0, 12}, 2.5f, true},    // far plane
+        {ahead, {9.5f, 0, 5}, 0.1f, true},  {ahead, {-10.5f, 0, 5}, 0.1f, false}, {ahead, {-10.5f, 0, 5}, 0.5f, true},
+        {ahead, {0, 4.5f, 5}, 0.1f, true},  {ahead, {0, -5.5f, 5}, 0.1f, false},  {ahead, {0, -5.5f, 5}, 0.5f, true},
+        {ahead, {0, 8, 5}, 0.1f, false},    // as far up as the view is wide: the aspect is width over height
+        {turned, {5, 0, 100}, 0.0f, true},  {turned, {0, 0, 105}, 0.5f, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.view.Touches(c.centre, c.radius), c.touches)
+            << c.centre.x << " " << c.centre.y << " " << c.centre.z << " r " << c.radius;
 }
 
 TEST(Transform, WorldQueriesAndInverseTransformsThroughParents) {
