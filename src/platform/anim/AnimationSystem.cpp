@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
+#include "platform/camera/CameraBrain.h"
 
 #include <algorithm>
 
@@ -40,10 +41,12 @@ void AnimationSystem::Unregister(Animation& animation) { Remove(_animations, ani
 void AnimationSystem::OnAnimate(float dt) {
     // Walk over the counts taken now: what is enabled during the walk runs next frame, and what is
     // disabled during it leaves a null slot that is skipped and compacted afterwards.
+    const CameraBrain* brain = _cullUnseenPoses ? Engine::Current().FindService<CameraBrain>() : nullptr;
+    const ViewVolume* view = brain ? brain->CullingVolume() : nullptr;
     const size_t animators = _animators.size();
     for (size_t i = 0; i < animators; ++i) {
         Animator* a = _animators[i];
-        if (a && a->IsAlive() && a->IsActiveAndEnabled()) a->Advance(dt);
+        if (a && a->IsAlive() && a->IsActiveAndEnabled()) a->Advance(dt, view);
     }
     const size_t animations = _animations.size();
     for (size_t i = 0; i < animations; ++i) {

@@ -12,10 +12,17 @@ class Animator;
 /// Advances every active-and-enabled `Animator` and `Animation` once per frame, in the animation
 /// phase (after tweens and agents, before LateUpdate), in the order they were enabled. Ones enabled
 /// during the walk first run next frame; ones disabled or destroyed during it are skipped.
+/// Animators that cull their pose off screen are tested against the camera brain's culling
+/// volume of the frame; without a brain or a view, every one poses.
 class AnimationSystem : public EngineService {
 public:
     static constexpr ServiceOrder kServiceOrder = ServiceOrder::Animation;
     void OnAnimate(float dt) override;
+
+    /// On (the default), animators that cull leave their bones alone while out of view; off,
+    /// every animator poses every frame (to compare costs).
+    void SetCullUnseenPoses(bool cull) { _cullUnseenPoses = cull; }
+    bool CullsUnseenPoses() const { return _cullUnseenPoses; }
 
     size_t AnimatorCount() const { return _animators.size() - _freeAnimators; }
     size_t AnimationCount() const { return _animations.size() - _freeAnimations; }
@@ -39,6 +46,7 @@ private:
     std::vector<Animation*> _animations;
     size_t _freeAnimators = 0;
     size_t _freeAnimations = 0;
+    bool _cullUnseenPoses = true;
 };
 
 }  // namespace bc

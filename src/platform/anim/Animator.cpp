@@ -7,6 +7,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/SameBits.h"
+#include "platform/math/ViewVolume.h"
 
 #include <algorithm>
 #include <cmath>
@@ -384,6 +385,7 @@ void Animator::EnsureBound() {
         _rigs.push_back(std::move(rb));
     }
     _rigsDirty = false;
+    MeasureBounds();
 }
 
 void Animator::Bind() {
@@ -406,6 +408,45 @@ void Animator::Bind() {
             }
         }
     _bound = true;
+    MeasureBounds();
+}
+
+void Animator::MeasureBounds() {
+    // The place of everything below this object as it stands at binding (the bones at rest, and
+    // what hangs from them: a spear reaches well past the hand), in this object's own frame,
+    // folded from the local values (its own scale may still be growing from zero).
+    struct Node {
+        const Transform* t;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    std::vector<Node> open{{&GetTransform(), Vector3{}, Quaternion::Identity(), Vector3::One()}};
+    std::vector<Vector3> points;
+    Vector3 lo = Vector3::Zero();
+    Vector3 hi = Vector3::Zero();
+    while (!open.empty()) {
+        const Node n = open.back();
+        open.pop_back();
+        points.push_back(n.position);
+        lo = {std::min(lo.x, n.position.x), std::min(lo.y, n.position.y), std::min(lo.z, n.position.z)};
+        hi = {std::max(hi.x, n.position.x), std::max(hi.y, n.position.y), std::max(hi.z, n.position.z)};
+        for (const Transform* c : n.t->Children())
+            open.push_back({c, n.position + n.rotation * Vector3::Scale(n.scale, c->LocalPosition()),
+                            n.rotation * c->LocalRotation(), Vector3::Scale(n.scale, c->LocalScale())});
+    }
+    _boundsCentre = (lo + hi) * 0.5f;
+    _boundsRadius = 0.0f;
+    for (const Vector3& p : points) _boundsRadius = std::max(_boundsRadius, (p - _boundsCentre).Magnitude());
+}
+
+bool Animator::SeenBy(const ViewVolume& view) const {
+    // From the world values the transform keeps (the units' movers read them every frame).
+    const Transform& root = GetTransform();
+    const Vector3 scale = root.LossyScale();
+    const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    const Vector3 centre = root.Position() + root.Rotation() * Vector3::Scale(scale, _boundsCentre);
+    return view.Touches(centre, _boundsRadius * largest + CullingMargin);
 }
 
 // ---- stepping -------------------------------------------------------------------------------
@@ -691,7 +732,25 @@ void Animator::WritePose(const std::vector<BonePose>& pose) {
     }
 }
 
-void Animator::Advance(float dt) {
+void Animator::Pose(int stepped) {
+    // The weights depend on the state and the blend parameters alone, which only a transition
+    // taken since the step can have changed.
+    SampleState(_current, _pose, _current.state == stepped ? &_currentWeights : nullptr);
+    if (_fading) {
+        if (!_sourceFrozen) SampleState(_source, _sourcePose);
+        const std::vector<BonePose>& from = _sourceFrozen ? _frozenPose : _sourcePose;
+        const float w = Mathf::Clamp01(_fadeElapsed / _fadeDuration);
+        for (size_t i = 0; i < _pose.size() && i < from.size(); ++i) {
+            _pose[i].position = Vector3::Lerp(from[i].position, _pose[i].position, w);
+            _pose[i].rotation = Quaternion::Slerp(from[i].rotation, _pose[i].rotation, w);
+            _pose[i].scale = Vector3::Lerp(from[i].scale, _pose[i].scale, w);
+        }
+    }
+    ApplyRigs(_pose);
+    WritePose(_pose);
+}
+
+void Animator::Advance(float dt, const ViewVolume* view) {
     if (!_controller || _current.state < 0) return;
     // Handlers may swap the controller; the old one (and the event names in its clips) must
     // outlive this call.
@@ -712,21 +771,11 @@ void Animator::Advance(float dt) {
     }
     TryTransition();
 
-    // The weights depend on the state and the blend parameters alone, which only a transition
-    // taken since the step can have changed.
-    SampleState(_current, _pose, _current.state == stepped ? &_currentWeights : nullptr);
-    if (_fading) {
-        if (!_sourceFrozen) SampleState(_source, _sourcePose);
-        const std::vector<BonePose>& from = _sourceFrozen ? _frozenPose : _sourcePose;
-        const float w = Mathf::Clamp01(_fadeElapsed / _fadeDuration);
-        for (size_t i = 0; i < _pose.size() && i < from.size(); ++i) {
-            _pose[i].position = Vector3::Lerp(from[i].position, _pose[i].position, w);
-            _pose[i].rotation = Quaternion::Slerp(from[i].rotation, _pose[i].rotation, w);
-            _pose[i].scale = Vector3::Lerp(from[i].scale, _pose[i].scale, w);
-        }
-    }
-    ApplyRigs(_pose);
-    WritePose(_pose);
+    // Out of view the bones keep the pose they had: nothing is sampled or written, and the
+    // next frame in view samples its own moment afresh. (A transition that freezes a fade has
+    // sampled the blend of its moment above all the same.)
+    _poseCulled = view && _cullingMode == AnimatorCullingMode::CullUpdateTransforms && !SeenBy(*view);
+    if (!_poseCulled) Pose(stepped);
 
     if (_pendingEvents.empty()) return;
     // Handlers run after the pose is written, and may set parameters, swap the controller or

@@ -15,6 +15,17 @@ namespace bc {
 
 class AnimationSystem;
 class RigLayer;
+struct ViewVolume;
+
+/// Whether an animator poses its bones while nobody can see them.
+enum class AnimatorCullingMode : uint8_t {
+    /// Every frame, seen or not.
+    AlwaysAnimate,
+    /// Only while its bounds touch the main camera's view: off screen the states, transitions,
+    /// parameters and events run on as ever, but the bones are neither sampled nor written, and
+    /// the first frame back in view writes the pose of that moment.
+    CullUpdateTransforms,
+};
 
 /// Plays an `AnimatorController` on the bones below its object: each frame (in the animation
 /// phase, after tweens, before LateUpdate) it advances the current state, takes the transition
@@ -94,11 +105,22 @@ public:
 
     AnimationEvents& Events() { return _events; }
 
+    AnimatorCullingMode CullingMode() const { return _cullingMode; }
+    void SetCullingMode(AnimatorCullingMode mode) { _cullingMode = mode; }
+    /// Whether the last step left the pose unwritten (culled while out of view).
+    bool PoseCulled() const { return _poseCulled; }
+    /// How far beyond the rest extent of its hierarchy (measured when the bones are bound) the
+    /// bounds tested against the view reach, in metres: limbs and gear swung out by the clips,
+    /// the parts' own size, shadows, and the camera's own move in LateUpdate.
+    static constexpr float CullingMargin = 1.5f;
+
     /// Looks the bones up again (after parts were added, renamed or re-parented).
     void Rebind();
 
-    /// One step of `dt` seconds; the animation system calls it each frame.
-    void Advance(float dt);
+    /// One step of `dt` seconds; the animation system calls it each frame. With `view`, an
+    /// animator that culls (`CullUpdateTransforms`) and lies wholly outside it runs its states
+    /// and events without posing the bones.
+    void Advance(float dt, const ViewVolume* view = nullptr);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -156,6 +178,9 @@ private:
     void ReportMissing(int hash) const;
     void EnsureBound();
     void Bind();
+    /// The sphere around this object's hierarchy at binding (the bones at rest), in its own frame.
+    void MeasureBounds();
+    bool SeenBy(const ViewVolume& view) const;
     void RestoreRest();
     int SlotFor(const std::string& path);
     void EnterState(StatePlayback& playback, int state, float normalizedTime);
@@ -169,6 +194,9 @@ private:
     void SampleState(const StatePlayback& playback, std::vector<BonePose>& out, const std::vector<float>* weights = nullptr);
     void ApplyRigs(std::vector<BonePose>& pose);
     void WritePose(const std::vector<BonePose>& pose);
+    /// Samples this moment's pose (the fade and rigs included) and writes it to the bones;
+    /// `stepped` is the state the step ran in.
+    void Pose(int stepped);
 
     AnimatorControllerPtr _controller;
     std::vector<ParameterValue> _parameters;
@@ -189,6 +217,10 @@ private:
     bool _bonesChecked = false;
     std::vector<RigBinding> _rigs;
     bool _rigsDirty = true;
+    Vector3 _boundsCentre;
+    float _boundsRadius = 0.0f;
+    AnimatorCullingMode _cullingMode = AnimatorCullingMode::AlwaysAnimate;
+    bool _poseCulled = false;
 
     StatePlayback _current;
     StatePlayback _source;
