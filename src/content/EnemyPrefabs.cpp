@@ -148,6 +148,9 @@ void BuildEnemy(GameObject& root, const Kind& kind) {
     agent.SetAngularSpeed(360.0f);
     auto& animator = root.AddComponent<Animator>();
     animator.SetController(EnemyController());
+    // Off screen nobody sees the pose, and the rules only read the animator's states and events;
+    // but a boss's blows land through the trigger its swing carries, so it swings unseen too.
+    if (!kind.boss) animator.SetCullingMode(AnimatorCullingMode::CullUpdateTransforms);
     auto& driver = root.AddComponent<EnemyAnimatorBase>();
     driver.Configure(&animator);
     EnemyAttack* attack = nullptr;

@@ -101,6 +101,9 @@ void BuildMinion(GameObject& root, const MinionKind& kind) {
     agent.SetEnabled(false);
     auto& animator = root.AddComponent<Animator>();
     animator.SetController(MinionController());
+    // Off screen nobody sees the pose, and the rules only read the animator's states and events;
+    // but a boss's blows land through the trigger its swing carries, so it swings unseen too.
+    if (!kind.boss) animator.SetCullingMode(AnimatorCullingMode::CullUpdateTransforms);
     auto& outline = root.AddComponent<Outline>();
     outline.SetOutlineColor(OutlineGreen);
     auto& driver = root.AddComponent<SummonedAnimator>();
