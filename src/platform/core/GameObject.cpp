@@ -19,7 +19,7 @@ void GameObject::SetLayer(int layer) {
     _layer = layer;
     if (PoseWatch* watch = _transform.Watch()) {
         watch->layerChanged = true;
-        watch->Notify();
+        _transform.ListWatch();
     }
 }
 

@@ -17,7 +17,7 @@ void Transform::MarkStale() {
     if (_stale & StaleFrame) return;
     _stale |= StaleAll;
     ++_poseVersion;
-    if (_watch) _watch->Notify();
+    ListWatch();
     // Children with a stale frame have everything below them stale already: only the listed
     // ones can hold fresh values.
     for (Transform* child = _freshChildren; child;) {

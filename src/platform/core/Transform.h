@@ -13,20 +13,17 @@ namespace bc {
 
 class GameObject;
 
+class Transform;
+
 /// A system's hook on a transform whose world pose it keeps a copy of (the physics world): the
-/// transform puts it on `moved`, once until the system takes it off, when its world values go
-/// stale, so the system reads only the transforms that moved instead of polling them all. The
-/// object's layer setter lists it too, with `layerChanged`, for systems that keep the layer.
+/// transform puts it on `moved`, once until the system takes it off (`Transform::Unlist`), when
+/// its world values go stale, so the system reads only the transforms that moved instead of
+/// polling them all. The object's layer setter lists it too, with `layerChanged`, for systems
+/// that keep the layer.
 struct PoseWatch {
     std::vector<PoseWatch*>* moved = nullptr;
-    bool listed = false;
+    Transform* transform = nullptr;
     bool layerChanged = false;
-
-    void Notify() {
-        if (listed) return;
-        listed = true;
-        moved->push_back(this);
-    }
 };
 
 /// Position, rotation and scale of a game object, relative to its parent. World values are kept
@@ -108,7 +105,18 @@ public:
 
     /// The hook on this transform, if any; one per transform (the physics world's).
     PoseWatch* Watch() const { return _watch; }
-    void SetWatch(PoseWatch* watch) { _watch = watch; }
+    void SetWatch(PoseWatch* watch) {
+        _watch = watch;
+        _stale &= ~WatchListed;
+    }
+    /// Puts the hook on its list (once until `UnlistWatch`), as a move does.
+    void ListWatch() {
+        if (!_watch || (_stale & WatchListed)) return;
+        _stale |= WatchListed;
+        _watch->moved->push_back(_watch);
+    }
+    bool IsWatchListed() const { return _stale & WatchListed; }
+    void UnlistWatch() { _stale &= ~WatchListed; }
 
 private:
     friend class GameObject;
@@ -118,8 +126,15 @@ private:
     // below are stale too, so marking stops there; a stale position alone may sit below fresh
     // ones (it is folded from the local values, not from the parent's position). `Listed`: the
     // transform is on its parent's list of children with a fresh frame, the only ones marking
-    // has to visit (a unit's many parts that nothing reads are never touched).
-    enum : uint8_t { StaleFrame = 1, StalePosition = 2, StaleAll = StaleFrame | StalePosition, Listed = 4 };
+    // has to visit (a unit's many parts that nothing reads are never touched). `WatchListed`: the
+    // hook is on its list.
+    enum : uint8_t {
+        StaleFrame = 1,
+        StalePosition = 2,
+        StaleAll = StaleFrame | StalePosition,
+        Listed = 4,
+        WatchListed = 8,
+    };
 
     /// Sets a local value; a different one (bit for bit) marks the world values below stale.
     template <class T>

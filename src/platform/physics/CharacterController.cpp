@@ -312,7 +312,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     t.SetPosition(r.pos - offset);
     Record()->object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(r.pos)));
     // The step poses it from the transform again, as for any move.
-    if (Record()->watch) Record()->watch->Notify();
+    t.ListWatch();
     w.world.updateSingleAabb(Record()->object.get());
     _grounded = r.grounded;
     _flags = r.flags;

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace bc {
@@ -54,7 +53,6 @@ struct ColliderRec;
 /// The world's hook on one transform that registered colliders or bodies follow: the records on
 /// it are synced when it is on the world's moved list (see Transform's `PoseWatch`).
 struct TransformWatch : PoseWatch {
-    Transform* transform = nullptr;
     ColliderRec* colliders = nullptr;  // through ColliderRec::nextOnWatch
     BodyRec* bodies = nullptr;         // through BodyRec::nextOnWatch
     bool dead = false;                 // unhooked while listed: freed when the list is next read
@@ -218,6 +216,8 @@ struct WorldImpl {
     /// Marks the registered colliders at and below `go` dirty (their owner may have changed).
     void MarkSubtreeDirty(GameObject& go);
     btTransform PoseOf(const ColliderRec& r) const;
+    /// The same, `t` being the collider's transform.
+    static btTransform PoseOf(const ColliderRec& r, const Transform& t);
     void Step(float dt);
     /// Hooks a new record on its transform and lists it for the next sync; unhooks a dying one.
     void Watch(ColliderRec& r);
@@ -226,11 +226,17 @@ struct WorldImpl {
     void Unwatch(BodyRec& b);
     TransformWatch& WatchOf(Transform& t);
     void ReleaseIfUnwatched(TransformWatch& w);
-    /// Puts the records of the moved transforms (or of all, the plain way) on the sync lists;
-    /// every body with `allBodies`.
+    /// Takes the moved list (every record, the plain way): poses the colliders whose pose is
+    /// all that changed, lists the others in `ordered`, and the bodies (all with `allBodies`)
+    /// in `syncBodies`.
     void GatherSync(bool allBodies);
+    /// Poses a collider at once when only its pose can have changed; otherwise (a new scale or
+    /// layer, a static shape, which also updates its box) lists it in `ordered`, for work that
+    /// re-files broadphase proxies and so must keep the order of a walk over every record (the
+    /// order of the proxies decides the order of pairs). Dirty records are left to the flush.
+    void SyncColliderPose(ColliderRec& r, const Transform& t, bool relabel);
     /// Poses a body from its transform for the coming step (velocity bookkeeping of parked ones).
-    void SyncBody(BodyRec& b, float dt);
+    void SyncBody(BodyRec& b, const Transform& t, float dt);
     /// The dynamic bodies in the world, in record order (rebuilt when membership changed).
     const std::vector<BodyRec*>& DynamicBodies();
     /// Relabels an object's layer; a new layer re-files its broadphase proxy, since pairs the
@@ -271,9 +277,13 @@ struct WorldImpl {
     StepClock clock;
     std::vector<PoseWatch*> moved;  // transforms that moved (or changed layer) since the last sync
     std::vector<PoseWatch*> taken;
-    // Records to sync this step; the flag says their layer may have changed.
-    std::vector<std::pair<ColliderRec*, bool>> syncColliders;
-    std::vector<std::pair<BodyRec*, bool>> syncBodies;
+    // Bodies to sync this step, with their transform; `relabel`: their layer may have changed.
+    struct SyncEntry {
+        BodyRec* body;
+        const Transform* transform;
+        bool relabel;
+    };
+    std::vector<SyncEntry> syncBodies;
     std::vector<ColliderRec*> ordered;
     std::vector<BodyRec*> relabelled;
     std::vector<BodyRec*> dynamicBodies;

@@ -162,8 +162,9 @@ Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}
 
 }  // namespace
 
-btTransform WorldImpl::PoseOf(const ColliderRec& r) const {
-    const Transform& t = r.collider->GetTransform();
+btTransform WorldImpl::PoseOf(const ColliderRec& r) const { return PoseOf(r, r.collider->GetTransform()); }
+
+btTransform WorldImpl::PoseOf(const ColliderRec& r, const Transform& t) {
     const Vector3 p = t.Position();
     if (r.controller) return btTransform(btQuaternion::getIdentity(), ToBt(p + t.Rotation() * r.offset));
     const Quaternion q = t.Rotation();
@@ -441,7 +442,7 @@ void WorldImpl::Watch(ColliderRec& r) {
     r.watch = &w;
     r.nextOnWatch = w.colliders;
     w.colliders = &r;
-    w.Notify();
+    w.transform->ListWatch();
 }
 
 void WorldImpl::Watch(BodyRec& b) {
@@ -449,7 +450,7 @@ void WorldImpl::Watch(BodyRec& b) {
     b.watch = &w;
     b.nextOnWatch = w.bodies;
     w.bodies = &b;
-    w.Notify();
+    w.transform->ListWatch();
 }
 
 void WorldImpl::Unwatch(ColliderRec& r) {
@@ -480,38 +481,54 @@ void WorldImpl::Unwatch(BodyRec& b) {
 
 void WorldImpl::ReleaseIfUnwatched(TransformWatch& w) {
     if (w.colliders || w.bodies) return;
+    const bool listed = w.transform->IsWatchListed();
     w.transform->SetWatch(nullptr);
     w.transform = nullptr;
     // A listed watch is still on the moved list: it goes when the list is next read.
-    if (w.listed)
+    if (listed)
         w.dead = true;
     else
         delete &w;
 }
 
+void WorldImpl::SyncColliderPose(ColliderRec& r, const Transform& t, bool relabel) {
+    if (r.dirty) return;
+    if (!r.isStatic) {
+        if (t.LossyScale() != r.scale || (relabel && t.GetGameObject().Layer() != r.layer)) {
+            ordered.push_back(&r);
+            return;
+        }
+        if (r.object) r.object->setWorldTransform(PoseOf(r, t));
+        return;
+    }
+    ordered.push_back(&r);
+}
+
 void WorldImpl::GatherSync(bool allBodies) {
-    syncColliders.clear();
+    ordered.clear();
     syncBodies.clear();
     taken.swap(moved);
     for (PoseWatch* p : taken) {
         auto* w = static_cast<TransformWatch*>(p);
-        w->listed = false;
         const bool relabel = w->layerChanged;
         w->layerChanged = false;
         if (w->dead) {
             delete w;
             continue;
         }
+        w->transform->UnlistWatch();
         if (!skipUnmoved) continue;
-        for (ColliderRec* r = w->colliders; r; r = r->nextOnWatch) syncColliders.push_back({r, relabel});
+        // The hook's transform is the records' own: no hop through their components to it.
+        const Transform& t = *w->transform;
+        for (ColliderRec* r = w->colliders; r; r = r->nextOnWatch) SyncColliderPose(*r, t, relabel);
         if (!allBodies)
-            for (BodyRec* b = w->bodies; b; b = b->nextOnWatch) syncBodies.push_back({b, relabel});
+            for (BodyRec* b = w->bodies; b; b = b->nextOnWatch) syncBodies.push_back({b, &t, relabel});
     }
     taken.clear();
     if (!skipUnmoved)
-        for (auto& r : colliders) syncColliders.push_back({r.get(), true});
+        for (auto& r : colliders) SyncColliderPose(*r, r->collider->GetTransform(), true);
     if (allBodies)
-        for (auto& b : bodies) syncBodies.push_back({b.get(), true});
+        for (auto& b : bodies) syncBodies.push_back({b.get(), &b->rb->GetTransform(), true});
 }
 
 const std::vector<BodyRec*>& WorldImpl::DynamicBodies() {
@@ -533,8 +550,7 @@ void SortByIndex(std::vector<Rec*>& recs) {
 
 }  // namespace
 
-void WorldImpl::SyncBody(BodyRec& b, float dt) {
-    const Transform& t = b.rb->GetTransform();
+void WorldImpl::SyncBody(BodyRec& b, const Transform& t, float dt) {
     const Vector3 p = t.Position();
     const Quaternion q = t.Rotation();
     if (b.parked) {
@@ -570,27 +586,6 @@ void WorldImpl::Step(float dt) {
     // the others' scale, layer and pose are still what Bullet holds. The plain way syncs all. A
     // step of no length settles the velocity of every parked body: it visits all bodies.
     GatherSync(!skipUnmoved || btFuzzyZero(dt));
-
-    // Poses are set as the list comes (their order makes no difference to Bullet). What re-files
-    // broadphase proxies or rebuilds shapes (a new scale or layer; static shapes, which also
-    // update their boxes) is done in record order, the order of a walk over every record: the
-    // order of the proxies decides the order of pairs. Dirty records are built from their
-    // transforms by the flush below.
-    ordered.clear();
-    for (const auto& [rp, relabel] : syncColliders) {
-        ColliderRec& r = *rp;
-        if (r.dirty) continue;
-        if (!r.isStatic) {
-            const Transform& t = r.collider->GetTransform();
-            if (t.LossyScale() != r.scale || (relabel && r.collider->GetGameObject().Layer() != r.layer)) {
-                ordered.push_back(&r);
-                continue;
-            }
-            if (r.object) r.object->setWorldTransform(PoseOf(r));
-            continue;
-        }
-        ordered.push_back(&r);
-    }
     SortByIndex(ordered);
 
     // Scale changes rebuild shapes; layer changes relabel (the filters read the label).
@@ -637,19 +632,19 @@ void WorldImpl::Step(float dt) {
     // Bodies after the flush, which may have rebuilt them. A relabel re-files the proxy with the
     // body's pose before this step's: those go last, in record order, each before its pose.
     relabelled.clear();
-    for (const auto& [bp, relabel] : syncBodies) {
-        BodyRec& b = *bp;
+    for (const SyncEntry& e : syncBodies) {
+        BodyRec& b = *e.body;
         if (!b.inWorld && !b.parked) continue;
-        if (relabel && LayerOf(b.body.get()) != b.rb->GetGameObject().Layer()) {
+        if (e.relabel && LayerOf(b.body.get()) != e.transform->GetGameObject().Layer()) {
             relabelled.push_back(&b);
             continue;
         }
-        SyncBody(b, dt);
+        SyncBody(b, *e.transform, dt);
     }
     SortByIndex(relabelled);
     for (BodyRec* b : relabelled) {
         Relabel(*b->body, b->rb->GetGameObject().Layer());
-        SyncBody(*b, dt);
+        SyncBody(*b, b->rb->GetTransform(), dt);
     }
     ++clock.steps;
     clock.lastDt = dt;
