@@ -16,7 +16,7 @@ class GameObject;
 class Transform;
 
 /// A system's hook on a transform whose world pose it keeps a copy of (the physics world): the
-/// transform puts it on `moved`, once until the system takes it off (`Transform::Unlist`), when
+/// transform puts it on `moved`, once until the system takes it off (`Transform::UnlistWatch`), when
 /// its world values go stale, so the system reads only the transforms that moved instead of
 /// polling them all. The object's layer setter lists it too, with `layerChanged`, for systems
 /// that keep the layer.
