@@ -12,6 +12,7 @@
 namespace bc {
 
 void NavWorld::Impl::DestroyCrowd() {
+    membersChanged = true;
     crowd.reset();
     crowdMembers = nullptr;
     crowdCapacity = 0;
@@ -81,6 +82,7 @@ dtCrowdAgentParams NavWorld::Impl::ParamsFor(const AgentRecord& r) const {
 
 void NavWorld::Impl::TryJoin(int slot) {
     AgentRecord& r = agents[static_cast<size_t>(slot)];
+    membersChanged = true;
     if (!crowd || r.crowdIndex >= 0) return;
     NavMeshAgent& a = *r.agent;
     const Vector3 pos = r.transform->Position();
@@ -110,7 +112,7 @@ void NavWorld::Impl::TryJoin(int slot) {
     r.crowdIndex = index;
     r.radius = params.radius;
     r.height = params.height;
-    r.velocity = {};  // a new member stands
+    KeepVelocity(r, {});  // a new member stands
     r.warnedOffMesh = false;
     // Still marked idle from its old member, it takes a step before it may idle again.
     r.wokenForStep = false;
@@ -131,6 +133,7 @@ void NavWorld::Impl::GrowCrowd() {
         if (agents[i].agent && agents[i].crowdIndex >= 0) {
             agents[i].agent->GetTransform().SetPosition(ToVec(crowd->getAgent(agents[i].crowdIndex)->npos));
             agents[i].crowdIndex = -1;
+            KeepVelocity(agents[i], {});
             members.push_back(static_cast<int>(i));
         }
     AbandonSearch();
@@ -139,9 +142,11 @@ void NavWorld::Impl::GrowCrowd() {
 }
 
 void NavWorld::Impl::LeaveCrowd(AgentRecord& r) {
+    membersChanged = true;
     if (dtCrowdAgent* ag = CrowdAgent(r); ag && r.idle) ag->state = DT_CROWDAGENT_STATE_WALKING;
     if (r.crowdIndex >= 0 && crowd) crowd->removeAgent(r.crowdIndex);
     r.crowdIndex = -1;
+    KeepVelocity(r, {});
     r.ForgetPlan();
 }
 
@@ -394,26 +399,31 @@ void NavWorld::Impl::Step(float dt) {
     RebuildDirty(settings.MaxTileBuildsPerFrame);
     if (!crowd) return;
 
-    // Join retries, and the widest radius among the crowd's members once they are in.
+    // Join retries, and the widest radius among the crowd's members once they are in (the same
+    // as last frame while no agent joined or left).
     const float lastWidest = widestAgentRadius;
-    const dtCrowdAgent* const membersBefore = crowdMembers;
-    widestAgentRadius = 0.0f;
-    for (size_t i = 0; i < agents.size(); ++i) {
-        AgentRecord& r = agents[i];
-        if (!r.agent) continue;
-        if (r.crowdIndex < 0) {
-            r.joinRetry -= dt;
-            // Retry now and then, and at once when something put the agent somewhere else.
-            if (r.joinRetry <= 0.0f || (r.transform->Position() - r.written).SqrMagnitude() > 1e-4f)
-                TryJoin(static_cast<int>(i));
-        }
-        if (r.crowdIndex >= 0 && crowdMembers) widestAgentRadius = std::max(widestAgentRadius, r.radius);
-    }
-    if (crowdMembers != membersBefore) {
-        // The crowd grew and everyone joined it anew.
+    if (membersChanged || outsideCrowd > 0) {
+        const dtCrowdAgent* const membersBefore = crowdMembers;
         widestAgentRadius = 0.0f;
-        for (const AgentRecord& r : agents)
-            if (r.agent && r.crowdIndex >= 0 && crowdMembers) widestAgentRadius = std::max(widestAgentRadius, r.radius);
+        for (size_t i = 0; i < agents.size(); ++i) {
+            AgentRecord& r = agents[i];
+            if (!r.agent) continue;
+            if (r.crowdIndex < 0) {
+                r.joinRetry -= dt;
+                // Retry now and then, and at once when something put the agent somewhere else.
+                if (r.joinRetry <= 0.0f || (r.transform->Position() - r.written).SqrMagnitude() > 1e-4f)
+                    TryJoin(static_cast<int>(i));
+            }
+            if (r.crowdIndex >= 0 && crowdMembers) widestAgentRadius = std::max(widestAgentRadius, r.radius);
+        }
+        if (crowdMembers != membersBefore) {
+            // The crowd grew and everyone joined it anew.
+            widestAgentRadius = 0.0f;
+            for (const AgentRecord& r : agents)
+                if (r.agent && r.crowdIndex >= 0 && crowdMembers)
+                    widestAgentRadius = std::max(widestAgentRadius, r.radius);
+        }
+        membersChanged = false;
     }
 
     // Preparing: steering, braking and idling. A resting agent would be prepared exactly as the
@@ -422,9 +432,14 @@ void NavWorld::Impl::Step(float dt) {
     const dtCrowdAgent* const membersPrepared = crowdMembers;
     idleFound.clear();
     walkers.clear();
+    outsideCrowd = 0;
     for (size_t i = 0; i < agents.size(); ++i) {
         AgentRecord& r = agents[i];
-        if (!r.agent || r.crowdIndex < 0) continue;
+        if (!r.agent) continue;
+        if (r.crowdIndex < 0) {
+            ++outsideCrowd;
+            continue;
+        }
         const Vector3 at = r.transform->Position();
         if ((at - r.written).SqrMagnitude() > 1e-4f) {
             // Placed by hand (a pool, a portal): take it up from there, as a warp would.
@@ -472,7 +487,7 @@ void NavWorld::Impl::Step(float dt) {
         if (ag && anyObstacle) PushOutOfObstacles(r, *ag);
         WriteBack(r, dt);
         if ((ag = CrowdAgent(r))) {
-            r.velocity = ToVec(ag->vel);
+            KeepVelocity(r, ToVec(ag->vel));
             if (r.idle && ag->state == DT_CROWDAGENT_STATE_OFFMESH) {
                 r.resting = true;
                 r.restPos = ToVec(ag->npos);

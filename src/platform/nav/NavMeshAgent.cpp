@@ -64,10 +64,7 @@ void NavMeshAgent::SetAreaMask(int mask) {
     if (NavWorld* world = World()) world->AgentParamsChanged(*this);
 }
 
-Vector3 NavMeshAgent::Velocity() const {
-    NavWorld* world = World();
-    return world ? world->AgentVelocity(*this) : Vector3{};
-}
+Vector3 NavMeshAgent::Velocity() const { return World() ? _velocity : Vector3{}; }
 
 void NavMeshAgent::SetVelocity(Vector3 velocity) {
     if (NavWorld* world = World()) world->SetAgentVelocity(*this, velocity);

@@ -99,6 +99,9 @@ private:
     bool _isStopped = false;
     /// Slot in the service's agent table while enabled, -1 otherwise.
     int _slot = -1;
+    /// The crowd member's velocity as the last step left it (or as set since), zero out of the
+    /// crowd: kept here by the navigation for the units that ask every frame.
+    Vector3 _velocity{};
 };
 
 }  // namespace bc

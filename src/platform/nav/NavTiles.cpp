@@ -267,7 +267,10 @@ void NavWorld::Impl::BuildAll() {
         if (agents[i].agent && agents[i].crowdIndex >= 0 && crowd)
             placed.push_back({static_cast<int>(i), ToVec(crowd->getAgent(agents[i].crowdIndex)->npos)});
     DestroyMesh();
-    for (auto& r : agents) r.crowdIndex = -1;
+    for (auto& r : agents) {
+        r.crowdIndex = -1;
+        if (r.agent) KeepVelocity(r, {});
+    }
 
     Bounds all;
     bool anyGround = false;

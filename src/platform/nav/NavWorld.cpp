@@ -161,6 +161,7 @@ void NavWorld::OnSceneUnloaded() {
     for (auto& r : m.agents) {
         if (!r.agent || r.crowdIndex < 0) continue;
         r.crowdIndex = -1;
+        Impl::KeepVelocity(r, {});
         r.ForgetPlan();
     }
     m.DestroyMesh();
@@ -211,6 +212,7 @@ void NavWorld::AddAgent(NavMeshAgent& agent) {
     r = AgentRecord{};
     r.agent = &agent;
     r.transform = &agent.GetTransform();
+    agent._velocity = {};
     r.generation = m.nextGeneration++;
     r.filter = m.FilterFor(agent.AreaMask());
     agent._slot = slot;
@@ -264,6 +266,7 @@ void NavWorld::AgentParamsChanged(NavMeshAgent& agent) {
     AgentRecord& r = m.agents[static_cast<size_t>(agent._slot)];
     r.filter = m.FilterFor(agent.AreaMask());
     r.resting = false;
+    m.membersChanged = true;  // its radius may have changed
     if (m.CrowdAgent(r)) {
         const dtCrowdAgentParams p = m.ParamsFor(r);
         m.crowd->updateAgentParameters(r.crowdIndex, &p);
@@ -274,12 +277,6 @@ void NavWorld::AgentParamsChanged(NavMeshAgent& agent) {
 
 void NavWorld::AgentSteeringChanged(NavMeshAgent& agent) {
     if (agent._slot >= 0) _impl->agents[static_cast<size_t>(agent._slot)].resting = false;
-}
-
-Vector3 NavWorld::AgentVelocity(const NavMeshAgent& agent) const {
-    if (agent._slot < 0) return {};
-    const AgentRecord& r = _impl->agents[static_cast<size_t>(agent._slot)];
-    return r.crowdIndex >= 0 && _impl->crowdMembers ? r.velocity : Vector3{};
 }
 
 void NavWorld::SetAgentVelocity(NavMeshAgent& agent, Vector3 velocity) {
@@ -295,11 +292,11 @@ void NavWorld::SetAgentVelocity(NavMeshAgent& agent, Vector3 velocity) {
         dtVset(ag->vel, 0, 0, 0);
         dtVset(ag->nvel, 0, 0, 0);
         dtVset(ag->dvel, 0, 0, 0);
-        r.velocity = {};
+        Impl::KeepVelocity(r, {});
         return;
     }
     ToArr(velocity, ag->vel);
-    r.velocity = ToVec(ag->vel);
+    Impl::KeepVelocity(r, ToVec(ag->vel));
 }
 
 bool NavWorld::AgentHasPath(const NavMeshAgent& agent) const {

@@ -75,7 +75,6 @@ private:
     void AgentParamsChanged(NavMeshAgent& agent);
     /// A setting the crowd's parameters do not hold changed (the stopping distance).
     void AgentSteeringChanged(NavMeshAgent& agent);
-    Vector3 AgentVelocity(const NavMeshAgent& agent) const;
     void SetAgentVelocity(NavMeshAgent& agent, Vector3 velocity);
     bool AgentHasPath(const NavMeshAgent& agent) const;
     bool AgentPathPending(const NavMeshAgent& agent) const;

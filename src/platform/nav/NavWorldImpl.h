@@ -4,6 +4,7 @@
 // (building the tiled mesh from sources), NavPlanner.cpp (path searches) and NavCrowd.cpp (the
 // crowd's members and step). Included only by those files.
 
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavWorld.h"
 
 #include <DetourCommon.h>
@@ -90,8 +91,9 @@ struct alignas(64) AgentRecord {
     // The agent's own transform (a component's object is its object for life).
     Transform* transform = nullptr;
     int crowdIndex = -1;
-    // The crowd member's radius as its parameters hold it.
+    // The crowd member's radius and height as its parameters hold them.
     float radius = 0.0f;
+    float height = 0.0f;
     // Sitting out the crowd's step (see NavWorld::Impl::UpdateIdle); its crowd member is marked
     // off the mesh meanwhile, which the crowd skips but still counts as a neighbour. Only the
     // next UpdateIdle (or leaving the crowd) puts it back, whatever happened to it meanwhile.
@@ -108,10 +110,7 @@ struct alignas(64) AgentRecord {
     Vector3 written{};
     // The crowd member's position while resting.
     Vector3 restPos{};
-    // The crowd member's velocity as the step left it, or as set since.
-    Vector3 velocity{};
 
-    float height = 0.0f;  // the crowd member's, as its parameters hold it
     uint32_t generation = 0;
     int filter = 0;
     bool hasDestination = false;
@@ -140,7 +139,7 @@ struct alignas(64) AgentRecord {
         resting = false;
     }
 };
-static_assert(offsetof(AgentRecord, velocity) + sizeof(Vector3) <= 64, "the walks' fields share one cache line");
+static_assert(offsetof(AgentRecord, restPos) + sizeof(Vector3) <= 64, "the walks' fields share one cache line");
 
 /// A body driven by its transform that agents are kept out of.
 struct ObstacleRecord {
@@ -248,6 +247,11 @@ struct NavWorld::Impl {
     uint32_t frameCounter = 0;
     // The largest radius among the crowd's members this frame.
     float widestAgentRadius = 0.0f;
+    // Agents joined or left the crowd, or a member's radius changed, since the widest radius
+    // was last found; and how many agents the last preparing walk found out of the crowd (they
+    // retry joining). With neither, the joining walk has nothing to do.
+    bool membersChanged = true;
+    int outsideCrowd = 0;
     // Everything any tile ever covered since the mesh was made: caps how wide a search may grow.
     Bounds meshBounds;
     std::vector<dtPolyRef> searchResult;
@@ -316,6 +320,9 @@ struct NavWorld::Impl {
     void GrowCrowd();
 
     void LeaveCrowd(AgentRecord& r);
+    /// What the agent's Velocity() answers: the crowd member's velocity, zero out of the crowd.
+    /// Kept on the component, which its callers hold at hand anyway.
+    static void KeepVelocity(AgentRecord& r, Vector3 velocity) { r.agent->_velocity = velocity; }
     /// Drops the destination with the plan and stops the crowd member's move target.
     void ForgetDestination(AgentRecord& r) {
         r.hasDestination = false;
