@@ -198,45 +198,46 @@ private:
     /// `stepped` is the state the step ran in.
     void Pose(int stepped);
 
+    // What every step reads, culled or not, comes first and together: with many units the
+    // animators are walked cold, and each line of them costs a fetch.
     AnimatorControllerPtr _controller;
     std::vector<ParameterValue> _parameters;
-    /// Hashes already reported missing from the current controller.
-    mutable std::vector<int> _reportedMissing;
+    StatePlayback _current;
+    StatePlayback _source;
     float _speed = 1.0f;
-    AnimationEvents _events;
+    float _fadeElapsed = 0.0f;
+    float _fadeDuration = 0.0f;
+    float _boundsRadius = 0.0f;
+    Vector3 _boundsCentre;
+    bool _fading = false;
+    bool _sourceFrozen = false;
     /// Parameters changed since transitions were last tried (`AnimatorTransition::ParameterBit`),
     /// and whether all of them must be tried regardless (a state was entered since).
     uint64_t _changedParameters = ~uint64_t{0};
     bool _recheckTransitions = true;
-
-    // Bound data, rebuilt by Bind().
     bool _bound = false;
-    std::vector<Bone> _bones;  // the controller's bone paths first, then those only rigs drive
+    bool _rigsDirty = true;
+    AnimatorCullingMode _cullingMode = AnimatorCullingMode::AlwaysAnimate;
+    bool _poseCulled = false;
+    std::vector<RigBinding> _rigs;
+    std::vector<float> _currentWeights;  // of the current state, from its step
+    std::vector<const std::string*> _pendingEvents;
+    std::vector<float> _weights;  // scratch
+
+    // Bound data, rebuilt by Bind(): the controller's bone paths first, then those only rigs drive.
+    std::vector<Bone> _bones;
     std::vector<std::string> _bonePaths;
     uint64_t _bonesVersion = 0;
     bool _bonesChecked = false;
-    std::vector<RigBinding> _rigs;
-    bool _rigsDirty = true;
-    Vector3 _boundsCentre;
-    float _boundsRadius = 0.0f;
-    AnimatorCullingMode _cullingMode = AnimatorCullingMode::AlwaysAnimate;
-    bool _poseCulled = false;
 
-    StatePlayback _current;
-    StatePlayback _source;
-    bool _fading = false;
-    bool _sourceFrozen = false;
-    float _fadeElapsed = 0.0f;
-    float _fadeDuration = 0.0f;
-
-    // Scratch buffers reused every frame.
+    // Scratch poses reused every frame the pose is written.
     std::vector<BonePose> _pose;
     std::vector<BonePose> _sourcePose;
     std::vector<BonePose> _frozenPose;
-    std::vector<float> _weights;
-    std::vector<float> _currentWeights;  // of the current state, from its step
-    std::vector<const std::string*> _pendingEvents;
 
+    AnimationEvents _events;
+    /// Hashes already reported missing from the current controller.
+    mutable std::vector<int> _reportedMissing;
     AnimationSystem* _system = nullptr;
     int _systemSlot = -1;
 };
