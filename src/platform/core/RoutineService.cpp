@@ -186,6 +186,9 @@ void RoutineService::TickFrame(double now) {
 }
 
 void RoutineService::Compact() {
+    // Only Free deactivates a slot, and every freed index waits here until the walk below has
+    // dropped it: with none waiting, `_order` holds no inactive slot to drop.
+    if (_pendingFree.empty()) return;
     std::erase_if(_order, [this](uint32_t idx) { return !_slots[idx].active; });
     _free.insert(_free.end(), _pendingFree.begin(), _pendingFree.end());
     _pendingFree.clear();
