@@ -224,6 +224,11 @@ struct WorldImpl {
     void Watch(BodyRec& b);
     void Unwatch(ColliderRec& r);
     void Unwatch(BodyRec& b);
+    /// The two above for either kind, `list` being the watch's list of that kind.
+    template <class Rec>
+    void Hook(Rec& r, Transform& t, Rec* TransformWatch::*list);
+    template <class Rec>
+    void Unhook(Rec& r, Rec* TransformWatch::*list);
     TransformWatch& WatchOf(Transform& t);
     void ReleaseIfUnwatched(TransformWatch& w);
     /// Takes the moved list (every record, the plain way): poses the colliders whose pose is

@@ -437,26 +437,20 @@ TransformWatch& WorldImpl::WatchOf(Transform& t) {
     return *w;
 }
 
-void WorldImpl::Watch(ColliderRec& r) {
-    TransformWatch& w = WatchOf(r.collider->GetTransform());
+template <class Rec>
+void WorldImpl::Hook(Rec& r, Transform& t, Rec* TransformWatch::*list) {
+    TransformWatch& w = WatchOf(t);
     r.watch = &w;
-    r.nextOnWatch = w.colliders;
-    w.colliders = &r;
+    r.nextOnWatch = w.*list;
+    w.*list = &r;
     w.transform->ListWatch();
 }
 
-void WorldImpl::Watch(BodyRec& b) {
-    TransformWatch& w = WatchOf(b.rb->GetTransform());
-    b.watch = &w;
-    b.nextOnWatch = w.bodies;
-    w.bodies = &b;
-    w.transform->ListWatch();
-}
-
-void WorldImpl::Unwatch(ColliderRec& r) {
+template <class Rec>
+void WorldImpl::Unhook(Rec& r, Rec* TransformWatch::*list) {
     TransformWatch* w = r.watch;
     if (!w) return;
-    for (ColliderRec** link = &w->colliders; *link; link = &(*link)->nextOnWatch)
+    for (Rec** link = &(w->*list); *link; link = &(*link)->nextOnWatch)
         if (*link == &r) {
             *link = r.nextOnWatch;
             break;
@@ -466,18 +460,10 @@ void WorldImpl::Unwatch(ColliderRec& r) {
     ReleaseIfUnwatched(*w);
 }
 
-void WorldImpl::Unwatch(BodyRec& b) {
-    TransformWatch* w = b.watch;
-    if (!w) return;
-    for (BodyRec** link = &w->bodies; *link; link = &(*link)->nextOnWatch)
-        if (*link == &b) {
-            *link = b.nextOnWatch;
-            break;
-        }
-    b.watch = nullptr;
-    b.nextOnWatch = nullptr;
-    ReleaseIfUnwatched(*w);
-}
+void WorldImpl::Watch(ColliderRec& r) { Hook(r, r.collider->GetTransform(), &TransformWatch::colliders); }
+void WorldImpl::Watch(BodyRec& b) { Hook(b, b.rb->GetTransform(), &TransformWatch::bodies); }
+void WorldImpl::Unwatch(ColliderRec& r) { Unhook(r, &TransformWatch::colliders); }
+void WorldImpl::Unwatch(BodyRec& b) { Unhook(b, &TransformWatch::bodies); }
 
 void WorldImpl::ReleaseIfUnwatched(TransformWatch& w) {
     if (w.colliders || w.bodies) return;
