@@ -5,6 +5,7 @@
 #include "platform/camera/CameraBrain.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace bc {
 
@@ -40,13 +41,18 @@ void AnimationSystem::Unregister(Animation& animation) { Remove(_animations, ani
 
 void AnimationSystem::OnAnimate(float dt) {
     // Walk over the counts taken now: what is enabled during the walk runs next frame, and what is
-    // disabled during it leaves a null slot that is skipped and compacted afterwards.
+    // disabled during it leaves a null slot that is skipped and compacted afterwards. Animators
+    // leave the list when they stop being active-and-enabled, which destruction does first, so an
+    // entry that is not null needs no look at its component's flags or liveness (each would cost
+    // a cache line per animator).
     const CameraBrain* brain = _cullUnseenPoses ? Engine::Current().FindService<CameraBrain>() : nullptr;
     const ViewVolume* view = brain ? brain->CullingVolume() : nullptr;
     const size_t animators = _animators.size();
     for (size_t i = 0; i < animators; ++i) {
-        Animator* a = _animators[i];
-        if (a && a->IsAlive() && a->IsActiveAndEnabled()) a->Advance(dt, view);
+        if (Animator* a = _animators[i]) {
+            assert(a->IsAlive() && a->IsActiveAndEnabled());
+            a->Advance(dt, view);
+        }
     }
     const size_t animations = _animations.size();
     for (size_t i = 0; i < animations; ++i) {

@@ -278,6 +278,7 @@ void Animator::SetController(AnimatorControllerPtr controller) {
     _sourceFrozen = false;
     _changedParameters = ~uint64_t{0};
     _recheckTransitions = true;
+    _weightsState = -1;
 
     std::vector<ParameterValue> previous = std::move(_parameters);
     _parameters.clear();
@@ -365,7 +366,7 @@ int Animator::SlotFor(const std::string& path) {
 
 void Animator::EnsureBound() {
     if (!_bound) Bind();
-    if (!_rigsDirty)
+    if (!_rigsDirty && _hasRigs)
         for (const RigBinding& r : _rigs)
             if (!r.layer.Get() || r.layer->Revision() != r.revision) {
                 _rigsDirty = true;
@@ -384,11 +385,13 @@ void Animator::EnsureBound() {
         }
         _rigs.push_back(std::move(rb));
     }
+    _hasRigs = !_rigs.empty();
     _rigsDirty = false;
     MeasureBounds();
 }
 
 void Animator::Bind() {
+    _root = &GetTransform();
     _bones.clear();
     _bonePaths.clear();
     _rigs.clear();
@@ -442,7 +445,7 @@ void Animator::MeasureBounds() {
 
 bool Animator::SeenBy(const ViewVolume& view) const {
     // From the world values the transform keeps (the units' movers read them every frame).
-    const Transform& root = GetTransform();
+    const Transform& root = *_root;
     const Vector3 scale = root.LossyScale();
     const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
     const Vector3 centre = root.Position() + root.Rotation() * Vector3::Scale(scale, _boundsCentre);
@@ -475,10 +478,26 @@ void Animator::ComputeWeights(int stateIndex, std::vector<float>& weights) const
     }
 }
 
-void Animator::Step(StatePlayback& playback, float dt, std::vector<float>& weights) {
+const float* Animator::CurrentWeights() {
+    // The weights follow from the state and its blend parameters alone: while neither changed,
+    // those of the last step still stand, and the parameters need not be read.
+    const int state = _current.state;
+    const AnimatorState& s = _controller->States()[static_cast<size_t>(state)];
+    uint64_t inputs = 0;
+    if (s.type != MotionType::Clip && s.parameterXIndex >= 0) inputs |= AnimatorTransition::ParameterBit(s.parameterXIndex);
+    if (s.type == MotionType::Blend2D && s.parameterYIndex >= 0) inputs |= AnimatorTransition::ParameterBit(s.parameterYIndex);
+    const size_t count = _controller->StateClips(state).size();
+    if (state != _weightsState || (_changedParameters & inputs) != 0) {
+        ComputeWeights(state, _currentWeights);
+        _weightsState = state;
+        if (count <= kStepWeights) std::copy_n(_currentWeights.begin(), count, _stepWeights);
+    }
+    return count <= kStepWeights ? _stepWeights : _currentWeights.data();
+}
+
+void Animator::Step(StatePlayback& playback, float dt, const float* weights) {
     const AnimatorState& s = _controller->States()[static_cast<size_t>(playback.state)];
     const std::vector<AnimatorController::StateClip>& clips = _controller->StateClips(playback.state);
-    ComputeWeights(playback.state, weights);
     // Blend-tree children keep in step: the state's length is the weighted mean of theirs.
     double length = 0.0;
     size_t dominant = 0;
@@ -497,6 +516,7 @@ void Animator::Step(StatePlayback& playback, float dt, std::vector<float>& weigh
     if (!clip.Events().empty() && (delta > 0.0 || (delta == 0.0 && playback.fresh))) {
         clip.CollectEvents(playback.previous * clip.Length(), playback.normalized * clip.Length(), playback.fresh,
                            _pendingEvents);
+        _eventsPending = true;
     }
     playback.fresh = false;
 }
@@ -752,17 +772,17 @@ void Animator::Pose(int stepped) {
 
 void Animator::Advance(float dt, const ViewVolume* view) {
     if (!_controller || _current.state < 0) return;
-    // Handlers may swap the controller; the old one (and the event names in its clips) must
-    // outlive this call.
-    const AnimatorControllerPtr keep = _controller;
     EnsureBound();
-    _pendingEvents.clear();
 
+    // Events are collected into `_pendingEvents`, which every step leaves empty.
     const float step = dt * _speed;
-    Step(_current, step, _currentWeights);
+    Step(_current, step, CurrentWeights());
     const int stepped = _current.state;
     if (_fading) {
-        if (!_sourceFrozen) Step(_source, step, _weights);
+        if (!_sourceFrozen) {
+            ComputeWeights(_source.state, _weights);
+            Step(_source, step, _weights.data());
+        }
         _fadeElapsed += std::fabs(step);
         if (_fadeElapsed >= _fadeDuration) {
             _fading = false;
@@ -777,7 +797,12 @@ void Animator::Advance(float dt, const ViewVolume* view) {
     _poseCulled = view && _cullingMode == AnimatorCullingMode::CullUpdateTransforms && !SeenBy(*view);
     if (!_poseCulled) Pose(stepped);
 
+    if (!_eventsPending) return;
+    _eventsPending = false;
     if (_pendingEvents.empty()) return;
+    // Handlers may swap the controller; the old one (and the event names in its clips) must
+    // outlive this call.
+    const AnimatorControllerPtr keep = _controller;
     // Handlers run after the pose is written, and may set parameters, swap the controller or
     // disable this animator; work on a copy of the list.
     std::vector<const std::string*> fired;

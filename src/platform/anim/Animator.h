@@ -158,10 +158,10 @@ private:
         BonePose restOut;
     };
     struct StatePlayback {
-        int state = -1;
         // Doubles: a looping idle counts loops for as long as the unit lives.
         double normalized = 0.0;
         double previous = 0.0;
+        int state = -1;
         /// Set on entry: the first step also raises events that sit exactly at the start.
         bool fresh = true;
     };
@@ -184,7 +184,9 @@ private:
     void RestoreRest();
     int SlotFor(const std::string& path);
     void EnterState(StatePlayback& playback, int state, float normalizedTime);
-    void Step(StatePlayback& playback, float dt, std::vector<float>& weights);
+    /// The current state's blend weights for this step, one per clip of the state.
+    const float* CurrentWeights();
+    void Step(StatePlayback& playback, float dt, const float* weights);
     bool ConditionsHold(const AnimatorTransition& t) const;
     bool ExitTimeReached(const AnimatorTransition& t) const;
     void TryTransition();
@@ -198,27 +200,42 @@ private:
     /// `stepped` is the state the step ran in.
     void Pose(int stepped);
 
-    // What every step reads, culled or not, comes first and together: with many units the
-    // animators are walked cold, and each line of them costs a fetch.
-    AnimatorControllerPtr _controller;
-    std::vector<ParameterValue> _parameters;
+    // What a step reads when the pose is culled sits in the two cache lines starting here, and
+    // nothing of the component base: with thousands of units the animators are walked cold, and
+    // each line of them costs a fetch. Only the fading, the transitions that fire and the pose
+    // reach further.
+    alignas(64) AnimatorControllerPtr _controller;
     StatePlayback _current;
-    StatePlayback _source;
     float _speed = 1.0f;
-    float _fadeElapsed = 0.0f;
-    float _fadeDuration = 0.0f;
-    float _boundsRadius = 0.0f;
-    Vector3 _boundsCentre;
-    bool _fading = false;
-    bool _sourceFrozen = false;
+    /// The state `_stepWeights` (and `_currentWeights`) were worked out for, -1 when none; they
+    /// hold while no blend parameter of that state changes.
+    int _weightsState = -1;
     /// Parameters changed since transitions were last tried (`AnimatorTransition::ParameterBit`),
     /// and whether all of them must be tried regardless (a state was entered since).
     uint64_t _changedParameters = ~uint64_t{0};
     bool _recheckTransitions = true;
+    bool _fading = false;
     bool _bound = false;
     bool _rigsDirty = true;
+    bool _hasRigs = false;
+    /// The step collected clip events into `_pendingEvents`.
+    bool _eventsPending = false;
     AnimatorCullingMode _cullingMode = AnimatorCullingMode::AlwaysAnimate;
     bool _poseCulled = false;
+    // Second line.
+    const Transform* _root = nullptr;  // this object's, once bound
+    Vector3 _boundsCentre;
+    float _boundsRadius = 0.0f;
+    /// The current state's blend weights as the step uses them, for states of up to
+    /// `kStepWeights` clips (larger ones read `_currentWeights`).
+    static constexpr size_t kStepWeights = 4;
+    float _stepWeights[kStepWeights] = {};
+    std::vector<ParameterValue> _parameters;
+
+    StatePlayback _source;
+    float _fadeElapsed = 0.0f;
+    float _fadeDuration = 0.0f;
+    bool _sourceFrozen = false;
     std::vector<RigBinding> _rigs;
     std::vector<float> _currentWeights;  // of the current state, from its step
     std::vector<const std::string*> _pendingEvents;

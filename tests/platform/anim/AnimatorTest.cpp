@@ -367,6 +367,33 @@ TEST(Animator, DirectionalBlendWeights) {
     }
 }
 
+TEST(Animator, StateClockFollowsItsBlendInputAndASwappedController) {
+    TestWorld world;
+    Rig rig = MakeRig(world);
+    AnimatorControllerPtr blend = AnimatorControllerBuilder("blend")
+                                      .Float("Speed")
+                                      .BlendTree1D("Move", "Speed", {{Pose("Idle", 0, 1.0f), 0}, {Pose("Run", 1, 0.5f), 1}})
+                                      .Build();
+    AnimatorControllerPtr single = AnimatorControllerBuilder("single").Float("Speed").State("Slow", Pose("Slow", 2, 2.0f)).Build();
+    Animator& a = *rig.animator;
+    a.SetController(blend);
+    world.Step();
+    // Normalized time gained per second: one over the state's length as it stands.
+    auto rate = [&] {
+        const float before = a.NormalizedTime();
+        world.Step();
+        return (a.NormalizedTime() - before) / world.FrameSeconds();
+    };
+    EXPECT_NEAR(rate(), 1.0f, 1e-3f) << "idle alone";
+    a.SetFloat("Speed", 1.0f);
+    EXPECT_NEAR(rate(), 2.0f, 1e-3f) << "run alone";
+    EXPECT_NEAR(rate(), 2.0f, 1e-3f) << "run, held";
+    a.SetFloat("Speed", 0.5f);
+    EXPECT_NEAR(rate(), 1.0f / 0.75f, 1e-3f) << "half and half";
+    a.SetController(single);
+    EXPECT_NEAR(rate(), 0.5f, 1e-3f) << "the new controller's clip, whatever the old state's weights were";
+}
+
 TEST(Animator, LinearBlendAndRestPoseOfBonesAClipLeavesOut) {
     TestWorld world;
     Rig rig = MakeRig(world);
