@@ -11,12 +11,15 @@ namespace bc::content {
 
 /// A piece an enemy wears or holds (helmet, weapon). While it hangs under the enemy its solid
 /// collider is off, so it pushes nobody; once it has been detached (death, defeat of the hero) it
-/// becomes a loose object: collider on, body dynamic, and it falls to the ground.
+/// becomes a loose object: collider on, body dynamic, and it falls to the ground. It waits asleep
+/// for the detachment instead of looking for it every frame.
 class EnemyLooseGear : public Component {
 public:
     bool IsLoose() const { return _loose; }
 
     void Awake() override;
+    void OnEnable() override;
+    void OnTransformParentChanged() override;
     void LateUpdate() override;
 
 private:

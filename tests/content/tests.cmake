@@ -6,6 +6,7 @@ bonecall_add_test_executable(content_tests SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/HeroInSightTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HumanoidRigTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelTripTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LooseGearTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LootTripTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OffScreenPoseTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RealPrefabsFightTest.cpp

@@ -30,6 +30,24 @@ void Component::StopRoutine(RoutineHandle handle) {
     _gameObject->GetScene().GetEngine().Routines().Stop(handle);
 }
 
+void Component::SleepHooks(uint8_t hooks) {
+    if (!_gameObject) {
+        _sleepingHooks |= hooks;  // not attached yet: the scene reads it when it lists this one
+        return;
+    }
+    if ((_sleepingHooks & hooks & _frameHooks) == (hooks & _frameHooks) || !IsAlive()) return;
+    _gameObject->GetScene().SetHooksAsleep(*this, hooks, true);
+}
+
+void Component::WakeHooks(uint8_t hooks) {
+    if (!_gameObject) {
+        _sleepingHooks &= uint8_t(~hooks);
+        return;
+    }
+    if (!(_sleepingHooks & hooks) || !IsAlive()) return;
+    _gameObject->GetScene().SetHooksAsleep(*this, hooks, false);
+}
+
 void Component::StopAllRoutines() { _gameObject->GetScene().GetEngine().Routines().StopAllOwnedBy(*this); }
 
 }  // namespace bc

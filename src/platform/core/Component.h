@@ -16,6 +16,9 @@ class GameObject;
 class Scene;
 class Transform;
 
+/// The per-frame hooks, as bits of `FrameHooksOf` and of `Component::SleepHooks`.
+enum FrameHook : uint8_t { HookFixedUpdate = 1, HookUpdate = 2, HookLateUpdate = 4, HookPreRender = 8 };
+
 /// Base of everything attached to a game object. Lifecycle, in order: `Awake` once when the object
 /// first becomes active; `OnEnable` each time the component becomes enabled in an active object;
 /// `Start` once, before its first `Update`; per frame `Update`, `LateUpdate`, `OnPreRender`;
@@ -54,6 +57,20 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
+    /// Puts per-frame hooks (`FrameHook` bits) to sleep: the scene's walks pass over them without
+    /// touching this component until `WakeHooks`. For components that would otherwise poll for
+    /// something that rarely happens: sleep when there is nothing to do, wake where it arrives.
+    /// Sleep is the component's own state, apart from enabling: it lasts across disable, enable
+    /// and deactivation, and a sleeping hook of a disabled component stays skipped once enabled.
+    /// Takes effect at once, also inside a walk of that hook: a component woken while the walk
+    /// has not reached it yet is called in that walk, one already passed is called in the next
+    /// frame's (as with a component enabled during the walk); one put to sleep before the walk
+    /// reaches it is skipped. Bits of hooks the type does not override are ignored.
+    void SleepHooks(uint8_t hooks);
+    void WakeHooks(uint8_t hooks);
+    /// True when every hook in `hooks` is asleep.
+    bool HooksAsleep(uint8_t hooks) const { return (_sleepingHooks & hooks) == hooks; }
+
     // Lifecycle hooks; all empty by default.
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -71,6 +88,9 @@ public:
     virtual void OnApplicationQuit() {}
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationFocus(bool) {}
+    /// After the object's own transform was given another parent (or none), once the
+    /// re-parenting is complete (activation changes included). Only while active and enabled.
+    virtual void OnTransformParentChanged() {}
 
 protected:
     /// Called by the engine right after the component is attached, before any lifecycle hook.
@@ -91,14 +111,12 @@ private:
     // The per-frame hooks this component's type overrides (see FrameHooksOf); the scene walks
     // only the components that have one.
     uint8_t _frameHooks = 0xF;
+    uint8_t _sleepingHooks = 0;  // of `_frameHooks`; mirrored in the scene's hook lists
     size_t _registryIndex = 0;
     uint32_t _hookIndex[4] = {};
     uint32_t _typeList = 0;   // the scene's list of this dynamic type
     uint32_t _typeIndex = 0;  // the place in it
 };
-
-/// The per-frame hooks, as bits of `FrameHooksOf`.
-enum FrameHook : uint8_t { HookFixedUpdate = 1, HookUpdate = 2, HookLateUpdate = 4, HookPreRender = 8 };
 
 namespace detail {
 // True when `T` still has the base's empty hook (no class between Component and T declares one).

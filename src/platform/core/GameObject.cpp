@@ -45,6 +45,14 @@ void GameObject::ApplyActivationChange(bool wasActive) {
     if (!wasActive && nowActive) _scene->Activate(*this);
 }
 
+void GameObject::ParentChanged() {
+    // Index loop: a handler may add components to this object.
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component& c = *_components[i];
+        if (c.IsActiveAndEnabled()) c.OnTransformParentChanged();
+    }
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._gameObject = this;

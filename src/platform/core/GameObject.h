@@ -113,6 +113,8 @@ private:
     /// Sends the enable or disable steps when the object's active-in-hierarchy state differs
     /// from `wasActive` (after its own flag or its parent changed).
     void ApplyActivationChange(bool wasActive);
+    /// Tells the active, enabled components that the transform's parent changed.
+    void ParentChanged();
     void Attach(std::unique_ptr<Component> component);
     /// Moves the hierarchy version of this object and of every one above it.
     void HierarchyChanged();

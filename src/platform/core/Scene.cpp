@@ -72,6 +72,7 @@ void Scene::WakeComponent(Component& c) {
     }
     if (!c.IsAlive() || !c._enabled || c._onEnableCalled || !go.ActiveInHierarchy()) return;
     c._onEnableCalled = true;
+    UpdateHookReady(c);
     c.OnEnable();
     if (!c._startCalled && !c._startQueued) {
         c._startQueued = true;
@@ -123,10 +124,32 @@ void Scene::Register(Component& c) {
     c._typeList = it->second;
     c._typeIndex = static_cast<uint32_t>(list.members.size());
     list.members.push_back(&c);
+    c._sleepingHooks &= c._frameHooks;
     for (int h = 0; h < 4; ++h) {
         if (!(c._frameHooks & (1 << h))) continue;
-        c._hookIndex[h] = uint32_t(_hookLists[h].size());
-        _hookLists[h].push_back(&c);
+        HookList& hooks = _hookLists[h];
+        c._hookIndex[h] = uint32_t(hooks.members.size());
+        hooks.members.push_back(&c);
+        hooks.state.push_back((c._sleepingHooks & (1 << h)) ? HookAsleep : 0);
+    }
+}
+
+void Scene::UpdateHookReady(Component& c) {
+    const bool ready = c._startCalled && c._onEnableCalled;
+    for (int h = 0; h < 4; ++h) {
+        if (!(c._frameHooks & (1 << h))) continue;
+        uint8_t& state = _hookLists[h].state[c._hookIndex[h]];
+        state = ready ? uint8_t(state | HookReady) : uint8_t(state & ~HookReady);
+    }
+}
+
+void Scene::SetHooksAsleep(Component& c, uint8_t hooks, bool asleep) {
+    hooks &= c._frameHooks;
+    c._sleepingHooks = asleep ? uint8_t(c._sleepingHooks | hooks) : uint8_t(c._sleepingHooks & ~hooks);
+    for (int h = 0; h < 4; ++h) {
+        if (!(hooks & (1 << h))) continue;
+        uint8_t& state = _hookLists[h].state[c._hookIndex[h]];
+        state = asleep ? uint8_t(state | HookAsleep) : uint8_t(state & ~HookAsleep);
     }
 }
 
@@ -135,8 +158,11 @@ void Scene::Unregister(Component& c) {
     TypeList& list = _typeLists[c._typeList];
     list.members[c._typeIndex] = nullptr;
     list.holes = true;
-    for (int h = 0; h < 4; ++h)
-        if (c._frameHooks & (1 << h)) _hookLists[h][c._hookIndex[h]] = nullptr;
+    for (int h = 0; h < 4; ++h) {
+        if (!(c._frameHooks & (1 << h))) continue;
+        _hookLists[h].members[c._hookIndex[h]] = nullptr;
+        _hookLists[h].state[c._hookIndex[h]] = 0;
+    }
 }
 
 void Scene::Activate(GameObject& go) { WakeHierarchy(go); }
@@ -155,6 +181,7 @@ void Scene::Deactivate(GameObject& go) {
             _engine->Routines().StopAllOwnedBy(c);
             if (c._onEnableCalled) {
                 c._onEnableCalled = false;
+                UpdateHookReady(c);
                 c.OnDisable();
             }
         }
@@ -166,6 +193,7 @@ void Scene::EnableComponent(Component& c) { WakeComponent(c); }
 void Scene::DisableComponent(Component& c) {
     if (!c._onEnableCalled) return;
     c._onEnableCalled = false;
+    UpdateHookReady(c);
     c.OnDisable();
 }
 
@@ -213,6 +241,7 @@ void Scene::RunPendingStarts() {
         c._startQueued = false;
         if (c._startCalled || !c._onEnableCalled) continue;
         c._startCalled = true;
+        UpdateHookReady(c);
         c.Start();
     }
 }
@@ -220,16 +249,18 @@ void Scene::RunPendingStarts() {
 template <void (Component::*Hook)()>
 void Scene::RunHook(int list) {
     // Components created during the walk wait for the next frame (they have not started yet).
-    // Destruction clears a component's entries before it marks the component dead, so an entry
-    // that is not null is alive: reading its token as well would cost a cache miss per call.
-    const std::vector<Component*>& components = _hookLists[list];
-    const size_t count = components.size();
+    // The entry's state decides, read at the moment the walk reaches it: a component enabled,
+    // disabled, woken or put to sleep by an earlier one's hook is judged by its state then.
+    // Destruction clears a component's entry before it marks the component dead, so a ready
+    // entry is alive: reading its token as well would cost a cache miss per call. The vectors
+    // may grow during the walk: index them afresh each time.
+    const HookList& hooks = _hookLists[list];
+    const size_t count = hooks.state.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c && c->_startCalled && c->_onEnableCalled) {
-            assert(c->IsAlive());
-            (c->*Hook)();
-        }
+        if (hooks.state[i] != HookReady) continue;
+        Component* c = hooks.members[i];
+        assert(c && c->IsAlive() && c->_startCalled && c->_onEnableCalled);
+        (c->*Hook)();
     }
 }
 
@@ -247,6 +278,7 @@ void Scene::DestroyObjectNow(GameObject& go) {
             if (!c.IsAlive()) continue;
             if (c._onEnableCalled) {
                 c._onEnableCalled = false;
+                UpdateHookReady(c);
                 c.OnDisable();
             }
         }
@@ -273,6 +305,7 @@ void Scene::DestroyObjectNow(GameObject& go) {
 void Scene::DestroyComponentNow(Component& c) {
     if (c._onEnableCalled) {
         c._onEnableCalled = false;
+        UpdateHookReady(c);
         c.OnDisable();
     }
     _engine->Routines().StopAllOwnedBy(c);
@@ -329,8 +362,18 @@ void Scene::CompactLists() {
         for (size_t i = 0; i < list.members.size(); ++i) list.members[i]->_typeIndex = static_cast<uint32_t>(i);
     }
     for (int h = 0; h < 4; ++h) {
-        std::erase(_hookLists[h], nullptr);
-        for (size_t i = 0; i < _hookLists[h].size(); ++i) _hookLists[h][i]->_hookIndex[h] = uint32_t(i);
+        HookList& hooks = _hookLists[h];
+        size_t kept = 0;
+        for (size_t i = 0; i < hooks.members.size(); ++i) {
+            Component* c = hooks.members[i];
+            if (!c) continue;
+            c->_hookIndex[h] = uint32_t(kept);
+            hooks.members[kept] = c;
+            hooks.state[kept] = hooks.state[i];
+            ++kept;
+        }
+        hooks.members.resize(kept);
+        hooks.state.resize(kept);
     }
     std::erase_if(_pendingStart, [](const PendingStart& p) { return !p.token->alive; });
 }

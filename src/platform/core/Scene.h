@@ -131,6 +131,9 @@ private:
     void CollectHierarchy(GameObject& go, std::vector<GameObject*>& out);
     void CompactLists();
     void Unregister(Component& c);
+    /// Records in the component's hook entries whether it has started and is enabled.
+    void UpdateHookReady(Component& c);
+    void SetHooksAsleep(Component& c, uint8_t hooks, bool asleep);
     template <void (Component::*Hook)()>
     void RunHook(int list);
 
@@ -184,8 +187,18 @@ private:
     std::vector<TypeList> _typeLists;
     mutable std::vector<TypeQuery> _typeQueries;  // by TypeQueryId
     // Per hook (FixedUpdate, Update, LateUpdate, OnPreRender): the components whose type has
-    // one, in creation order; null where destroyed.
-    std::vector<Component*> _hookLists[4];
+    // one, in creation order, and beside them what the walk needs to pass over the ones that
+    // have nothing to do without reading them (a cache miss each in a large scene). The entry
+    // state is kept in step with the component's wherever that changes.
+    enum HookState : uint8_t {
+        HookReady = 1,   // started, and enabled in an active object
+        HookAsleep = 2,  // put to sleep by the component (Component::SleepHooks)
+    };
+    struct HookList {
+        std::vector<Component*> members;  // null where destroyed
+        std::vector<uint8_t> state;       // per member; 0 where destroyed
+    };
+    HookList _hookLists[4];
     struct PendingStart {
         Component* component;
         std::shared_ptr<LifeToken> token;

@@ -137,6 +137,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     // Last, so OnEnable/OnDisable (which may register bodies) see the new pose.
     _owner->ApplyActivationChange(wasActive);
+    _owner->ParentChanged();
 }
 
 int Transform::SiblingIndex() const {

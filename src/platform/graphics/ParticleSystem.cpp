@@ -21,7 +21,11 @@ uint32_t NextSeed() {
 }
 }  // namespace
 
-void ParticleSystem::Awake() { _rng.seed(NextSeed()); }
+void ParticleSystem::Awake() {
+    _rng.seed(NextSeed());
+    // Idle until played or given particles: LateUpdate would have nothing to simulate.
+    if (!IsPlaying()) SleepHooks(HookLateUpdate);
+}
 
 void ParticleSystem::OnEnable() {
     if (_started && _settings.playOnAwake) Play();
@@ -35,6 +39,7 @@ void ParticleSystem::Start() {
 void ParticleSystem::OnDisable() { Stop(true); }
 
 void ParticleSystem::Play() {
+    WakeHooks(HookLateUpdate);
     _played = true;
     _emitting = true;
     _cycleTime = 0.0f;
@@ -50,6 +55,7 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Emit(int count) {
+    if (count > 0) WakeHooks(HookLateUpdate);
     for (int i = 0; i < count; ++i) EmitOne();
 }
 
@@ -132,6 +138,9 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
-void ParticleSystem::LateUpdate() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::LateUpdate() {
+    Simulate(Time::DeltaTime());
+    if (!IsPlaying()) SleepHooks(HookLateUpdate);
+}
 
 }  // namespace bc

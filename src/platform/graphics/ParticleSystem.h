@@ -78,6 +78,8 @@ struct Particle {
 /// are simulated in world space once per frame (in LateUpdate, after the object has moved);
 /// the renderer only draws them. With `playOnAwake` the effect plays when it starts (unless Play
 /// was called first) and again each time its object is re-activated; deactivating clears it.
+/// An idle system (not emitting, no particle alive) costs the frame nothing: its LateUpdate
+/// sleeps until `Play` or `Emit`.
 class ParticleSystem : public Component {
 public:
     ParticleSettings& Settings() { return _settings; }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace bc;
@@ -230,6 +232,128 @@ TEST(Lifecycle, HooksReachEveryOverrideInCreationOrderAcrossDestruction) {
     world.Step();
     EXPECT_EQ(Only(journal, ".Update"), (std::vector<std::string>{"a.Update", "hidden.Update", "d.Update", "e.Update"}));
     EXPECT_EQ(Only(journal, ".LateUpdate"), (std::vector<std::string>{"a.LateUpdate", "d.LateUpdate", "e.LateUpdate"}));
+}
+
+// What one component's Update does to others counts from the moment it does it: those the walk
+// has not reached yet are judged by their new state in this walk, those it has passed in the next.
+TEST(Lifecycle, ChangesDuringAWalkCountWhereTheWalkHasNotPassedYet) {
+    test::TestWorld world;
+    std::vector<std::string> journal;
+    struct Actor : Component {
+        std::function<void()> act;
+        void Update() override {
+            if (act) std::exchange(act, nullptr)();
+        }
+    };
+    auto probe = [&](const char* tag) -> Probe& { return world.Create(tag).AddComponent<Probe>(&journal, tag); };
+    Probe& wokenBehind = probe("wokenBehind");
+    Actor& actor = world.Create("actor").AddComponent<Actor>();
+    Probe& disabledAhead = probe("disabledAhead");
+    Probe& sleptAhead = probe("sleptAhead");
+    Probe& wokenAhead = probe("wokenAhead");
+    Probe& enabledAhead = probe("enabledAhead");
+    Probe& destroyedAhead = probe("destroyedAhead");
+    world.Step();  // everyone has started
+    wokenBehind.SleepHooks(HookUpdate);
+    wokenAhead.SleepHooks(HookUpdate);
+    enabledAhead.SetEnabled(false);
+    actor.act = [&] {
+        wokenBehind.WakeHooks(HookUpdate);
+        disabledAhead.SetEnabled(false);
+        sleptAhead.SleepHooks(HookUpdate);
+        wokenAhead.WakeHooks(HookUpdate);
+        enabledAhead.SetEnabled(true);
+        Destroy(destroyedAhead.GetGameObject());  // at the end of the frame
+        world.Create("added").AddComponent<Probe>(&journal, "added");
+        actor.SleepHooks(HookUpdate);  // it has had this walk's call
+    };
+    journal.clear();
+    world.Step();
+    EXPECT_EQ(Only(journal, ".Update"),
+              (std::vector<std::string>{"wokenAhead.Update", "enabledAhead.Update", "destroyedAhead.Update"}));
+    EXPECT_EQ(Only(journal, ".LateUpdate"),
+              (std::vector<std::string>{"wokenBehind.LateUpdate", "sleptAhead.LateUpdate", "wokenAhead.LateUpdate",
+                                        "enabledAhead.LateUpdate", "destroyedAhead.LateUpdate"}))
+        << "sleep is for one hook only";
+    journal.clear();
+    world.Step();
+    EXPECT_EQ(Only(journal, ".Update"),
+              (std::vector<std::string>{"wokenBehind.Update", "wokenAhead.Update", "enabledAhead.Update", "added.Update"}));
+}
+
+// Sleep belongs to the component: it outlasts disabling and deactivation and the lists'
+// compaction after destruction, and waking puts the component back in its place.
+TEST(Lifecycle, ASleepingHookStaysAsleepUntilWokenAndWakesInItsPlace) {
+    test::TestWorld world;
+    std::vector<std::string> journal;
+    struct Sleeper : Probe {
+        using Probe::Probe;
+        void Awake() override {
+            Probe::Awake();
+            SleepHooks(HookUpdate | HookFixedUpdate);
+        }
+    };
+    GameObject& doomed = world.Create("doomed");
+    doomed.AddComponent<Probe>(&journal, "doomed");
+    world.Create("a").AddComponent<Probe>(&journal, "a");
+    Sleeper& sleeper = world.Create("sleeper").AddComponent<Sleeper>(&journal, "sleeper");
+    world.Create("b").AddComponent<Probe>(&journal, "b");
+    EXPECT_TRUE(sleeper.HooksAsleep(HookUpdate | HookFixedUpdate));
+    world.Step(3);
+    Destroy(doomed);
+    world.Step();
+    sleeper.SetEnabled(false);
+    sleeper.SetEnabled(true);
+    sleeper.GetGameObject().SetActive(false);
+    sleeper.GetGameObject().SetActive(true);
+    journal.clear();
+    world.Step(3);
+    EXPECT_EQ(Only(journal, "sleeper.Update"), std::vector<std::string>{});
+    EXPECT_EQ(Only(journal, "sleeper.FixedUpdate"), std::vector<std::string>{});
+    EXPECT_EQ(Only(journal, "sleeper.LateUpdate").size(), 3u);
+
+    sleeper.WakeHooks(HookUpdate);
+    EXPECT_FALSE(sleeper.HooksAsleep(HookUpdate));
+    EXPECT_TRUE(sleeper.HooksAsleep(HookFixedUpdate));
+    journal.clear();
+    world.Step();
+    EXPECT_EQ(Only(journal, ".Update"), (std::vector<std::string>{"a.Update", "sleeper.Update", "b.Update"}));
+
+    // Woken while disabled: it runs again once enabled, not before.
+    sleeper.SleepHooks(HookUpdate);
+    sleeper.SetEnabled(false);
+    sleeper.WakeHooks(HookUpdate);
+    journal.clear();
+    world.Step();
+    EXPECT_EQ(Only(journal, ".Update"), (std::vector<std::string>{"a.Update", "b.Update"}));
+    sleeper.SetEnabled(true);
+    journal.clear();
+    world.Step();
+    EXPECT_EQ(Only(journal, ".Update"), (std::vector<std::string>{"a.Update", "sleeper.Update", "b.Update"}));
+}
+
+TEST(Lifecycle, ParentChangeIsToldToTheObjectsActiveEnabledComponents) {
+    test::TestWorld world;
+    struct Listener : Component {
+        std::vector<Transform*> parents;
+        void OnTransformParentChanged() override { parents.push_back(GetTransform().Parent()); }
+    };
+    GameObject& holder = world.Create("holder");
+    GameObject& hidden = world.Create("hidden");
+    hidden.SetActive(false);
+    GameObject& gear = world.Create("gear", {}, &holder.GetTransform());
+    Listener& on = gear.AddComponent<Listener>();
+    Listener& off = gear.AddComponent<Listener>();
+    off.SetEnabled(false);
+    Listener& child = world.Create("child", {}, &gear.GetTransform()).AddComponent<Listener>();
+
+    gear.GetTransform().SetParent(nullptr);
+    gear.GetTransform().SetParent(nullptr);  // no change, no word
+    gear.GetTransform().SetParent(&hidden.GetTransform());  // disabled on the way in: no word
+    gear.GetTransform().SetParent(&holder.GetTransform());  // enabled first, then told
+    EXPECT_EQ(on.parents, (std::vector<Transform*>{nullptr, &holder.GetTransform()}));
+    EXPECT_TRUE(off.parents.empty());
+    EXPECT_TRUE(child.parents.empty()) << "only the object whose own parent changed";
 }
 
 TEST(Lookup, ByClassAndInterfaceInHierarchyOrder) {

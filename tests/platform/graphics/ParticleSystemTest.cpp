@@ -121,6 +121,27 @@ TEST(ParticleSystem, StopLetsParticlesFinishUnlessCleared) {
     EXPECT_FALSE(ps.IsPlaying());
 }
 
+// An idle system is left alone by the frame; what starts it again must also bring its updates back.
+TEST(ParticleSystem, AnIdleSystemComesBackForEmitAndPlay) {
+    test::TestWorld world;
+    ParticleSettings s = Burst(4, 0.5f);
+    s.playOnAwake = false;
+    ParticleSystem& ps = MakeSystem(world, s);
+    world.Step(3);
+    EXPECT_FALSE(ps.IsPlaying());
+    ps.Emit(2);
+    world.Step();
+    ASSERT_EQ(ps.ParticleCount(), 2);
+    EXPECT_FLOAT_EQ(ps.Particles()[0].age, world.FrameSeconds()) << "emitted particles are simulated";
+    world.StepSeconds(0.6);
+    EXPECT_FALSE(ps.IsPlaying());
+    ps.Play();
+    world.Step();
+    EXPECT_EQ(ps.ParticleCount(), 4);
+    world.StepSeconds(1.1);
+    EXPECT_FALSE(ps.IsPlaying());
+}
+
 TEST(ParticleSystem, DeactivatingClearsAndReactivatingPlaysAgain) {
     test::TestWorld world;
     ParticleSystem& ps = MakeSystem(world, Burst(7, 5.0f));
