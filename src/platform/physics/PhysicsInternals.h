@@ -101,7 +101,7 @@ struct alignas(64) BodyRec {
     Rigidbody* rb = nullptr;
     std::unique_ptr<btRigidBody> body;
     const StepClock* clock = nullptr;
-    // The step whose sync this parked body has seen last (see CatchUp).
+    // The step whose sync this body with a lazy velocity has seen last (see CatchUp).
     uint32_t parkedStep = 0;
     float velocityDt = 0.0f;
     Vector3 lastPos;
@@ -111,6 +111,11 @@ struct alignas(64) BodyRec {
     // and pairs), and the step poses it and derives its velocity exactly as Bullet would, but
     // only once something reads it (few ever do: held gear, when it is let go).
     bool parked = false;
+    // The velocity is worked out from the body's moves only once something reads it, as for a
+    // parked body: so are all kinematic bodies in the world. Bullet's own pass would read and
+    // write three cache lines of every one each step; it is read by game code now and then,
+    // and by the solver only when a dynamic body touches the kinematic one (see StepWorld).
+    bool lazyVelocity = false;
     // The velocity of the last step's move is still to be worked out (from the interpolation
     // pose to the world pose, over `velocityDt`).
     bool velocityDue = false;
@@ -124,19 +129,19 @@ struct alignas(64) BodyRec {
     std::unique_ptr<btSphereShape> placeholder;
     std::vector<ColliderRec*> children;  // compound members, in child order
 
-    /// A parked body whose transform did not move is not visited by the step; each step it
-    /// missed would have left its velocity due from its pose to itself over that step's length.
-    /// This applies the steps missed since the last visit (all of them unmoved, none of zero
-    /// length: those visit every parked body), up to the clock's last step.
+    /// A body with a lazy velocity whose transform did not move is not visited by the step; each
+    /// step it missed would have left its velocity due from its pose to itself over that step's
+    /// length. This applies the steps missed since the last visit (all of them unmoved, none of
+    /// zero length: those visit every body), up to the clock's last step.
     void CatchUp() {
-        if (!parked || parkedStep >= clock->steps) return;
+        if (!lazyVelocity || parkedStep >= clock->steps) return;
         if (velocityDue) body->setInterpolationWorldTransform(body->getWorldTransform());
         velocityDue = true;
         velocityDt = clock->lastDt;
         parkedStep = clock->steps;
     }
 
-    /// Brings a parked body's velocity up to date; call before reading or setting it.
+    /// Brings a lazy velocity up to date; call before reading or setting it.
     void SettleVelocity() {
         CatchUp();
         if (!velocityDue) return;
@@ -186,6 +191,24 @@ public:
 
 private:
     const uint32_t* _ignore;
+};
+
+struct WorldImpl;
+
+/// Bullet's world, less its per-step pass over kinematic bodies: their velocities are lazy (see
+/// BodyRec::lazyVelocity), and the solver gets them worked out for the dynamic bodies it pushes.
+class StepWorld : public btDiscreteDynamicsWorld {
+public:
+    StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+              btCollisionConfiguration* config, WorldImpl& impl)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), _impl(impl) {}
+    void solveConstraints(btContactSolverInfo& info) override;
+
+protected:
+    void saveKinematicState(btScalar timeStep) override;
+
+private:
+    WorldImpl& _impl;
 };
 
 struct WorldImpl {
@@ -242,6 +265,8 @@ struct WorldImpl {
     void SyncColliderPose(ColliderRec& r, const Transform& t, bool relabel);
     /// Poses a body from its transform for the coming step (velocity bookkeeping of parked ones).
     void SyncBody(BodyRec& b, const Transform& t, float dt);
+    /// Settles the lazy velocities of the kinematic bodies that touch a dynamic body.
+    void SettleTouchedVelocities();
     /// The dynamic bodies in the world, in record order (rebuilt when membership changed).
     const std::vector<BodyRec*>& DynamicBodies();
     /// Relabels an object's layer; a new layer re-files its broadphase proxy, since pairs the
@@ -261,7 +286,7 @@ struct WorldImpl {
     LayerDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    StepWorld world;
     SpherePrimitiveAlgorithm::CreateFunc sphereFirst;
     SpherePrimitiveAlgorithm::CreateFunc sphereSecond;
     /// Keeps pairs of ignored layers out of the pair cache, so that they cost nothing per step.

@@ -59,10 +59,39 @@ void WorldImpl::RefreshAllProxies() {
         if (b->inWorld && b->body->getBroadphaseHandle()) world.refreshBroadphaseProxy(b->body.get());
 }
 
+void StepWorld::saveKinematicState(btScalar timeStep) {
+    // The plain way (every body synced, each step) leaves the velocities to Bullet.
+    if (!_impl.skipUnmoved) btDiscreteDynamicsWorld::saveKinematicState(timeStep);
+}
+
+void StepWorld::solveConstraints(btContactSolverInfo& info) {
+    // Kinematic bodies are filed as static ones too (mass 0): the list holds the dynamic bodies.
+    if (m_nonStaticRigidBodies.size() > 0) _impl.SettleTouchedVelocities();
+    btDiscreteDynamicsWorld::solveConstraints(info);
+}
+
+void WorldImpl::SettleTouchedVelocities() {
+    auto settle = [](const btCollisionObject* o) {
+        if (o->getUserIndex() != kBodyProxy) return;
+        auto* b = static_cast<BodyRec*>(o->getUserPointer());
+        if (b->lazyVelocity) b->SettleVelocity();
+    };
+    // The solver reads the velocities of both sides of every manifold with contacts.
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if (!a->isStaticOrKinematicObject()) settle(b);
+        if (!b->isStaticOrKinematicObject()) settle(a);
+    }
+}
+
 WorldImpl::WorldImpl(PhysicsWorld& o)
     : owner(o),
       dispatcher(&config, ignore),
-      world(&dispatcher, &broadphase, &solver, &config) {
+      world(&dispatcher, &broadphase, &solver, &config, *this) {
     filter.ignore = ignore;
     sphereSecond.m_swapped = true;
     for (int other : {BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE}) {
@@ -129,6 +158,7 @@ void WorldImpl::MarkSubtreeDirty(GameObject& go) {
 void WorldImpl::RemoveBodyFromWorld(BodyRec& b) {
     b.SettleVelocity();
     b.parked = false;
+    b.lazyVelocity = false;
     if (!b.inWorld) return;
     world.removeRigidBody(b.body.get());
     b.inWorld = false;
@@ -359,6 +389,7 @@ void WorldImpl::BuildBody(BodyRec& b) {
         body.setAngularVelocity(btVector3(0, 0, 0));
         body.forceActivationState(DISABLE_DEACTIVATION);
         b.parked = true;
+        b.lazyVelocity = true;
         b.parkedStep = clock.steps;
         return;
     }
@@ -369,6 +400,8 @@ void WorldImpl::BuildBody(BodyRec& b) {
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
         body.forceActivationState(DISABLE_DEACTIVATION);
+        b.lazyVelocity = skipUnmoved;
+        b.parkedStep = clock.steps;
     } else {
         body.forceActivationState(ACTIVE_TAG);
         body.activate(true);
@@ -539,7 +572,7 @@ void SortByIndex(std::vector<Rec*>& recs) {
 void WorldImpl::SyncBody(BodyRec& b, const Transform& t, float dt) {
     const Vector3 p = t.Position();
     const Quaternion q = t.Rotation();
-    if (b.parked) {
+    if (b.lazyVelocity) {
         // What the world's step does for a kinematic body, velocity from the last pose, with
         // the velocity left for when it is read: the move it is worked out from is kept as
         // the interpolation pose (the last step's pose, once a velocity is due).
@@ -570,7 +603,7 @@ void WorldImpl::SyncBody(BodyRec& b, const Transform& t, float dt) {
 void WorldImpl::Step(float dt) {
     // Only the records whose transform moved or changed layer since the last sync are synced:
     // the others' scale, layer and pose are still what Bullet holds. The plain way syncs all. A
-    // step of no length settles the velocity of every parked body: it visits all bodies.
+    // step of no length settles every lazy velocity: it visits all bodies.
     GatherSync(!skipUnmoved || btFuzzyZero(dt));
     SortByIndex(ordered);
 
@@ -791,7 +824,14 @@ void PhysicsWorld::SetParkShapelessBodies(bool park) {
         if (b->kinematic && b->children.empty()) w.MarkBodyDirty(*b);
 }
 
-void PhysicsWorld::SetSkipUnmovedPoses(bool skip) { _impl->skipUnmoved = skip; }
+void PhysicsWorld::SetSkipUnmovedPoses(bool skip) {
+    WorldImpl& w = *_impl;
+    if (w.skipUnmoved == skip) return;
+    w.skipUnmoved = skip;
+    // Kinematic bodies in the world keep lazy velocities only when unmoved ones are skipped.
+    for (auto& b : w.bodies)
+        if (b->kinematic && b->inWorld) w.MarkBodyDirty(*b);
+}
 
 void PhysicsWorld::Register(Collider& collider) {
     if (collider._rec) return;

@@ -221,6 +221,40 @@ TEST(Rigidbody, HeldGearVelocityAfterStandingStillMatchesPosingItEveryStep) {
     EXPECT_GT(skipping[2].SqrMagnitude(), 0.0f) << "the walk shows in the velocity";
 }
 
+// A kinematic wall walking into a ball, standing still by turns: the wall's velocity, read now
+// and then, and the shove the ball gets from it are what posing it every step gives, to the bit.
+TEST(Rigidbody, KinematicBodyPushesDynamicOnesAsWhenPosedEveryStep) {
+    auto run = [](bool skipUnmoved) {
+        test::TestWorld world(1, 0.02f);
+        world.GetEngine().GetService<PhysicsWorld>().SetSkipUnmovedPoses(skipUnmoved);
+        Physics::SetGravity(Vector3::Zero());
+        GameObject& wall = world.Create("wall", {0, 0, -1.0f});
+        wall.AddComponent<BoxCollider>().SetSize({2, 2, 0.4f});
+        auto& wallBody = wall.AddComponent<Rigidbody>();
+        wallBody.SetIsKinematic(true);
+        GameObject& ball = world.Create("ball", {0.2f, 0, 0});
+        ball.AddComponent<SphereCollider>().SetRadius(0.5f);
+        ball.AddComponent<Rigidbody>().SetUseGravity(false);
+        std::vector<Vector3> seen;
+        const bool moves[] = {true, true, false, true, true, true, false, false, true, true, true, false, true, true};
+        float z = -1.0f;
+        for (int i = 0; i < 14; ++i) {
+            if (moves[i]) {
+                z += 0.12f;
+                wall.GetTransform().SetPosition({0, 0, z});
+                wall.GetTransform().SetRotation(Quaternion::Euler(0, 3.0f * float(i), 0));
+            }
+            world.Step();
+            seen.push_back(ball.GetTransform().Position());
+            if (i % 4 == 3) seen.push_back(wallBody.Velocity());
+        }
+        return seen;
+    };
+    const std::vector<Vector3> skipping = run(true);
+    EXPECT_EQ(skipping, run(false));
+    EXPECT_GT(skipping.back().z, 0.3f) << "the wall shoved the ball";
+}
+
 TEST(Rigidbody, FallsUnderGravityAndRestsOnTheGround) {
     test::TestWorld world(1, 0.02f);
     Box(world, "ground", {0, -0.5f, 0}, {20, 1, 20});
