@@ -8,6 +8,7 @@
 #include "hero/Player.h"
 #include "necromancy/PlayerSummonedManager.h"
 #include "necromancy/SummonedBase.h"
+#include "platform/math/SameBits.h"
 #include "platform/nav/NavMeshAgent.h"
 
 namespace bc {
@@ -22,7 +23,7 @@ void EnemyAgentMover::Configure(const Config& config) {
 
 void EnemyAgentMover::Start() {
     _currentMovementSpeed = _maxSpeed;
-    if (_enemyAnimator) _enemyAnimator->SetSpeed(_maxSpeed);
+    FeedAnimatorSpeed(_maxSpeed);
     NavMeshAgent* agent = _agent.Get();
     if (agent && _enemyBase && _enemyBase->AttackModule())
         agent->SetStoppingDistance(_enemyBase->AttackModule()->AttackRange());
@@ -43,10 +44,19 @@ void EnemyAgentMover::Update() {
     FindNearestEnemy(self, hero, heroDistance);
 
     NavMeshAgent* agent = _agent.Get();
-    if (_enemyAnimator) _enemyAnimator->SetSpeed(agent ? agent->Velocity().Magnitude() : 0.0f);
+    if (_enemyAnimator) FeedAnimatorSpeed(agent ? agent->Velocity().Magnitude() : 0.0f);
     if (agent) agent->SetSpeed(heroDistance >= CatchUpDistance ? _currentMovementSpeed * 2.0f : _currentMovementSpeed);
 
     Move();
+}
+
+void EnemyAgentMover::FeedAnimatorSpeed(float speed) {
+    // The animator ignores a speed equal (bit for bit) to the one it holds, and this mover is the
+    // only one to set it: most frames the walking speed is the last one handed over.
+    if (!_enemyAnimator || (_animatorSpeedSent && SameBits(speed, _animatorSpeed))) return;
+    _enemyAnimator->SetSpeed(speed);
+    _animatorSpeed = speed;
+    _animatorSpeedSent = true;
 }
 
 void EnemyAgentMover::FindNearestEnemy(Vector3 self, Transform& hero, float heroDistance) {

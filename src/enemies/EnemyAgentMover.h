@@ -45,6 +45,7 @@ private:
     void FindNearestEnemy(Vector3 self, Transform& hero, float heroDistance);
     void Chase(Transform& target);
     void Move();
+    void FeedAnimatorSpeed(float speed);
 
     EnemyAnimatorBase* _enemyAnimator = nullptr;
     float _triggerRange = 10.0f;
@@ -52,6 +53,9 @@ private:
     EnemyBase* _enemyBase = nullptr;
     float _currentMovementSpeed = 0.0f;
     bool _isMoving = true;
+    bool _animatorSpeedSent = false;
+    /// The walking speed last handed to the animator.
+    float _animatorSpeed = 0.0f;
     Ref<NavMeshAgent> _agent;
     Ref<Transform> _target;
     DestinationFeed _destination;

@@ -65,12 +65,19 @@ void EnemySpawner::RefreshGrid() {
     if (!_movementEpoch) _movementEpoch = &GetGameObject().GetScene().GetEngine().GetService<NavWorld>().AgentsMovedCount();
     const uint64_t epoch = *_movementEpoch;
     if (!_gridDirty && epoch == _gridEpoch) return;
+    // The transforms are looked up again only when the list changed: an entry still alive is the
+    // very enemy it was then, and its transform lives as long as it does.
+    if (_gridDirty || _listTransforms.size() != _createdEnemies.size()) {
+        _listTransforms.assign(_createdEnemies.size(), nullptr);
+        for (size_t i = 0; i < _createdEnemies.size(); ++i)
+            if (EnemyBase* enemy = _createdEnemies[i].Get()) _listTransforms[i] = &enemy->GetTransform();
+    }
     _gridListIndex.clear();
     _gridPositions.clear();
     for (size_t i = 0; i < _createdEnemies.size(); ++i) {
-        if (EnemyBase* enemy = _createdEnemies[i].Get()) {
+        if (_createdEnemies[i].Get()) {
             _gridListIndex.push_back(static_cast<uint32_t>(i));
-            _gridPositions.push_back(enemy->GetTransform().Position());
+            _gridPositions.push_back(_listTransforms[i]->Position());
         }
     }
     _grid.Build(_gridPositions);

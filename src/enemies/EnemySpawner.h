@@ -58,6 +58,8 @@ private:
     /// Index into `_createdEnemies` of each grid entry (the list is unchanged while the grid holds).
     std::vector<uint32_t> _gridListIndex;
     std::vector<Vector3> _gridPositions;
+    /// The transform of each living entry of `_createdEnemies` (by list index) when the list last changed.
+    std::vector<Transform*> _listTransforms;
     uint64_t _gridEpoch = UINT64_MAX;
     bool _gridDirty = true;
     const uint64_t* _movementEpoch = nullptr;

@@ -93,12 +93,19 @@ void PlayerSummonedManager::RefreshGrid() {
     // Minions move only where the agents step: a grid built since the last step is current.
     if (!_movementEpoch) _movementEpoch = &GetGameObject().GetScene().GetEngine().GetService<NavWorld>().AgentsMovedCount();
     if (!_gridDirty && *_movementEpoch == _gridEpoch) return;
+    // The transforms are looked up again only when the list changed: an entry still alive is the
+    // very minion it was then, and its transform lives as long as it does.
+    if (_gridDirty || _listTransforms.size() != _summonedList.size()) {
+        _listTransforms.assign(_summonedList.size(), nullptr);
+        for (size_t i = 0; i < _summonedList.size(); ++i)
+            if (SummonedBase* summoned = _summonedList[i].Get()) _listTransforms[i] = &summoned->GetTransform();
+    }
     _gridListIndex.clear();
     _gridPositions.clear();
     for (size_t i = 0; i < _summonedList.size(); ++i) {
-        if (SummonedBase* summoned = _summonedList[i].Get()) {
+        if (_summonedList[i].Get()) {
             _gridListIndex.push_back(static_cast<uint32_t>(i));
-            _gridPositions.push_back(summoned->GetTransform().Position());
+            _gridPositions.push_back(_listTransforms[i]->Position());
         }
     }
     _grid.Build(_gridPositions);

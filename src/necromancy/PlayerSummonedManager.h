@@ -84,6 +84,8 @@ private:
     UnitGrid _grid;
     std::vector<uint32_t> _gridListIndex;
     std::vector<Vector3> _gridPositions;
+    /// The transform of each living entry of `_summonedList` (by list index) when the list last changed.
+    std::vector<Transform*> _listTransforms;
     uint64_t _gridEpoch = UINT64_MAX;
     bool _gridDirty = true;
     const uint64_t* _movementEpoch = nullptr;

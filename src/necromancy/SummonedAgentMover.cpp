@@ -11,6 +11,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/math/SameBits.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "resources/HarvestableUnitBase.h"
@@ -54,7 +55,16 @@ void SummonedAgentMover::SetIsOnPatrol(bool value) {
 void SummonedAgentMover::Start() {
     _harvest.Reset(GetComponent<SummonedHarvestModule>());
     _currentMovementSpeed = _maxSpeed;
-    if (_animator) _animator->SetSpeed(_maxSpeed);
+    FeedAnimatorSpeed(_maxSpeed);
+}
+
+void SummonedAgentMover::FeedAnimatorSpeed(float speed) {
+    // The animator ignores a speed equal (bit for bit) to the one it holds, and this mover is the
+    // only one to set it: most frames the walking speed is the last one handed over.
+    if (!_animator || (_animatorSpeedSent && SameBits(speed, _animatorSpeed))) return;
+    _animator->SetSpeed(speed);
+    _animatorSpeed = speed;
+    _animatorSpeedSent = true;
 }
 
 void SummonedAgentMover::Update() {
@@ -62,13 +72,17 @@ void SummonedAgentMover::Update() {
     if (!agent || !agent->Enabled() || PauseManager::IsPaused) return;
 
     FindNearestEnemy();
-    if (_animator) _animator->SetSpeed(agent->Velocity().Magnitude());
+    if (_animator) FeedAnimatorSpeed(agent->Velocity().Magnitude());
 
     Player& hero = Player::Instance();
     const float heroDistance = Vector3::Distance(GetTransform().Position(), hero.GetTransform().Position());
-    // A minion with a deposit to dig neither wanders nor returns: its digging steers it.
-    const SummonedHarvestModule* harvest = _harvest.Get();
-    if (!_attackTarget && !(harvest && harvest->HarvestableTarget())) {
+    // A minion with a deposit to dig neither wanders nor returns: its digging steers it (asked
+    // only when it chases nobody).
+    const auto digging = [this] {
+        const SummonedHarvestModule* harvest = _harvest.Get();
+        return harvest && harvest->HarvestableTarget();
+    };
+    if (!_attackTarget && !digging()) {
         if (heroDistance >= _returnToPlayerRange) {
             SetTargetToPlayer();
         } else {

@@ -64,6 +64,7 @@ private:
     void FindNearestEnemy();
     void ChaseAttackTarget();
     void Move();
+    void FeedAnimatorSpeed(float speed);
     Routine Patrol();
 
     SummonedAnimator* _animator = nullptr;
@@ -75,6 +76,9 @@ private:
     float _triggerRange = 10.0f;
     float _returnToPlayerRange = 40.0f;
     float _currentMovementSpeed = 0.0f;
+    /// The walking speed last handed to the animator.
+    float _animatorSpeed = 0.0f;
+    bool _animatorSpeedSent = false;
     Ref<Transform> _target;
     Ref<Transform> _attackTarget;
     Ref<Transform> _playerFollowingPoint;

@@ -31,8 +31,7 @@ void SummonedAttack::SetTargetToAttack(EnemyBase* value) {
     if (!again) _targetToAttack.Reset(value);
     if (value) {
         if (!_attackWithDelayRoutine.IsRunning()) _attackWithDelayRoutine = StartRoutine(AttackWithDelay());
-        const std::shared_ptr<LifeToken>& token = value->Token();
-        if (!again && _registered.insert(token).second) {
+        if (!again && _registered.insert(value->Token()).second) {
             // The callback stays registered on every enemy this minion ever targeted: any of them
             // dying clears the current target, and the next frame's search picks again.
             value->IsDead.Add(*this, [this] { OnTargetDied(); });

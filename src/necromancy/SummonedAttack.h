@@ -55,14 +55,15 @@ private:
     Routine AttackWithDelay();
 
     float _attackRange = 4.0f;
+    // What every frame reads side by side: the target and the facing turned to it.
     Ref<EnemyBase> _targetToAttack;
+    Facing _facing;
     RoutineHandle _attackWithDelayRoutine;
     // Enemies this minion listens to, by their liveness token: looked up for each new target. The
     // tokens are held, so a dead enemy's slot can never be taken for another's; dead ones are
     // pruned as the set grows.
     std::unordered_set<std::shared_ptr<LifeToken>> _registered;
     size_t _pruneAt = 32;
-    Facing _facing;
 };
 
 }  // namespace bc
