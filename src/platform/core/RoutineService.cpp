@@ -4,11 +4,25 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 
+#include <algorithm>
+
 namespace bc {
 
 namespace {
 constexpr double kTimeEpsilon = 1e-7;
+// Slots a frame tick looks at for routines whose owner died without stopping them (one started
+// from the owner's OnDestroy, say) while they sit in a long seconds wait.
+constexpr uint32_t kSweepPerTick = 8;
+
+bool IsPolled(WaitKind kind) {
+    return kind == WaitKind::Frames || kind == WaitKind::Until || kind == WaitKind::Realtime || kind == WaitKind::None;
 }
+
+template <class T>
+bool LaterTimer(const T& a, const T& b) {
+    return a.at > b.at;
+}
+}  // namespace
 
 RoutineService::~RoutineService() {
     for (Slot& s : _slots)
@@ -30,11 +44,13 @@ RoutineHandle RoutineService::Start(Component& owner, Routine routine, double no
     slot.handle = h;
     slot.owner = &owner;
     slot.ownerToken = owner.Token();
+    slot.startOrder = ++_nextStartOrder;
     slot.active = true;
     slot.stopRequested = false;
+    slot.inPolled = false;
+    slot.inStepping = false;
     slot.kind = WaitKind::None;
     ++_running;
-    _order.push_back(index);
     const RoutineHandle handle(index, slot.generation);
     Resume(index, now);
     return _slots[index].active ? handle : RoutineHandle{};
@@ -47,6 +63,8 @@ void RoutineService::Resume(uint32_t index, double now) {
     // A long stall (beyond one capped frame) is not caught up on.
     const bool carry = slot.kind == WaitKind::Seconds && now - slot.resumeAt < 0.34;
     const double base = carry ? slot.resumeAt : now;
+    // Waits for nothing while its own code runs: its timer (if any) is gone already.
+    slot.kind = WaitKind::None;
     try {
         slot.handle.resume();
     } catch (...) {
@@ -60,16 +78,18 @@ void RoutineService::Resume(uint32_t index, double now) {
         Free(index);
         return;
     }
-    Arm(after, base);
+    Arm(index, base);
 }
 
-void RoutineService::Arm(Slot& slot, double now) {
+void RoutineService::Arm(uint32_t index, double base) {
+    Slot& slot = _slots[index];
     const WaitRequest& w = slot.handle.promise().wait;
     slot.kind = w.kind;
     slot.armedFrame = _frameCounter;
     switch (w.kind) {
         case WaitKind::Seconds:
-            slot.resumeAt = now + w.amount;  // `now` is the carried base here
+            slot.resumeAt = base + w.amount;
+            PushTimer({slot.resumeAt, index, slot.generation});
             break;
         case WaitKind::Realtime:
             slot.resumeAt = Time::RealtimeSinceStartup() + w.amount;
@@ -80,10 +100,18 @@ void RoutineService::Arm(Slot& slot, double now) {
         case WaitKind::FixedSteps:
             slot.framesLeft = static_cast<int>(w.amount);
             slot.armedFrame = _stepCounter;
+            if (!slot.inStepping) {
+                slot.inStepping = true;
+                _steppingArrivals.push_back({slot.startOrder, index});
+            }
             break;
         case WaitKind::Until:
         case WaitKind::None:
             break;
+    }
+    if (IsPolled(w.kind) && !slot.inPolled) {
+        slot.inPolled = true;
+        _polledArrivals.push_back({slot.startOrder, index});
     }
 }
 
@@ -91,13 +119,14 @@ void RoutineService::Free(uint32_t index) {
     Slot& slot = _slots[index];
     if (!slot.active) return;
     if (slot.handle) slot.handle.destroy();
+    if (slot.kind == WaitKind::Seconds) ++_staleTimers;
     slot.handle = {};
     slot.owner = nullptr;
     slot.ownerToken.reset();
     slot.active = false;
     slot.kind = WaitKind::None;
     if (++slot.generation == 0) slot.generation = 1;
-    // Reused only after the tick's walk has dropped the index from `_order`.
+    // Reused only after the current (or next) tick, like the lists' stale entries are dropped.
     _pendingFree.push_back(index);
     --_running;
 }
@@ -128,68 +157,209 @@ bool RoutineService::IsRunning(RoutineHandle handle) const {
     return slot.active && slot.generation == handle._generation && !slot.stopRequested;
 }
 
+void RoutineService::PushTimer(const Timer& timer) {
+    _timers.push_back(timer);
+    std::push_heap(_timers.begin(), _timers.end(), LaterTimer<Timer>);
+}
+
+bool RoutineService::IsCurrent(const Timer& timer) const {
+    const Slot& slot = _slots[timer.index];
+    return slot.active && slot.generation == timer.generation && slot.kind == WaitKind::Seconds && slot.resumeAt == timer.at;
+}
+
+void RoutineService::PruneTimers() {
+    // Stopped routines leave their timers behind; drop them once they outnumber the live ones.
+    if (_staleTimers < 64 || _staleTimers * 2 < _timers.size()) return;
+    std::erase_if(_timers, [this](const Timer& t) { return !IsCurrent(t); });
+    std::make_heap(_timers.begin(), _timers.end(), LaterTimer<Timer>);
+    _staleTimers = 0;
+}
+
+void RoutineService::MergeArrivals(std::vector<Listed>& list, std::vector<Listed>& arrivals) {
+    if (arrivals.empty()) return;
+    const auto byStart = [](const Listed& a, const Listed& b) { return a.startOrder < b.startOrder; };
+    std::sort(arrivals.begin(), arrivals.end(), byStart);
+    if (list.empty() || list.back().startOrder < arrivals.front().startOrder) {
+        list.insert(list.end(), arrivals.begin(), arrivals.end());
+    } else {
+        _merged.clear();
+        std::merge(list.begin(), list.end(), arrivals.begin(), arrivals.end(), std::back_inserter(_merged), byStart);
+        list.swap(_merged);
+    }
+    arrivals.clear();
+}
+
+void RoutineService::SweepDeadOwners() {
+    // Routines stop with their owner (StopAllOwnedBy); one started after that would otherwise
+    // hold its frame until its timer is due. Listed waits are checked on every tick anyway.
+    const uint32_t count = static_cast<uint32_t>(_slots.size());
+    for (uint32_t k = 0; k < kSweepPerTick && k < count; ++k) {
+        if (_sweepCursor >= count) _sweepCursor = 0;
+        const uint32_t index = _sweepCursor++;
+        Slot& slot = _slots[index];
+        if (slot.active && !slot.executing && slot.kind == WaitKind::Seconds && !slot.ownerToken->alive) Free(index);
+    }
+}
+
 void RoutineService::TickFixedStep(double now) {
     ++_stepCounter;
-    const size_t count = _order.size();
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t index = _order[i];
-        Slot& slot = _slots[index];
-        if (!slot.active || slot.kind != WaitKind::FixedSteps || slot.armedFrame >= _stepCounter) continue;
-        if (!slot.ownerToken->alive) {
-            Free(index);
-            continue;
+    MergeArrivals(_stepping, _steppingArrivals);
+    // Walk the routines that waited when the phase began; arrivals join next time.
+    const size_t count = _stepping.size();
+    size_t kept = 0;
+    size_t i = 0;
+    try {
+        for (; i < count; ++i) {
+            const Listed e = _stepping[i];
+            Slot& slot = _slots[e.index];
+            if (!slot.active || slot.startOrder != e.startOrder) continue;
+            if (slot.kind != WaitKind::FixedSteps) {
+                slot.inStepping = false;
+                continue;
+            }
+            if (slot.armedFrame < _stepCounter) {
+                if (!slot.ownerToken->alive) {
+                    Free(e.index);
+                    continue;
+                }
+                if (--slot.framesLeft <= 0) {
+                    Resume(e.index, now);
+                    Slot& after = _slots[e.index];
+                    if (!after.active) continue;
+                    if (after.kind != WaitKind::FixedSteps) {
+                        after.inStepping = false;
+                        continue;
+                    }
+                }
+            }
+            _stepping[kept++] = e;
         }
-        if (--slot.framesLeft > 0) continue;
-        Resume(index, now);
+    } catch (...) {
+        // The routine that threw is gone; the ones after it wait on.
+        _stepping.erase(_stepping.begin() + ptrdiff_t(kept), _stepping.begin() + ptrdiff_t(i) + 1);
+        Compact();
+        throw;
     }
+    _stepping.resize(kept);
     Compact();
 }
 
 void RoutineService::TickFrame(double now) {
     const double realNow = Time::RealtimeSinceStartup();
-    // Walk the routines that existed when the phase began; new ones run from the next frame on.
-    const size_t count = _order.size();
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t index = _order[i];
-        Slot& slot = _slots[index];
-        if (!slot.active || slot.executing) continue;
-        if (!slot.ownerToken->alive) {
-            Free(index);
+    MergeArrivals(_polled, _polledArrivals);
+    // The seconds waits that are due, in start order. Never in the frame the wait began: a
+    // zero-second or already elapsed wait armed during Update (or a fixed step) of this frame
+    // waits for the next one, like a frame wait.
+    _due.clear();
+    _notYet.clear();
+    while (!_timers.empty() && now + kTimeEpsilon >= _timers.front().at) {
+        std::pop_heap(_timers.begin(), _timers.end(), LaterTimer<Timer>);
+        const Timer t = _timers.back();
+        _timers.pop_back();
+        if (!IsCurrent(t)) {
+            DropTimer();
             continue;
         }
-        // Never in the frame the wait began: a zero-second or already elapsed wait armed during
-        // Update (or a fixed step) of this frame waits for the next one, like a frame wait.
-        if (slot.kind == WaitKind::FixedSteps || slot.armedFrame >= _frameCounter) continue;
-        bool ready = false;
-        switch (slot.kind) {
-            case WaitKind::Seconds:
-                ready = now + kTimeEpsilon >= slot.resumeAt;
-                break;
-            case WaitKind::Realtime:
-                ready = realNow >= slot.resumeAt;
-                break;
-            case WaitKind::Frames:
-                ready = --slot.framesLeft <= 0;
-                break;
-            case WaitKind::Until:
-                ready = slot.handle.promise().wait.predicate && slot.handle.promise().wait.predicate();
-                break;
-            case WaitKind::None:
-                ready = true;
-                break;
-            case WaitKind::FixedSteps:
-                break;
-        }
-        if (ready) Resume(index, now);
+        const Slot& slot = _slots[t.index];
+        if (slot.armedFrame >= _frameCounter)
+            _notYet.push_back(t);
+        else
+            _due.push_back({slot.startOrder, t});
     }
-    Compact();
+    std::sort(_due.begin(), _due.end(), [](const Due& a, const Due& b) { return a.startOrder < b.startOrder; });
+
+    // One walk in start order over the due timers and the listed waits. What starts or arms a
+    // wait during the walk joins the lists for the next frame.
+    const size_t polledCount = _polled.size();
+    size_t p = 0, kept = 0, d = 0;
+    bool inHand = false;  // `_polled[p - 1]` is being looked at
+    const auto finish = [&] {
+        _polled.erase(_polled.begin() + ptrdiff_t(kept), _polled.begin() + ptrdiff_t(p));
+        for (; d < _due.size(); ++d) _notYet.push_back(_due[d].timer);
+        for (const Timer& t : _notYet) PushTimer(t);
+        _notYet.clear();
+        SweepDeadOwners();
+        PruneTimers();
+        Compact();
+    };
+    try {
+        while (p < polledCount || d < _due.size()) {
+            if (d < _due.size() && (p == polledCount || _due[d].startOrder < _polled[p].startOrder)) {
+                const Timer t = _due[d++].timer;
+                if (!IsCurrent(t)) {  // stopped by a routine resumed before it
+                    DropTimer();
+                    continue;
+                }
+                if (!_slots[t.index].ownerToken->alive) {
+                    Free(t.index);
+                    DropTimer();
+                    continue;
+                }
+                Resume(t.index, now);
+                continue;
+            }
+            const Listed e = _polled[p++];
+            Slot& slot = _slots[e.index];
+            if (!slot.active || slot.startOrder != e.startOrder) continue;
+            if (!IsPolled(slot.kind)) {
+                slot.inPolled = false;
+                continue;
+            }
+            if (!slot.executing) {
+                inHand = true;
+                if (!slot.ownerToken->alive) {
+                    inHand = false;
+                    Free(e.index);
+                    continue;
+                }
+                bool ready = false;
+                if (slot.armedFrame < _frameCounter) {
+                    switch (slot.kind) {
+                        case WaitKind::Realtime:
+                            ready = realNow >= slot.resumeAt;
+                            break;
+                        case WaitKind::Frames:
+                            ready = --slot.framesLeft <= 0;
+                            break;
+                        case WaitKind::Until:
+                            ready = slot.handle.promise().wait.predicate && slot.handle.promise().wait.predicate();
+                            break;
+                        case WaitKind::None:
+                            ready = true;
+                            break;
+                        case WaitKind::Seconds:
+                        case WaitKind::FixedSteps:
+                            break;
+                    }
+                }
+                if (ready) {
+                    Resume(e.index, now);
+                    inHand = false;
+                    Slot& after = _slots[e.index];
+                    if (!after.active) continue;
+                    if (!IsPolled(after.kind)) {
+                        after.inPolled = false;
+                        continue;
+                    }
+                }
+                inHand = false;
+            }
+            _polled[kept++] = e;
+        }
+    } catch (...) {
+        // A routine that threw is gone; one whose predicate threw is looked at again next frame.
+        if (inHand) {
+            const Listed e = _polled[p - 1];
+            const Slot& slot = _slots[e.index];
+            if (slot.active && slot.startOrder == e.startOrder && slot.inPolled && IsPolled(slot.kind)) _polled[kept++] = e;
+        }
+        finish();
+        throw;
+    }
+    finish();
 }
 
 void RoutineService::Compact() {
-    // Only Free deactivates a slot, and every freed index waits here until the walk below has
-    // dropped it: with none waiting, `_order` holds no inactive slot to drop.
-    if (_pendingFree.empty()) return;
-    std::erase_if(_order, [this](uint32_t idx) { return !_slots[idx].active; });
     _free.insert(_free.end(), _pendingFree.begin(), _pendingFree.end());
     _pendingFree.clear();
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -238,4 +240,133 @@ TEST(Routine, RoutineMayDeactivateItsOwnObject) {
     world.Step(3);
     EXPECT_EQ(after, 1);
     EXPECT_FALSE(h.IsRunning());
+}
+
+// Routines due in the same tick resume in the order they were started, whatever they wait for
+// and whenever their waits were armed; step waits resume in the physics step, before the frame's.
+TEST(Routine, RoutinesDueTogetherResumeInStartOrder) {
+    enum class Kind { Seconds, Frame, FixedStep, Until };
+    struct Case {
+        Kind kind;
+        int stride;  // frames between passes; seconds waits last stride * 0.02 s
+    };
+    // Started out of the order of their first resumes, with equal and zero waits among them.
+    const Case cases[] = {
+        {Kind::Seconds, 3}, {Kind::Seconds, 1}, {Kind::Seconds, 2}, {Kind::Seconds, 1}, {Kind::Seconds, 0},
+        {Kind::Frame, 1},   {Kind::FixedStep, 1}, {Kind::Until, 1},   {Kind::Seconds, 3}, {Kind::Frame, 2},
+    };
+    constexpr int kPasses = 6;
+    constexpr double kFrame = 0.02;
+    test::TestWorld world(1, float(kFrame));  // one physics step per frame
+    Host& host = world.Create("h").AddComponent<Host>();
+    world.Step();
+    struct Mark {
+        uint64_t frame;
+        int id;
+        bool operator==(const Mark&) const = default;
+    };
+    std::vector<Mark> log;
+    auto body = [](Case c, int id, std::vector<Mark>* log) -> Routine {
+        const WaitSeconds seconds(c.stride * kFrame);
+        for (int pass = 0; pass < kPasses; ++pass) {
+            switch (c.kind) {
+                case Kind::Seconds: co_await seconds; break;
+                case Kind::Frame: co_await WaitFrame{c.stride}; break;
+                case Kind::FixedStep: co_await WaitFixedStep{}; break;
+                case Kind::Until: co_await WaitUntil([] { return true; }); break;
+            }
+            log->push_back({Time::FrameCount(), id});
+        }
+    };
+    const uint64_t startFrame = Time::FrameCount();
+    for (int id = 0; id < int(std::size(cases)); ++id) host.StartRoutine(body(cases[id], id, &log));
+    world.Step(3 * kPasses + 2);
+
+    struct Expected {
+        uint64_t frame;
+        bool inStep;
+        int id;
+    };
+    std::vector<Expected> expected;
+    for (int id = 0; id < int(std::size(cases)); ++id) {
+        const Case c = cases[id];
+        const int stride = std::max(c.stride, 1);  // a zero wait still waits for the next frame
+        for (int pass = 1; pass <= kPasses; ++pass)
+            expected.push_back({startFrame + uint64_t(pass * stride), c.kind == Kind::FixedStep, id});
+    }
+    std::sort(expected.begin(), expected.end(), [](const Expected& a, const Expected& b) {
+        if (a.frame != b.frame) return a.frame < b.frame;
+        if (a.inStep != b.inStep) return a.inStep;
+        return a.id < b.id;
+    });
+    std::vector<Mark> want;
+    for (const Expected& e : expected) want.push_back({e.frame, e.id});
+    ASSERT_EQ(log.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(log[i], want[i]) << "mark " << i << ": frame " << log[i].frame << " routine " << log[i].id
+                                   << ", expected frame " << want[i].frame << " routine " << want[i].id;
+}
+
+// What the tick itself changes: a routine it resumes may stop one due later in the same tick,
+// start one, or wait again (both wait for the next frame, then go in start order); a routine
+// stopped while it waits hands its slot on to one with a longer wait.
+TEST(Routine, ChangesMadeDuringTheTickTakeEffectInStartOrder) {
+    test::TestWorld world;
+    Host& host = world.Create("h").AddComponent<Host>();
+    world.Step();
+    std::vector<std::pair<std::string, uint64_t>> log;
+    using Log = decltype(log);
+    RoutineHandle victim;
+    auto note = [](Log* log, std::string what, double seconds) -> Routine {
+        co_await WaitSeconds(seconds);
+        log->push_back({what, Time::FrameCount()});
+    };
+    auto killer = [&](Log* log) -> Routine {
+        co_await WaitSeconds(0.5);
+        log->push_back({"killer", Time::FrameCount()});
+        host.StopRoutine(victim);
+        host.StartRoutine(note(log, "spawned", 0.0));
+        co_await WaitSeconds(0.0);
+        log->push_back({"killer again", Time::FrameCount()});
+    };
+    const uint64_t start = Time::FrameCount();
+    host.StartRoutine(killer(&log));
+    victim = host.StartRoutine(note(&log, "victim", 0.5));  // due in the same tick, after the killer
+    RoutineHandle early = host.StartRoutine(note(&log, "stopped early", 0.1));
+    host.StopRoutine(early);
+    world.Step();
+    host.StartRoutine(note(&log, "late", 1.0));  // may take the stopped one's slot
+    world.Step(120);
+    EXPECT_EQ(log, (Log{{"killer", start + 30}, {"killer again", start + 31}, {"spawned", start + 31}, {"late", start + 61}}));
+    EXPECT_FALSE(victim.IsRunning());
+    EXPECT_EQ(world.GetEngine().Routines().RunningCount(), 0u);
+}
+
+// A routine started by its owner's OnDestroy outlives the owner's stop; it must never run again,
+// and its frame must not wait for its long wait to be released.
+TEST(Routine, RoutineOfADeadOwnerIsReleasedWithoutRunning) {
+    struct Mourner : Component {
+        int* after = nullptr;
+        void OnDestroy() override {
+            auto body = [](int* after) -> Routine {
+                co_await WaitSeconds(1000.0);
+                ++*after;
+            };
+            StartRoutine(body(after));
+        }
+    };
+    test::TestWorld world;
+    Host& host = world.Create("h").AddComponent<Host>();
+    int counter = 0;
+    host.StartRoutine(CountFrames(&counter));  // a neighbour that keeps running
+    GameObject& go = world.Create("m");
+    int after = 0;
+    go.AddComponent<Mourner>().after = &after;
+    Destroy(go);
+    world.Step();
+    EXPECT_EQ(world.GetEngine().Routines().RunningCount(), 2u);
+    world.Step(10);
+    EXPECT_EQ(world.GetEngine().Routines().RunningCount(), 1u);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(counter, 12);
 }
