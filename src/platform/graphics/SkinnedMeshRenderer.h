@@ -22,7 +22,7 @@ public:
 
     bc::Color MaterialColor() const override;
     void SetMaterialColor(bc::Color c) override;
-    bc::Color* MaterialColorStorage() override { return nullptr; }
+    bool PlainMaterialColor() const override { return false; }
     /// The living parts.
     std::vector<Renderer*> MaterialRenderers() override;
 

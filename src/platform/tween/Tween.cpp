@@ -129,55 +129,54 @@ void TweenService::KillDead() {
 
 MaterialColorsTween& MaterialColorsTween::Add(Renderer& renderer, bc::Color to) {
     assert(!Begun() && "MaterialColorsTween: parts are added before it begins");
-    _owners.push_back({&renderer, renderer.Token()});
-    _parts.push_back({_owners.back().token.get(), renderer.MaterialColorStorage(), bc::Color{}, to});
+    const uint32_t slot = Drive(renderer);
+    _parts.push_back({bc::Color{}, to});
+    _writesSome = _writesSome || !DrivesInPlace(slot);
     ++_running;
     return *this;
 }
 
+bc::Color MaterialColorsTween::DrivenColor(uint32_t slot) const {
+    const Part& p = _parts[slot];
+    return _t >= 1.0f ? p.end : bc::Color::LerpUnclamped(p.start, p.end, _eased);
+}
+
 void MaterialColorsTween::Apply(float t) {
-    // Each part as its own colour tween would: start read on the first frame, then written.
-    const bool reading = std::exchange(_reading, false);
-    const float eased = t >= 1.0f ? 1.0f : Eased(t);
-    Part* const parts = _parts.data();
-    const Owner* const owners = _owners.data();
-    const size_t count = _parts.size();
-    size_t running = _running;
-    for (size_t i = 0; i < count; ++i) {
-        Part& p = parts[i];
-        if (!p.token) continue;
-        if (!p.token->alive) {
-            p.token = nullptr;
-            --running;
-            continue;
-        }
-        if (reading) p.start = p.storage ? *p.storage : owners[i].renderer->MaterialColor();
-        const bc::Color c = t >= 1.0f ? p.end : bc::Color::LerpUnclamped(p.start, p.end, eased);
-        if (p.storage)
-            *p.storage = c;
-        else
-            owners[i].renderer->SetMaterialColor(c);
+    _running -= std::exchange(_lost, 0);
+    if (_running == 0) {
+        EndSilently();
+        return;
     }
-    _running = running;
-    if (running == 0) EndSilently();
+    _t = t;
+    _eased = t >= 1.0f ? 1.0f : Eased(t);
+    MarkChanged();
+    // Each part as its own colour tween would: start read on the first frame, then written
+    // (in place by the mark above, or through the renderer).
+    const bool reading = std::exchange(_reading, false);
+    const auto count = static_cast<uint32_t>(_parts.size());
+    if (reading || _writesSome) {
+        for (uint32_t i = 0; i < count; ++i) {
+            Renderer* r = Driven(i);
+            if (!r) continue;
+            const bool inPlace = DrivesInPlace(i);
+            if (reading) _parts[i].start = inPlace ? ColorBefore(i) : r->MaterialColor();
+            if (!inPlace) r->SetMaterialColor(DrivenColor(i));
+        }
+    }
+    if (t < 1.0f) return;
+    ReleaseAll();  // each keeps its end colour
+    _running = 0;
 }
 
 bool MaterialColorsTween::KillTarget(const Object& target, bool complete) {
-    for (size_t i = 0; i < _parts.size(); ++i) {
-        Part& p = _parts[i];
-        Renderer* r = _owners[i].renderer;
-        if (!p.token || static_cast<const Object*>(r) != &target) continue;
-        if (complete && p.token->alive) r->SetMaterialColor(p.end);
-        p.token = nullptr;
+    for (uint32_t i = 0; i < _parts.size(); ++i) {
+        Renderer* r = Driven(i);
+        if (!r || static_cast<const Object*>(r) != &target) continue;
+        Release(i);
+        if (complete && r->IsAlive()) r->SetMaterialColor(_parts[i].end);
         --_running;
     }
     return _running == 0;
-}
-
-bool MaterialColorsTween::AnyTargetAlive() const {
-    for (const Part& p : _parts)
-        if (p.token && p.token->alive) return true;
-    return false;
 }
 
 namespace {

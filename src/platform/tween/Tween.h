@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Object.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
@@ -12,7 +13,6 @@
 namespace bc {
 
 class Image;
-class Renderer;
 class Transform;
 
 enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine, InOutSine, OutBack };
@@ -163,15 +163,20 @@ private:
 /// written in the order they were added. A part whose renderer is destroyed is dropped on its
 /// own; `Kill(renderer)` ends that renderer's part alone. OnComplete runs once, at the end of
 /// the tween, if any part is left to reach it.
-class MaterialColorsTween final : public Tween {
+///
+/// The parts are touched when the tween begins and when it ends: in between their colours are
+/// driven (`ColorDriver`), worked out from the tween's progress whenever they are read.
+class MaterialColorsTween final : public Tween, private ColorDriver {
 public:
     explicit MaterialColorsTween(float duration) : Tween(duration) {}
+    /// Parts still running keep the colour they show.
+    ~MaterialColorsTween() override { ReleaseAll(); }
 
     /// Adds a part; only before the tween's first frame.
     MaterialColorsTween& Add(Renderer& renderer, bc::Color to);
     void Reserve(size_t parts) {
         _parts.reserve(parts);
-        _owners.reserve(parts);
+        ReserveSlots(parts);
     }
     size_t PartCount() const { return _parts.size(); }
     MaterialColorsTween& Ease(bc::Ease e) { Tween::Ease(e); return *this; }
@@ -182,29 +187,28 @@ protected:
     void Begin() override { _reading = true; }
     void Apply(float t) override;
     bool KillTarget(const Object& target, bool complete) override;
-    bool AnyTargetAlive() const override;
+    bool AnyTargetAlive() const override { return _running > _lost; }
 
 private:
-    /// What each frame reads of a part (48 bytes, beside its token and the colour it writes).
+    bc::Color DrivenColor(uint32_t slot) const override;
+    void OnRendererLost(uint32_t) override { ++_lost; }
+
     struct Part {
-        /// Null once the part has ended.
-        const LifeToken* token;
-        /// The renderer's colour when it can be written in place, else null (set through it).
-        bc::Color* storage;
         bc::Color start;
         bc::Color end;
     };
-    /// The rest, entry i belonging to part i: its renderer, and the share in the token that
-    /// keeps `Part::token` valid.
-    struct Owner {
-        Renderer* renderer;
-        std::shared_ptr<LifeToken> token;
-    };
+    /// Entry i is slot i.
     std::vector<Part> _parts;
-    std::vector<Owner> _owners;
+    float _t = 0.0f;
+    float _eased = 0.0f;
+    /// Parts not ended, counting those whose renderer is gone since the last frame (`_lost`):
+    /// the tween learns of those on its next frame.
     size_t _running = 0;
+    size_t _lost = 0;
     /// Set by Begin: the next Apply first reads each part's start.
     bool _reading = false;
+    /// Some part's renderer has no plain colour: such parts are written every frame.
+    bool _writesSome = false;
 };
 
 /// Advances every tween once per frame.

@@ -159,8 +159,10 @@ TEST(Tween, ColourChangesTheRenderersOwnMaterial) {
 }
 
 // Two alike sets of parts, one flashed by a colour tween per part (the fade back hung on the first
-// part's), the other by one tween of all parts per flash: the flashes overlap, and every frame
-// both sets must hold the same bits.
+// part's), the other by one tween of all parts per flash: the flashes overlap (later ones win while
+// they run, a shorter later one hands back to the earlier, a delayed earlier one begins under a
+// later one), a part may be in a flash twice, game code sets a colour during a flash, and every
+// frame both sets must hold the same bits.
 TEST(MaterialColorsTween, GivesTheColoursOfOneTweenPerPart) {
     test::TestWorld world;
     constexpr int Parts = 5;
@@ -182,47 +184,68 @@ TEST(MaterialColorsTween, GivesTheColoursOfOneTweenPerPart) {
             set->push_back(r);
         }
     }
-    const auto flashSingle = [&](Color to, float delay, Ease ease) {
-        for (int i = 0; i < Parts; ++i) {
-            ValueTween<Color>& t = tween::Color(*single[i], to, 0.3f).Delay(delay).Ease(ease);
-            if (i == 0)
-                t.OnComplete([&, ease] {
-                    for (int j = 0; j < Parts; ++j) tween::Color(*single[j], own[j], 0.3f).Ease(ease);
-                });
-        }
-    };
-    const auto flashGrouped = [&](Color to, float delay, Ease ease) {
-        MaterialColorsTween& t = tween::Colors(0.3f).Delay(delay).Ease(ease);
-        for (Renderer* r : grouped) t.Add(*r, to);
-        t.OnComplete([&, ease] {
-            MaterialColorsTween& back = tween::Colors(0.3f).Ease(ease);
-            for (int j = 0; j < Parts; ++j) back.Add(*grouped[j], own[j]);
-        });
-    };
     struct Flash {
         int frame;
         Color to;
         float delay;
         Ease ease;
-    } flashes[] = {
-        {0, Color::White(), 0.0f, Ease::OutQuad},
-        {4, Color::Red(), 0.0f, Ease::OutQuad},  // over the first
-        {7, Color(1.0f, 0.9f, 0.2f), 0.05f, Ease::InOutSine},
-        {19, Color::White(), 0.0f, Ease::OutQuad},  // over the fades back
+        float seconds;
+        bool twice;  // the first part once more at the end, to blue
     };
-    bool moved = false;
-    for (int frame = 0; frame < 90; ++frame) {
-        for (const Flash& f : flashes) {
-            if (f.frame != frame) continue;
-            flashSingle(f.to, f.delay, f.ease);
-            flashGrouped(f.to, f.delay, f.ease);
-        }
-        world.Step();
+    const auto flashSingle = [&](const Flash& f) {
         for (int i = 0; i < Parts; ++i) {
+            ValueTween<Color>& t = tween::Color(*single[i], f.to, f.seconds).Delay(f.delay).Ease(f.ease);
+            if (i == 0)
+                t.OnComplete([&, f] {
+                    for (int j = 0; j < Parts; ++j) tween::Color(*single[j], own[j], f.seconds).Ease(f.ease);
+                });
+        }
+        if (f.twice) tween::Color(*single[0], Color(0.1f, 0.2f, 1.0f), f.seconds).Delay(f.delay).Ease(f.ease);
+    };
+    const auto flashGrouped = [&](const Flash& f) {
+        MaterialColorsTween& t = tween::Colors(f.seconds).Delay(f.delay).Ease(f.ease);
+        for (Renderer* r : grouped) t.Add(*r, f.to);
+        if (f.twice) t.Add(*grouped[0], Color(0.1f, 0.2f, 1.0f));
+        t.OnComplete([&, f] {
+            MaterialColorsTween& back = tween::Colors(f.seconds).Ease(f.ease);
+            for (int j = 0; j < Parts; ++j) back.Add(*grouped[j], own[j]);
+        });
+    };
+    const Flash flashes[] = {
+        {0, Color::White(), 0.0f, Ease::OutQuad, 0.3f, false},
+        {4, Color::Red(), 0.0f, Ease::OutQuad, 0.1f, false},  // over the first, ends before it
+        {7, Color(1.0f, 0.9f, 0.2f), 0.05f, Ease::InOutSine, 0.3f, true},
+        {8, Color(0.2f, 0.3f, 0.9f), 0.0f, Ease::OutCubic, 0.2f, false},  // begins before the one above
+        {19, Color::White(), 0.0f, Ease::OutQuad, 0.3f, true},  // over the fades back
+        {50, Color::Green(), 0.1f, Ease::Linear, 0.3f, false},
+    };
+    // Game code setting a colour: it shows until the running flashes' next frame.
+    const struct {
+        int frame;
+        int part;
+        Color color;
+    } writes[] = {{10, 1, Color::Black()}, {30, 0, Color(0.3f, 0.6f, 0.1f)}, {52, 2, Color::Red()}};
+    const auto expectSame = [&](int frame) {
+        for (int i = 0; i < Parts; ++i)
             ASSERT_TRUE(SameColour(single[i]->MaterialColor(), grouped[i]->MaterialColor()))
                 << "frame " << frame << ", part " << i;
-            moved = moved || !SameColour(grouped[i]->MaterialColor(), own[i]);
+    };
+    bool moved = false;
+    for (int frame = 0; frame < 100; ++frame) {
+        for (const Flash& f : flashes) {
+            if (f.frame != frame) continue;
+            flashSingle(f);
+            flashGrouped(f);
         }
+        for (const auto& w : writes) {
+            if (w.frame != frame) continue;
+            single[w.part]->SetMaterialColor(w.color);
+            grouped[w.part]->SetMaterialColor(w.color);
+            ASSERT_NO_FATAL_FAILURE(expectSame(frame));
+        }
+        world.Step();
+        ASSERT_NO_FATAL_FAILURE(expectSame(frame));
+        for (int i = 0; i < Parts; ++i) moved = moved || !SameColour(grouped[i]->MaterialColor(), own[i]);
     }
     EXPECT_TRUE(moved);
     for (int i = 0; i < Parts; ++i) EXPECT_TRUE(SameColour(grouped[i]->MaterialColor(), own[i])) << i;
