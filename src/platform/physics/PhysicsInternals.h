@@ -12,7 +12,9 @@
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -91,7 +93,7 @@ struct alignas(64) ColliderRec {
     int ownerId = -1;
     BodyRec* body = nullptr;        // attached body (compound member or follower)
     ColliderRec* carrier = nullptr; // controller carrying this collider
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape;  // primitives are shared (see WorldImpl::SharedShape)
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
@@ -125,7 +127,7 @@ struct alignas(64) BodyRec {
     TransformWatch* watch = nullptr;
     BodyRec* nextOnWatch = nullptr;
     int ownerId = -1;
-    std::unique_ptr<btCompoundShape> compound;
+    std::shared_ptr<btCompoundShape> compound;  // shared with bodies of the same make
     std::unique_ptr<btSphereShape> placeholder;
     std::vector<ColliderRec*> children;  // compound members, in child order
 
@@ -233,6 +235,15 @@ struct WorldImpl {
     /// Mass, damping, axis locks and gravity of a body, without taking it out of the world.
     void ApplyBodySettings(BodyRec& b);
     void ReleaseCollider(ColliderRec& r);
+    /// The shape `key` names, made by `make` when no record holds one. Shapes are never changed
+    /// once made, so every record of the same kind and size can use the same one: a horde's
+    /// units are a handful of capsules, and the step's passes over the objects find those in
+    /// the cache rather than a shape or two of their own per object.
+    std::shared_ptr<btCollisionShape> SharedShape(const std::string& key,
+                                                  const std::function<std::shared_ptr<btCollisionShape>()>& make);
+    /// A body's compound of its colliders' shapes, placed at `local` in the body.
+    std::shared_ptr<btCompoundShape> SharedCompound(const std::vector<ColliderRec*>& children,
+                                                    const std::vector<btTransform>& local);
     void RemoveBodyFromWorld(BodyRec& b);
     void MarkColliderDirty(ColliderRec& r);
     void MarkBodyDirty(BodyRec& b);
@@ -300,6 +311,8 @@ struct WorldImpl {
     std::vector<std::unique_ptr<ColliderRec>> colliders;  // unordered; swap-removed
     std::vector<std::unique_ptr<BodyRec>> bodies;
     std::unordered_map<uint32_t, ColliderRec*> bySerial;
+    std::unordered_map<std::string, std::weak_ptr<btCollisionShape>> sharedShapes;
+    size_t sharedShapesPurgeAt = 64;  // entries whose shape is gone are dropped past this size
     std::vector<ColliderRec*> dirtyColliders;
     std::vector<BodyRec*> dirtyBodies;
     bool anyDirty = false;

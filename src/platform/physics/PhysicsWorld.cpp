@@ -190,7 +190,57 @@ float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
+/// A shape's name for sharing: its kind and the exact bits of its dimensions.
+std::string ShapeKey(char kind, std::initializer_list<float> dims) {
+    std::string key(1, kind);
+    for (float d : dims) key.append(reinterpret_cast<const char*>(&d), sizeof d);
+    return key;
+}
+
+/// A compound with the shapes it holds kept alive.
+struct CompoundHolder {
+    CompoundHolder(bool tree, int capacity) : compound(tree, capacity) {}
+    std::vector<std::shared_ptr<btCollisionShape>> children;
+    btCompoundShape compound;
+};
+
 }  // namespace
+
+std::shared_ptr<btCollisionShape> WorldImpl::SharedShape(const std::string& key,
+                                                         const std::function<std::shared_ptr<btCollisionShape>()>& make) {
+    auto [it, added] = sharedShapes.try_emplace(key);
+    if (!added)
+        if (std::shared_ptr<btCollisionShape> shape = it->second.lock()) return shape;
+    std::shared_ptr<btCollisionShape> shape = make();
+    it->second = shape;
+    if (sharedShapes.size() >= sharedShapesPurgeAt) {
+        std::erase_if(sharedShapes, [](const auto& entry) { return entry.second.expired(); });
+        sharedShapesPurgeAt = 2 * sharedShapes.size() + 64;
+    }
+    return shape;
+}
+
+std::shared_ptr<btCompoundShape> WorldImpl::SharedCompound(const std::vector<ColliderRec*>& children,
+                                                           const std::vector<btTransform>& local) {
+    std::string key(1, 'C');
+    for (size_t i = 0; i < children.size(); ++i) {
+        const btCollisionShape* child = children[i]->shape.get();
+        key.append(reinterpret_cast<const char*>(&child), sizeof child);
+        const btMatrix3x3& m = local[i].getBasis();
+        const btVector3& o = local[i].getOrigin();
+        key += ShapeKey('T', {m[0].x(), m[0].y(), m[0].z(), m[1].x(), m[1].y(), m[1].z(), m[2].x(), m[2].y(),
+                              m[2].z(), o.x(), o.y(), o.z()});
+    }
+    std::shared_ptr<btCollisionShape> shape = SharedShape(key, [&] {
+        auto holder = std::make_shared<CompoundHolder>(children.size() > 4, static_cast<int>(children.size()));
+        for (size_t i = 0; i < children.size(); ++i) {
+            holder->children.push_back(children[i]->shape);
+            holder->compound.addChildShape(local[i], children[i]->shape.get());
+        }
+        return std::shared_ptr<btCollisionShape>(holder, &holder->compound);
+    });
+    return std::static_pointer_cast<btCompoundShape>(shape);
+}
 
 btTransform WorldImpl::PoseOf(const ColliderRec& r) const { return PoseOf(r, r.collider->GetTransform()); }
 
@@ -241,19 +291,22 @@ void WorldImpl::BuildCollider(ColliderRec& r) {
     switch (d.kind) {
         case Collider::ShapeDesc::Kind::Box: {
             const Vector3 half = Vector3::Scale(d.size, Abs(s)) * 0.5f;
-            r.shape = std::make_unique<btBoxShape>(ToBt(Vector3{std::max(half.x, 1e-4f), std::max(half.y, 1e-4f),
-                                                                 std::max(half.z, 1e-4f)}));
+            const Vector3 h{std::max(half.x, 1e-4f), std::max(half.y, 1e-4f), std::max(half.z, 1e-4f)};
+            r.shape = SharedShape(ShapeKey('B', {h.x, h.y, h.z}), [&] { return std::make_shared<btBoxShape>(ToBt(h)); });
             break;
         }
         case Collider::ShapeDesc::Kind::Sphere: {
             const float radius = d.radius * std::max(MaxAbs(s.x, s.y), std::fabs(s.z));
-            r.shape = std::make_unique<btSphereShape>(std::max(radius, 1e-4f));
+            const float rs = std::max(radius, 1e-4f);
+            r.shape = SharedShape(ShapeKey('S', {rs}), [&] { return std::make_shared<btSphereShape>(rs); });
             break;
         }
         case Collider::ShapeDesc::Kind::Capsule: {
             const float radius = std::max(d.radius * MaxAbs(s.x, s.z), 1e-4f);
             const float height = d.height * std::fabs(s.y);
-            r.shape = std::make_unique<btCapsuleShape>(radius, std::max(height - 2.0f * radius, 0.0f));
+            const float length = std::max(height - 2.0f * radius, 0.0f);
+            r.shape = SharedShape(ShapeKey('P', {radius, length}),
+                                  [&] { return std::make_shared<btCapsuleShape>(radius, length); });
             break;
         }
         case Collider::ShapeDesc::Kind::Mesh: {
@@ -277,7 +330,7 @@ void WorldImpl::BuildCollider(ColliderRec& r) {
                 static_cast<int>(r.meshIndices.size() / 3), r.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
                 static_cast<int>(r.meshVertices.size() / 3), r.meshVertices.data(),
                 3 * static_cast<int>(sizeof(btScalar)));
-            r.shape = std::make_unique<btBvhTriangleMeshShape>(r.meshInterface.get(), true);
+            r.shape = std::make_shared<btBvhTriangleMeshShape>(r.meshInterface.get(), true);
             break;
         }
     }
@@ -348,7 +401,7 @@ void WorldImpl::BuildBody(BodyRec& b) {
         // against the body later is not followed (their transform is the body's business).
         const Quaternion inv = Quaternion::Inverse(t.Rotation());
         const Vector3 origin = t.Position();
-        b.compound = std::make_unique<btCompoundShape>(b.children.size() > 4, static_cast<int>(b.children.size()));
+        std::vector<btTransform> locals;
         for (size_t i = 0; i < b.children.size(); ++i) {
             ColliderRec& c = *b.children[i];
             c.childIndex = static_cast<int>(i);
@@ -358,8 +411,9 @@ void WorldImpl::BuildBody(BodyRec& b) {
                 const Quaternion cq = ct.Rotation();
                 local = btTransform(ToBt(inv * cq), ToBt(inv * (ct.Position() + cq * c.offset - origin)));
             }
-            b.compound->addChildShape(local, c.shape.get());
+            locals.push_back(local);
         }
+        b.compound = SharedCompound(b.children, locals);
         shape = b.compound.get();
     }
     for (ColliderRec* c : b.children) c->ownerId = b.ownerId;

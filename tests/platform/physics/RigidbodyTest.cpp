@@ -62,6 +62,7 @@ TEST(Physics, RaycastAllHitsEveryColliderOnTheMaskedLayers) {
 TEST(Physics, MovedOrScaledStaticColliderIsFoundWhereItNowIs) {
     test::TestWorld world(1, 0.02f);
     GameObject& wall = Box(world, "wall", {0, 0, 5}, Vector3::One());
+    Box(world, "twin", {20, 0, 5}, Vector3::One());  // the same make: it keeps its size
     world.Step();
     wall.GetTransform().SetPosition({10, 0, 5});
     world.Step();
@@ -70,21 +71,28 @@ TEST(Physics, MovedOrScaledStaticColliderIsFoundWhereItNowIs) {
     wall.GetTransform().SetLocalScale({1, 1, 4});
     world.Step();
     EXPECT_NEAR(Physics::RaycastAll({10, 0, 0}, {0, 0, 1}, 20.0f)[0].distance, 3.0f, 1e-3f);
+    EXPECT_NEAR(Physics::RaycastAll({20, 0, 0}, {0, 0, 1}, 20.0f)[0].distance, 4.5f, 1e-3f);
 }
 
 TEST(Physics, HitsOnABodyWithSeveralCollidersNameTheColliderHit) {
     test::TestWorld world(1, 0.02f);
-    GameObject& go = world.Create("body", {0, 0, 10});
-    auto& front = go.AddComponent<BoxCollider>();
-    auto& back = go.AddComponent<BoxCollider>();
-    back.SetCenter({3, 0, 0});
-    go.AddComponent<Rigidbody>().SetUseGravity(false);
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
-    EXPECT_EQ(hit.collider, &front);
-    ASSERT_TRUE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, hit));
-    EXPECT_EQ(hit.collider, &back);
-    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    // Two bodies of the same make, side by side: each hit names the body's own collider.
+    std::vector<Collider*> colliders;
+    for (float x : {0.0f, 10.0f}) {
+        GameObject& go = world.Create("body", {x, 0, 10});
+        colliders.push_back(&go.AddComponent<BoxCollider>());
+        auto& back = go.AddComponent<BoxCollider>();
+        back.SetCenter({3, 0, 0});
+        colliders.push_back(&back);
+        go.AddComponent<Rigidbody>().SetUseGravity(false);
+    }
+    const float xs[] = {0, 3, 10, 13};
+    for (size_t i = 0; i < 4; ++i) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({xs[i], 0, 0}, {0, 0, 1}, hit)) << xs[i];
+        EXPECT_EQ(hit.collider, colliders[i]) << xs[i];
+        EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    }
 }
 
 TEST(Rigidbody, ExplosionPushesAwayFromTheLoweredCentreWithLinearFalloff) {
