@@ -13,6 +13,7 @@ constexpr double kTimeEpsilon = 1e-7;
 // Slots a frame tick looks at for routines whose owner died without stopping them (one started
 // from the owner's OnDestroy, say) while they sit in a long seconds wait.
 constexpr uint32_t kSweepPerTick = 8;
+constexpr uint32_t kNoSlot = ~0u;
 
 bool IsPolled(WaitKind kind) {
     return kind == WaitKind::Frames || kind == WaitKind::Until || kind == WaitKind::Realtime || kind == WaitKind::None;
@@ -39,10 +40,12 @@ RoutineHandle RoutineService::Start(Component& owner, Routine routine, double no
     } else {
         index = static_cast<uint32_t>(_slots.size());
         _slots.emplace_back();
+        _links.push_back({kNoSlot, kNoSlot});
     }
     Slot& slot = _slots[index];
     slot.handle = h;
     slot.owner = &owner;
+    Link(index, owner);
     slot.ownerToken = owner.Token();
     slot.startOrder = ++_nextStartOrder;
     slot.active = true;
@@ -120,6 +123,7 @@ void RoutineService::Free(uint32_t index) {
     if (!slot.active) return;
     if (slot.handle) slot.handle.destroy();
     if (slot.kind == WaitKind::Seconds) ++_staleTimers;
+    Unlink(index);
     slot.handle = {};
     slot.owner = nullptr;
     slot.ownerToken.reset();
@@ -140,8 +144,37 @@ void RoutineService::Stop(RoutineHandle handle) {
         Free(handle._index);
 }
 
+void RoutineService::Link(uint32_t index, const Component& owner) {
+    auto [it, first] = _firstOwned.try_emplace(&owner, index);
+    _links[index] = {kNoSlot, first ? kNoSlot : it->second};
+    if (!first) {
+        _links[it->second].prev = index;
+        it->second = index;
+    }
+}
+
+void RoutineService::Unlink(uint32_t index) {
+    const OwnerLink link = _links[index];
+    if (link.next != kNoSlot) _links[link.next].prev = link.prev;
+    if (link.prev != kNoSlot) {
+        _links[link.prev].next = link.next;
+    } else if (link.next != kNoSlot) {
+        _firstOwned[_slots[index].owner] = link.next;
+    } else {
+        _firstOwned.erase(_slots[index].owner);
+    }
+    _links[index] = {kNoSlot, kNoSlot};
+}
+
 void RoutineService::StopAllOwnedBy(const Component& owner) {
-    for (uint32_t i = 0; i < _slots.size(); ++i) {
+    // Called for every component that goes away, most of which never started a routine.
+    auto it = _firstOwned.find(&owner);
+    if (it == _firstOwned.end()) return;
+    std::vector<uint32_t> owned;
+    for (uint32_t i = it->second; i != kNoSlot; i = _links[i].next) owned.push_back(i);
+    // By slot, as a walk over all slots would stop them.
+    std::sort(owned.begin(), owned.end());
+    for (uint32_t i : owned) {
         Slot& slot = _slots[i];
         if (!slot.active || slot.owner != &owner) continue;
         if (slot.executing)

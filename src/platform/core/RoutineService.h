@@ -3,6 +3,7 @@
 #include "platform/core/Routine.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace bc {
@@ -71,6 +72,11 @@ private:
         uint64_t startOrder;
         uint32_t index;
     };
+    // The routines of one owner, chained through their slots (cold: read on start, free and stop).
+    struct OwnerLink {
+        uint32_t prev;
+        uint32_t next;
+    };
     struct Due {
         uint64_t startOrder;
         Timer timer;
@@ -79,6 +85,8 @@ private:
     void Resume(uint32_t index, double now);
     void Arm(uint32_t index, double base);
     void Free(uint32_t index);
+    void Link(uint32_t index, const Component& owner);
+    void Unlink(uint32_t index);
     void Compact();
     void PushTimer(const Timer& timer);
     bool IsCurrent(const Timer& timer) const;
@@ -90,6 +98,8 @@ private:
     void SweepDeadOwners();
 
     std::vector<Slot> _slots;
+    std::vector<OwnerLink> _links;  // by slot
+    std::unordered_map<const Component*, uint32_t> _firstOwned;  // owner -> its newest routine's slot
     std::vector<uint32_t> _free;
     std::vector<uint32_t> _pendingFree;
     // Seconds waits: a min-heap by resume time, so a tick reaches only the routines that are due.

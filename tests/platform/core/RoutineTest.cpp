@@ -172,6 +172,32 @@ TEST(Routine, StopsOnDestroyAndDeactivationButNotOnDisable) {
     }
 }
 
+// Owners' routines interleaved, some ended on the way (the newest, one in the middle, one that
+// finishes by itself): stopping an owner's routines reaches all of its own and none of the others'.
+TEST(Routine, StoppingAnOwnerStopsExactlyItsRoutines) {
+    test::TestWorld world;
+    Host& a = world.Create("a").AddComponent<Host>();
+    Host& b = world.Create("b").AddComponent<Host>();
+    auto once = []() -> Routine { co_await WaitFrame{}; };
+    std::vector<int> counters(7, 0);
+    std::vector<RoutineHandle> handles;
+    for (int i = 0; i < 6; ++i) handles.push_back((i % 2 ? b : a).StartRoutine(CountFrames(&counters[i])));
+    a.StartRoutine(once());
+    RoutineHandle newestOfA = a.StartRoutine(CountFrames(&counters[6]));
+    a.StopRoutine(newestOfA);
+    a.StopRoutine(handles[2]);
+    world.Step(2);
+    a.StopAllRoutines();
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(handles[i].IsRunning(), i % 2 == 1) << i;
+    RoutineHandle again = a.StartRoutine(CountFrames(&counters[0]));
+    world.Step();
+    EXPECT_TRUE(again.IsRunning());
+    b.StopAllRoutines();
+    for (int i = 1; i < 6; i += 2) EXPECT_FALSE(handles[i].IsRunning()) << i;
+    EXPECT_TRUE(again.IsRunning());
+    EXPECT_EQ(world.GetEngine().Routines().RunningCount(), 1u);
+}
+
 TEST(Routine, StopIsIdempotentAndStaleHandleNeverReachesANewerRoutine) {
     test::TestWorld world;
     Host& host = world.Create("h").AddComponent<Host>();
