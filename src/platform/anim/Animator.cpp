@@ -165,6 +165,9 @@ Quaternion PlusZero(Quaternion q) { return {q.x + 0.0f, q.y + 0.0f, q.z + 0.0f, 
 
 }  // namespace
 
+thread_local std::vector<Animator::BonePose> Animator::t_pose;
+thread_local std::vector<Animator::BonePose> Animator::t_sourcePose;
+
 Animator::Animator() = default;
 
 Animator::~Animator() {
@@ -579,16 +582,16 @@ void Animator::TryTransition() {
         } else {
             if (_fading) {
                 // Interrupted fade: hold the blend as it stands and fade from that.
-                SampleState(_current, _pose);
-                if (!_sourceFrozen) SampleState(_source, _sourcePose);
-                const std::vector<BonePose>& from = _sourceFrozen ? _frozenPose : _sourcePose;
+                SampleState(_current, t_pose);
+                if (!_sourceFrozen) SampleState(_source, t_sourcePose);
+                const std::vector<BonePose>& from = _sourceFrozen ? _frozenPose : t_sourcePose;
                 const float w = Mathf::Clamp01(_fadeElapsed / _fadeDuration);
-                std::vector<BonePose> held(_pose.size());
-                for (size_t i = 0; i < _pose.size(); ++i)
-                    held[i] = i >= from.size() ? _pose[i]  // a bone bound since the fade began
-                                               : BonePose{Vector3::Lerp(from[i].position, _pose[i].position, w),
-                                                          Quaternion::Slerp(from[i].rotation, _pose[i].rotation, w),
-                                                          Vector3::Lerp(from[i].scale, _pose[i].scale, w)};
+                std::vector<BonePose> held(t_pose.size());
+                for (size_t i = 0; i < t_pose.size(); ++i)
+                    held[i] = i >= from.size() ? t_pose[i]  // a bone bound since the fade began
+                                               : BonePose{Vector3::Lerp(from[i].position, t_pose[i].position, w),
+                                                          Quaternion::Slerp(from[i].rotation, t_pose[i].rotation, w),
+                                                          Vector3::Lerp(from[i].scale, t_pose[i].scale, w)};
                 _frozenPose = std::move(held);
                 _sourceFrozen = true;
             } else {
@@ -755,19 +758,19 @@ void Animator::WritePose(const std::vector<BonePose>& pose) {
 void Animator::Pose(int stepped) {
     // The weights depend on the state and the blend parameters alone, which only a transition
     // taken since the step can have changed.
-    SampleState(_current, _pose, _current.state == stepped ? &_currentWeights : nullptr);
+    SampleState(_current, t_pose, _current.state == stepped ? &_currentWeights : nullptr);
     if (_fading) {
-        if (!_sourceFrozen) SampleState(_source, _sourcePose);
-        const std::vector<BonePose>& from = _sourceFrozen ? _frozenPose : _sourcePose;
+        if (!_sourceFrozen) SampleState(_source, t_sourcePose);
+        const std::vector<BonePose>& from = _sourceFrozen ? _frozenPose : t_sourcePose;
         const float w = Mathf::Clamp01(_fadeElapsed / _fadeDuration);
-        for (size_t i = 0; i < _pose.size() && i < from.size(); ++i) {
-            _pose[i].position = Vector3::Lerp(from[i].position, _pose[i].position, w);
-            _pose[i].rotation = Quaternion::Slerp(from[i].rotation, _pose[i].rotation, w);
-            _pose[i].scale = Vector3::Lerp(from[i].scale, _pose[i].scale, w);
+        for (size_t i = 0; i < t_pose.size() && i < from.size(); ++i) {
+            t_pose[i].position = Vector3::Lerp(from[i].position, t_pose[i].position, w);
+            t_pose[i].rotation = Quaternion::Slerp(from[i].rotation, t_pose[i].rotation, w);
+            t_pose[i].scale = Vector3::Lerp(from[i].scale, t_pose[i].scale, w);
         }
     }
-    ApplyRigs(_pose);
-    WritePose(_pose);
+    ApplyRigs(t_pose);
+    WritePose(t_pose);
 }
 
 void Animator::Advance(float dt, const ViewVolume* view) {

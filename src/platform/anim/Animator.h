@@ -247,9 +247,10 @@ private:
     uint64_t _bonesVersion = 0;
     bool _bonesChecked = false;
 
-    // Scratch poses reused every frame the pose is written.
-    std::vector<BonePose> _pose;
-    std::vector<BonePose> _sourcePose;
+    /// Scratch poses of the frame's sampling, shared by every animator of the thread: only the
+    /// animator being posed has a use for them, and shared they stay in the cache.
+    static thread_local std::vector<BonePose> t_pose;
+    static thread_local std::vector<BonePose> t_sourcePose;
     std::vector<BonePose> _frozenPose;
 
     AnimationEvents _events;
