@@ -152,19 +152,22 @@ private:
 
     GameObject* _owner;
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-    Vector3 _localPosition{};
-    Quaternion _localRotation{};
-    Vector3 _localScale = Vector3::One();
     PoseWatch* _watch = nullptr;
     // Children with a fresh frame (a list through their `_nextFresh`), possibly stale ones too.
     mutable Transform* _freshChildren = nullptr;
     mutable Transform* _nextFresh = nullptr;
-    uint32_t _poseVersion = 0;
+    // The world values and their flags, with the local rotation (what posing writes most), in
+    // one cache line of their own: most readers of a transform want nothing else, and with many
+    // units each line read is a fetch.
+    alignas(64) uint32_t _poseVersion = 0;
     mutable uint8_t _stale = StaleAll;
     mutable Vector3 _position{};
     mutable Quaternion _rotation{};
     mutable Vector3 _scale = Vector3::One();
+    Quaternion _localRotation{};
+    Vector3 _localPosition{};
+    Vector3 _localScale = Vector3::One();
+    std::vector<Transform*> _children;
 };
 
 }  // namespace bc
