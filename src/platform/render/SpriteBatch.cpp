@@ -80,14 +80,38 @@ void main() {
 }
 )";
 
+// The two kinds of quad most runs hold, each alone in a program of its own: the software
+// rasteriser works through every shape's code for every pixel of the shader above, taken or not.
+// Each gives the pixels exactly what the general shader gives them.
+// Plain: shape 0 without fill (bars, panels, trails).
+const char* kPlainFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+    if (fragColor.a <= 0.002) discard;
+}
+)";
+// Text: shape 2 without fill (glyphs, pictures).
+const char* kTextFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
+    if (fragColor.a <= 0.002) discard;
+}
+)";
+
 constexpr float kFullUv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 
 }  // namespace
 
 bool SpriteBatch::Init(std::string& error) {
-    if (!_shader.Build("sprite", kVertex, kFragment, error)) return false;
-    _uViewProj = _shader.Uniform("uViewProj");
-    _uTex = _shader.Uniform("uTex");
+    if (!_shaders[0].Build("sprite", kVertex, kFragment, error)) return false;
+    if (!_shaders[1].Build("sprite plain", kVertex, kPlainFragment, error)) return false;
+    if (!_shaders[2].Build("sprite text", kVertex, kTextFragment, error)) return false;
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glGenBuffers(1, &_ibo);
@@ -149,8 +173,15 @@ void SpriteBatch::Begin(const float* viewProj) {
 void SpriteBatch::Push(const Vector3 corners[4], const float uv[4], const Color colors[4], const float params[4],
                        float aspect, GLuint texture) {
     if (texture == 0) texture = _white;
-    if (texture != _texture && !_vertices.empty()) Flush();
+    // Plain and text quads without a fill go to the shaders of their own (see kPlainFragment).
+    int program = 0;
+    if (params[3] == static_cast<float>(SpriteFill::None)) {
+        if (params[0] == static_cast<float>(SpriteShape::Rect) && texture == _white) program = 1;
+        else if (params[0] == static_cast<float>(SpriteShape::Text)) program = 2;
+    }
+    if ((texture != _texture || program != _program) && !_vertices.empty()) Flush();
     _texture = texture;
+    _program = program;
     const float us[4] = {uv[0], uv[2], uv[2], uv[0]};
     const float vs[4] = {uv[1], uv[1], uv[3], uv[3]};
     for (int i = 0; i < 4; ++i)
@@ -193,9 +224,10 @@ void SpriteBatch::Flush() {
                      GL_STATIC_DRAW);
         _indexCapacity = indices.size();
     }
-    _shader.Use();
-    glUniformMatrix4fv(_uViewProj, 1, GL_FALSE, _viewProj);
-    glUniform1i(_uTex, 0);
+    const GlShader& shader = _shaders[_program];
+    shader.Use();
+    glUniformMatrix4fv(shader.Uniform("uViewProj"), 1, GL_FALSE, _viewProj);
+    glUniform1i(shader.Uniform("uTex"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _texture);
     glBindVertexArray(_vao);

@@ -29,7 +29,7 @@ struct SpriteStyle {
 };
 
 /// Collects coloured quads (UI, world bars and circles, trails, text) and draws them in as few
-/// calls as possible: one per run of quads sharing a texture and the matrix.
+/// calls as possible: one per run of quads sharing a texture, a shader and the matrix.
 class SpriteBatch {
 public:
     bool Init(std::string& error);
@@ -61,11 +61,12 @@ private:
     /// Writes the pending vertices into the vertex buffer; returns where they start (bytes).
     size_t Upload();
 
-    GlShader _shader;
+    // The general shader, and the plain and the text ones (see SpriteBatch.cpp).
+    GlShader _shaders[3];
     GLuint _vao = 0, _vbo = 0, _ibo = 0, _white = 0;
-    GLint _uViewProj = -1, _uTex = -1;
     std::vector<Vertex> _vertices;
     GLuint _texture = 0;
+    int _program = 0;  // of the pending run
     float _viewProj[16] = {};
     int _drawCalls = 0;
     size_t _indexCapacity = 0;
