@@ -18,17 +18,21 @@ int TilesBuilt() {
 
 bool DestinationFeed::Send(NavMeshAgent& agent, Vector3 target) {
     const int tiles = TilesBuilt();
-    if (_held && SameBits(target, _asked) && agent.AreaMask() == _areaMask && tiles == _tilesBuilt &&
-        SameBits(agent.Destination(), _accepted))
+    // An unchanged count answers for the destination without a look at the navigation's record
+    // of the agent; a changed one may still have come back to the same point.
+    if (_tilesBuilt != NothingHeld && SameBits(target, _asked) && agent.AreaMask() == _areaMask &&
+        tiles == _tilesBuilt && (agent.DestinationChanges() == _changes || SameBits(agent.Destination(), _accepted)))
         return true;
-    _held = agent.SetDestination(target);
-    if (_held) {
-        _asked = target;
-        _accepted = agent.Destination();
-        _areaMask = agent.AreaMask();
-        _tilesBuilt = tiles;
+    if (!agent.SetDestination(target)) {
+        _tilesBuilt = NothingHeld;
+        return false;
     }
-    return _held;
+    _asked = target;
+    _accepted = agent.Destination();
+    _areaMask = agent.AreaMask();
+    _tilesBuilt = tiles;
+    _changes = agent.DestinationChanges();
+    return true;
 }
 
 }  // namespace bc

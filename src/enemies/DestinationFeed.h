@@ -2,6 +2,9 @@
 
 #include "platform/math/Vector3.h"
 
+#include <climits>
+#include <cstdint>
+
 namespace bc {
 
 class NavMeshAgent;
@@ -16,14 +19,18 @@ public:
     /// Same contract as `NavMeshAgent::SetDestination`: false when the agent did not take it.
     bool Send(NavMeshAgent& agent, Vector3 target);
     /// The next `Send` passes its point on whatever it is.
-    void Forget() { _held = false; }
+    void Forget() { _tilesBuilt = NothingHeld; }
 
 private:
+    static constexpr int NothingHeld = INT_MIN;
+
     Vector3 _asked;
     Vector3 _accepted;
     int _areaMask = 0;
-    int _tilesBuilt = 0;
-    bool _held = false;
+    /// The mesh's tile count when `_asked` was accepted; `NothingHeld` until then.
+    int _tilesBuilt = NothingHeld;
+    /// The agent's `DestinationChanges()` right after it accepted `_asked`.
+    uint32_t _changes = 0;
 };
 
 }  // namespace bc

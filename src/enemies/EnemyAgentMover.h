@@ -54,11 +54,11 @@ private:
     float _currentMovementSpeed = 0.0f;
     bool _isMoving = true;
     bool _animatorSpeedSent = false;
-    /// The walking speed last handed to the animator.
-    float _animatorSpeed = 0.0f;
     Ref<NavMeshAgent> _agent;
     Ref<Transform> _target;
     DestinationFeed _destination;
+    /// The walking speed last handed to the animator (in the padding: three cache lines in all).
+    float _animatorSpeed = 0.0f;
 };
 
 }  // namespace bc

@@ -61,7 +61,7 @@ void SummonedAgentMover::Start() {
 void SummonedAgentMover::FeedAnimatorSpeed(float speed) {
     // The animator ignores a speed equal (bit for bit) to the one it holds, and this mover is the
     // only one to set it: most frames the walking speed is the last one handed over.
-    if (!_animator || (_animatorSpeedSent && SameBits(speed, _animatorSpeed))) return;
+    if ((_animatorSpeedSent && SameBits(speed, _animatorSpeed)) || !_animator) return;
     _animator->SetSpeed(speed);
     _animatorSpeed = speed;
     _animatorSpeedSent = true;
@@ -72,7 +72,7 @@ void SummonedAgentMover::Update() {
     if (!agent || !agent->Enabled() || PauseManager::IsPaused) return;
 
     FindNearestEnemy();
-    if (_animator) FeedAnimatorSpeed(agent->Velocity().Magnitude());
+    FeedAnimatorSpeed(agent->Velocity().Magnitude());
 
     Player& hero = Player::Instance();
     const float heroDistance = Vector3::Distance(GetTransform().Position(), hero.GetTransform().Position());

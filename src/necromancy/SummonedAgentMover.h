@@ -67,27 +67,29 @@ private:
     void FeedAnimatorSpeed(float speed);
     Routine Patrol();
 
-    SummonedAnimator* _animator = nullptr;
-    SummonedBase* _summonedBase = nullptr;
+    // What a frame of chasing reads comes first, in the cache lines after the component's own.
     Ref<SummonedAttack> _attack;
-    Ref<SummonedHarvestModule> _harvest;
     Ref<NavMeshAgent> _agent;
-    float _maxSpeed = 4.0f;
+    Ref<Transform> _target;
+    Ref<Transform> _attackTarget;
+    /// The spot whose missing path was last reported; any other target forgets it.
+    Ref<Transform> _noPathReported;
     float _triggerRange = 10.0f;
     float _returnToPlayerRange = 40.0f;
-    float _currentMovementSpeed = 0.0f;
+    float _timeAway = 0.0f;
     /// The walking speed last handed to the animator.
     float _animatorSpeed = 0.0f;
     bool _animatorSpeedSent = false;
-    Ref<Transform> _target;
-    Ref<Transform> _attackTarget;
-    Ref<Transform> _playerFollowingPoint;
-    /// The spot whose missing path was last reported; any other target forgets it.
-    Ref<Transform> _noPathReported;
     bool _isOnPatrol = false;
     RoutineHandle _patrolRoutine;
-    float _timeAway = 0.0f;
     DestinationFeed _destination;
+    // Read when the speed changes, when it wanders or walks back, or never in play.
+    SummonedAnimator* _animator = nullptr;
+    float _maxSpeed = 4.0f;
+    float _currentMovementSpeed = 0.0f;
+    SummonedBase* _summonedBase = nullptr;
+    Ref<SummonedHarvestModule> _harvest;
+    Ref<Transform> _playerFollowingPoint;
 };
 
 }  // namespace bc

@@ -27,6 +27,7 @@ TEST(DestinationFeed, PassesAnUnmovedPointOnOnceTheAgentLostOrChangedItsDestinat
         {"path reset", [](test::TestWorld&, NavMeshAgent& a) { a.ResetPath(); }},
         {"stopped dead", [](test::TestWorld&, NavMeshAgent& a) { a.SetVelocity({}); }},
         {"sent elsewhere", [](test::TestWorld&, NavMeshAgent& a) { a.SetDestination({5, 0, -5}); }},
+        {"warped", [](test::TestWorld&, NavMeshAgent& a) { a.Warp({4, 0, -4}); }},
         {"left and rejoined the crowd",
          [](test::TestWorld& w, NavMeshAgent& a) {
              a.SetEnabled(false);

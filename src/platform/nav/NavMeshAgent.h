@@ -3,6 +3,8 @@
 #include "platform/core/Component.h"
 #include "platform/math/Vector3.h"
 
+#include <cstdint>
+
 namespace bc {
 
 class NavWorld;
@@ -26,6 +28,10 @@ public:
     bool SetDestination(Vector3 target);
     /// The last destination accepted (as snapped onto the mesh), or the agent's position when none.
     Vector3 Destination() const;
+    /// Changes whenever `Destination()` may have: another point accepted, the destination dropped
+    /// (a stop, a warp), the agent leaving or joining the navigation. Equal counts mean the same
+    /// accepted destination, without asking the navigation for it.
+    uint32_t DestinationChanges() const { return _destinationChanges; }
     /// Forgets the destination and path; the agent slows down and stands.
     void ResetPath();
 
@@ -102,6 +108,8 @@ private:
     /// The crowd member's velocity as the last step left it (or as set since), zero out of the
     /// crowd: kept here by the navigation for the units that ask every frame.
     Vector3 _velocity{};
+    /// Counted by the navigation (see `DestinationChanges`).
+    uint32_t _destinationChanges = 0;
 };
 
 }  // namespace bc

@@ -216,6 +216,7 @@ void NavWorld::AddAgent(NavMeshAgent& agent) {
     r.generation = m.nextGeneration++;
     r.filter = m.FilterFor(agent.AreaMask());
     agent._slot = slot;
+    ++agent._destinationChanges;
     m.TryJoin(slot);
 }
 
@@ -228,6 +229,7 @@ void NavWorld::RemoveAgent(NavMeshAgent& agent) {
     r = AgentRecord{};
     m.freeSlots.push_back(agent._slot);
     agent._slot = -1;
+    ++agent._destinationChanges;
 }
 
 bool NavWorld::SetAgentDestination(NavMeshAgent& agent, Vector3 target) {
@@ -238,7 +240,10 @@ bool NavWorld::SetAgentDestination(NavMeshAgent& agent, Vector3 target) {
     dtPolyRef ref = 0;
     Vector3 snapped;
     if (!m.SnapCached(target, r.filter, ref, snapped, hint)) return false;
-    if (!r.hasDestination || !SameBits(snapped, r.destination)) r.resting = false;
+    if (!r.hasDestination || !SameBits(snapped, r.destination)) {
+        r.resting = false;
+        ++agent._destinationChanges;
+    }
     r.hasDestination = true;
     r.destination = snapped;
     r.destinationRef = ref;
@@ -363,6 +368,7 @@ bool NavWorld::WarpAgent(NavMeshAgent& agent, Vector3 position) {
     if (!m.Snap(position, m.settings.SnapHorizontal, m.settings.SnapVertical, r.filter, ref, onMesh)) return false;
     m.LeaveCrowd(r);
     r.hasDestination = false;
+    ++agent._destinationChanges;
     agent.GetTransform().SetPosition(onMesh);
     m.TryJoin(agent._slot);
     return true;

@@ -326,6 +326,7 @@ struct NavWorld::Impl {
     /// Drops the destination with the plan and stops the crowd member's move target.
     void ForgetDestination(AgentRecord& r) {
         r.hasDestination = false;
+        if (r.agent) ++r.agent->_destinationChanges;
         r.ForgetPlan();
         if (CrowdAgent(r)) crowd->resetMoveTarget(r.crowdIndex);
     }
