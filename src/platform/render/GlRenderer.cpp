@@ -86,6 +86,7 @@ bool GlRenderer::Init(std::string& error) {
     if (!m.shadowShader.Build("shadow", kShadowVertex, kShadowFragment, error)) return false;
     if (!m.shadowWorldShader.Build("shadow", world + kShadowVertex, kShadowFragment, error)) return false;
     if (!m.particleShader.Build("particle", kParticleVertex, kParticleFragment, error)) return false;
+    if (!m.blobShader.Build("blob", kParticleVertex, std::string("#define NO_FOG 1\n") + kParticleFragment, error)) return false;
     if (!m.upscaleShader.Build("upscale", kUpscaleVertex, kUpscaleFragment, error)) return false;
     if (!m.outlineShader.Build("outline", kUpscaleVertex, kOutlineFragment, error)) return false;
     glGenVertexArrays(1, &m.upscaleVao);  // no attributes: the corners come from gl_VertexID

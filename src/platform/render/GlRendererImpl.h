@@ -193,6 +193,7 @@ struct GlRenderer::Impl {
     // The mesh shader with the shadow map, and without it (fewer values to interpolate); each
     // for instanced copies and in a variant for the merged draw's world-space stream.
     GlShader meshShader, meshShaderFlat, meshWorldShader, meshWorldShaderFlat, shadowShader, shadowWorldShader, particleShader;
+    GlShader blobShader;  // the particle shader without fog, for the blob shadows
     // Scales the world's single-sampled target up into the window (see ScreenPass).
     GlShader upscaleShader;
     // The low quality's outlines, from the marks the opaque meshes leave (see OutlinePass).

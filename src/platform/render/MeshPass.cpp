@@ -125,12 +125,11 @@ void GlRenderer::Impl::MeshPass(FrameView& f) {
         if (!data.empty()) {
             glDepthMask(GL_FALSE);
             glDisable(GL_CULL_FACE);
-            particleShader.Use();
-            glUniformMatrix4fv(particleShader.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-            glUniform3f(particleShader.Uniform("uRight"), 1.0f, 0.0f, 0.0f);
-            glUniform3f(particleShader.Uniform("uUp"), 0.0f, 0.0f, 1.0f);
-            glUniform3f(particleShader.Uniform("uFog"), 0.0f, 0.0f, 0.0f);  // a shadow, not a thing the fog hides
-            glUniform1f(particleShader.Uniform("uSoftFrom"), 0.25f);
+            blobShader.Use();
+            glUniformMatrix4fv(blobShader.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform3f(blobShader.Uniform("uRight"), 1.0f, 0.0f, 0.0f);
+            glUniform3f(blobShader.Uniform("uUp"), 0.0f, 0.0f, 1.0f);
+            glUniform1f(blobShader.Uniform("uSoftFrom"), 0.25f);
             glBindVertexArray(particleVao);
             glBindBuffer(GL_ARRAY_BUFFER, particleInstances);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);

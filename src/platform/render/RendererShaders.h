@@ -232,6 +232,8 @@ void main() {
 
 // Soft round quads: particles facing the camera, and (with the ground's axes for uRight and uUp)
 // the blob shadows under bodies. uSoftFrom: where the fading edge starts, as a share of the radius.
+// NO_FOG: the blobs' variant (a shadow, not a thing the fog hides), without the fog's code, which
+// the software rasteriser would run for every pixel even with the fog off.
 inline constexpr const char* kParticleVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPosSize;
@@ -265,10 +267,12 @@ void main() {
     float a = vColor.a * (1.0 - smoothstep(uSoftFrom, 1.0, r));
     if (a <= 0.003) discard;
     vec3 color = vColor.rgb;
+#ifndef NO_FOG
     if (uFog.z > 0.5) {
         float f = clamp((distance(vWorld, uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
         color = mix(color, uFogColor, f);
     }
+#endif
     fragColor = vec4(color, a);
 }
 )";
