@@ -292,7 +292,7 @@ void NavWorld::Impl::UpdateIdle(AgentRecord& r, dtCrowdAgent& ag) {
 void NavWorld::Impl::NoteForWake(int slot, const AgentRecord& r, const dtCrowdAgent& ag) {
     if (r.idle) {
         if (ag.state == DT_CROWDAGENT_STATE_OFFMESH)
-            idleFound.push_back({slot, {ag.npos[0], ag.npos[1], ag.npos[2]}, ag.params.radius});
+            idleFound.push_back({static_cast<uint32_t>(slot), 0, {ag.npos[0], ag.npos[1], ag.npos[2]}, ag.params.radius});
     } else if (ag.state == DT_CROWDAGENT_STATE_WALKING) {
         walkers.push_back({{ag.npos[0], ag.npos[1], ag.npos[2]}, {ag.vel[0], ag.vel[1], ag.vel[2]}, ag.params.radius});
     }
@@ -334,9 +334,10 @@ void NavWorld::Impl::WakeTouchedIdlers(float dt) {
                     const IdleEntry& e = idleSorted[static_cast<size_t>(k)];
                     const float touch = w.radius + e.radius + margin;
                     if (dtVdist2DSqr(w.pos, e.pos) < touch * touch) {
-                        AgentRecord& idler = agents[static_cast<size_t>(e.slot)];
+                        AgentRecord& idler = agents[e.slot];
                         CrowdAgent(idler)->state = DT_CROWDAGENT_STATE_WALKING;
                         idler.wokenForStep = true;
+                        if (e.unlisted) disturbed.push_back(static_cast<int>(e.slot));
                     }
                 }
             }
@@ -355,15 +356,16 @@ bool NavWorld::Impl::SyncObstacles() {
     return any;
 }
 
-bool NavWorld::Impl::InsideObstacle(const AgentRecord& r) const {
+bool NavWorld::Impl::InsideObstacle(const IdleEntry& e) const {
     // The same test as PushOutOfObstacles makes, on the place it rests at.
     for (const ObstacleRecord& o : obstacles) {
         if (!o.obstacle) continue;
-        const float dx = r.restPos.x - o.position.x;
-        const float dz = r.restPos.z - o.position.z;
-        const float clear = r.radius + o.radius;
-        if (dx * dx + dz * dz < clear * clear && std::fabs(r.restPos.y - o.position.y) <= std::max(r.height, o.height))
-            return true;
+        const float dx = e.pos[0] - o.position.x;
+        const float dz = e.pos[2] - o.position.z;
+        const float clear = e.radius + o.radius;
+        if (dx * dx + dz * dz >= clear * clear) continue;
+        const float height = agents[e.slot].height;
+        if (std::fabs(e.pos[1] - o.position.y) <= std::max(height, o.height)) return true;
     }
     return false;
 }
@@ -432,6 +434,8 @@ void NavWorld::Impl::Step(float dt) {
     const dtCrowdAgent* const membersPrepared = crowdMembers;
     idleFound.clear();
     walkers.clear();
+    writeList.clear();
+    disturbed.clear();
     outsideCrowd = 0;
     for (size_t i = 0; i < agents.size(); ++i) {
         AgentRecord& r = agents[i];
@@ -447,9 +451,14 @@ void NavWorld::Impl::Step(float dt) {
             TryJoin(static_cast<int>(i));
         }
         if (r.resting && mayRest && r.crowdIndex >= 0 && crowdMembers) {
-            idleFound.push_back({static_cast<int>(i), {r.restPos.x, r.restPos.y, r.restPos.z}, r.radius});
+            // Found where it rests, it has nothing to write back unless disturbed in the step
+            // (nothing but the navigation moves an agent's transform until then).
+            const bool there = at.x == r.restPos.x && at.y == r.restPos.y && at.z == r.restPos.z;
+            if (!there) writeList.push_back(static_cast<int>(i));
+            idleFound.push_back({static_cast<uint32_t>(i), there, {r.restPos.x, r.restPos.y, r.restPos.z}, r.radius});
             continue;
         }
+        writeList.push_back(static_cast<int>(i));
         r.resting = false;
         if (dtCrowdAgent* ag = CrowdAgent(r)) {
             r.followed = false;
@@ -458,8 +467,9 @@ void NavWorld::Impl::Step(float dt) {
             NoteForWake(static_cast<int>(i), r, *ag);
         }
     }
-    if (crowdMembers != membersPrepared) {
-        // The crowd was made anew meanwhile: file its members as they are now.
+    const bool remade = crowdMembers != membersPrepared;
+    if (remade) {
+        // The crowd was made anew meanwhile: file its members as they are now (none rests).
         idleFound.clear();
         walkers.clear();
         for (size_t i = 0; i < agents.size(); ++i)
@@ -474,24 +484,35 @@ void NavWorld::Impl::Step(float dt) {
 
     // Obstacles push agents out, and the agents write their places back. One that rested
     // through the step, pushed by nothing and found where it stood, has nothing to write.
-    for (AgentRecord& r : agents) {
-        if (!r.agent) continue;
-        if (r.resting && !r.wokenForStep && r.crowdIndex >= 0 && crowdMembers) {
-            if (!anyObstacle || !InsideObstacle(r)) {
-                const Vector3 at = r.transform->Position();
-                if (at.x == r.restPos.x && at.y == r.restPos.y && at.z == r.restPos.z) continue;
-            }
-        }
-        r.resting = false;
-        dtCrowdAgent* ag = CrowdAgent(r);
-        if (ag && anyObstacle) PushOutOfObstacles(r, *ag);
-        WriteBack(r, dt);
-        if ((ag = CrowdAgent(r))) {
-            KeepVelocity(r, ToVec(ag->vel));
-            if (r.idle && ag->state == DT_CROWDAGENT_STATE_OFFMESH) {
-                r.resting = true;
-                r.restPos = ToVec(ag->npos);
-            }
+    if (remade) {
+        for (AgentRecord& r : agents)
+            if (r.agent) FinishStep(r, anyObstacle, dt);
+        return;
+    }
+    if (anyObstacle)
+        for (const IdleEntry& e : idleFound)
+            if (e.unlisted && InsideObstacle(e)) disturbed.push_back(static_cast<int>(e.slot));
+    const std::vector<int>* list = &writeList;
+    if (!disturbed.empty()) {
+        std::sort(disturbed.begin(), disturbed.end());
+        disturbed.erase(std::unique(disturbed.begin(), disturbed.end()), disturbed.end());
+        writeMerged.resize(writeList.size() + disturbed.size());
+        std::merge(writeList.begin(), writeList.end(), disturbed.begin(), disturbed.end(), writeMerged.begin());
+        list = &writeMerged;
+    }
+    for (int slot : *list) FinishStep(agents[static_cast<size_t>(slot)], anyObstacle, dt);
+}
+
+void NavWorld::Impl::FinishStep(AgentRecord& r, bool anyObstacle, float dt) {
+    r.resting = false;
+    dtCrowdAgent* ag = CrowdAgent(r);
+    if (ag && anyObstacle) PushOutOfObstacles(r, *ag);
+    WriteBack(r, dt);
+    if ((ag = CrowdAgent(r))) {
+        KeepVelocity(r, ToVec(ag->vel));
+        if (r.idle && ag->state == DT_CROWDAGENT_STATE_OFFMESH) {
+            r.resting = true;
+            r.restPos = ToVec(ag->npos);
         }
     }
 }

@@ -18,8 +18,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
 }
 
 Vector3 NavMeshAgent::Destination() const {
-    NavWorld* world = World();
-    return world ? world->AgentDestination(*this) : GetTransform().Position();
+    return World() && _hasDestination ? _destination : GetTransform().Position();
 }
 
 void NavMeshAgent::ResetPath() {

@@ -110,6 +110,10 @@ private:
     Vector3 _velocity{};
     /// Counted by the navigation (see `DestinationChanges`).
     uint32_t _destinationChanges = 0;
+    /// The destination as the navigation last accepted it, kept beside the velocity for the
+    /// units that compare it every frame.
+    Vector3 _destination{};
+    bool _hasDestination = false;
 };
 
 }  // namespace bc

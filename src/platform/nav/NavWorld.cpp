@@ -213,6 +213,7 @@ void NavWorld::AddAgent(NavMeshAgent& agent) {
     r.agent = &agent;
     r.transform = &agent.GetTransform();
     agent._velocity = {};
+    agent._hasDestination = false;
     r.generation = m.nextGeneration++;
     r.filter = m.FilterFor(agent.AreaMask());
     agent._slot = slot;
@@ -227,6 +228,7 @@ void NavWorld::RemoveAgent(NavMeshAgent& agent) {
     m.LeaveCrowd(r);
     if (m.searchSlot == agent._slot) m.searchSlot = -1;
     r = AgentRecord{};
+    agent._hasDestination = false;
     m.freeSlots.push_back(agent._slot);
     agent._slot = -1;
     ++agent._destinationChanges;
@@ -244,19 +246,14 @@ bool NavWorld::SetAgentDestination(NavMeshAgent& agent, Vector3 target) {
         r.resting = false;
         ++agent._destinationChanges;
     }
-    r.hasDestination = true;
-    r.destination = snapped;
+    Impl::KeepDestination(r, snapped);
     r.destinationRef = ref;
     r.destinationFilter = r.filter;
     return true;
 }
 
 Vector3 NavWorld::AgentDestination(const NavMeshAgent& agent) const {
-    if (agent._slot >= 0) {
-        const AgentRecord& r = _impl->agents[static_cast<size_t>(agent._slot)];
-        if (r.hasDestination) return r.destination;
-    }
-    return agent.GetTransform().Position();
+    return agent._slot >= 0 && agent._hasDestination ? agent._destination : agent.GetTransform().Position();
 }
 
 void NavWorld::ResetAgentPath(NavMeshAgent& agent) {
@@ -367,7 +364,7 @@ bool NavWorld::WarpAgent(NavMeshAgent& agent, Vector3 position) {
     Vector3 onMesh;
     if (!m.Snap(position, m.settings.SnapHorizontal, m.settings.SnapVertical, r.filter, ref, onMesh)) return false;
     m.LeaveCrowd(r);
-    r.hasDestination = false;
+    Impl::DropDestination(r);
     ++agent._destinationChanges;
     agent.GetTransform().SetPosition(onMesh);
     m.TryJoin(agent._slot);

@@ -152,10 +152,14 @@ struct ObstacleRecord {
 
 /// An idle crowd member as the wake pass sees it.
 struct IdleEntry {
-    int slot;
+    uint32_t slot : 31;
+    // A resting agent found where it rests: the write-back passes it by unless the wake pass
+    // or an obstacle moves it.
+    uint32_t unlisted : 1;
     float pos[3];
     float radius;
 };
+static_assert(sizeof(IdleEntry) == 20, "the wake pass files many of these every frame");
 
 /// A walking crowd member as the wake pass sees it.
 struct WalkerEntry {
@@ -238,6 +242,11 @@ struct NavWorld::Impl {
     // The crowd's idle and walking members as the preparing walk left them, for the wake pass.
     std::vector<IdleEntry> idleFound;
     std::vector<WalkerEntry> walkers;
+    // The agents the write-back visits, in slot order: all but those resting undisturbed. The
+    // resting ones the wake pass or an obstacle disturbs join them from `disturbed`.
+    std::vector<int> writeList;
+    std::vector<int> disturbed;
+    std::vector<int> writeMerged;
     // Idle agents filed by ground cell for the wake pass: those whose cell hashes to bucket b
     // are idleSorted[idleBucketStart[b] .. idleBucketStart[b + 1]).
     std::vector<IdleEntry> idleSorted;
@@ -323,10 +332,21 @@ struct NavWorld::Impl {
     /// What the agent's Velocity() answers: the crowd member's velocity, zero out of the crowd.
     /// Kept on the component, which its callers hold at hand anyway.
     static void KeepVelocity(AgentRecord& r, Vector3 velocity) { r.agent->_velocity = velocity; }
+    /// What the agent's Destination() answers, kept on the component beside the velocity.
+    static void KeepDestination(AgentRecord& r, Vector3 destination) {
+        r.hasDestination = true;
+        r.destination = destination;
+        r.agent->_hasDestination = true;
+        r.agent->_destination = destination;
+    }
+    static void DropDestination(AgentRecord& r) {
+        r.hasDestination = false;
+        r.agent->_hasDestination = false;
+    }
     /// Drops the destination with the plan and stops the crowd member's move target.
     void ForgetDestination(AgentRecord& r) {
-        r.hasDestination = false;
-        if (r.agent) ++r.agent->_destinationChanges;
+        DropDestination(r);
+        ++r.agent->_destinationChanges;
         r.ForgetPlan();
         if (CrowdAgent(r)) crowd->resetMoveTarget(r.crowdIndex);
     }
@@ -390,13 +410,15 @@ struct NavWorld::Impl {
     void WakeTouchedIdlers(float dt);
 
     void WriteBack(AgentRecord& r, float dt);
+    /// After the crowd's step: pushes out of obstacles, writes the place back, keeps the velocity.
+    void FinishStep(AgentRecord& r, bool anyObstacle, float dt);
 
     /// Where every obstacle's transform puts it this frame, and how large it is; false when
     /// there is none.
     bool SyncObstacles();
 
     /// Whether a resting agent is inside an obstacle (and would be pushed out).
-    bool InsideObstacle(const AgentRecord& r) const;
+    bool InsideObstacle(const IdleEntry& e) const;
     /// Moves an agent inside an obstacle after the crowd's step out of it along the mesh.
     void PushOutOfObstacles(AgentRecord& r, dtCrowdAgent& ag);
 

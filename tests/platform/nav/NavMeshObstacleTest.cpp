@@ -93,5 +93,30 @@ TEST(NavMeshObstacle, AWalkingBodyPushesStandingAgentsOutOfItsWay) {
     EXPECT_NEAR(FlatDistance(standing[0]->GetTransform().Position(), at), 0.0f, 0.01f);
 }
 
+// Agents that came to rest at their destinations are pushed out too when the body is put down
+// on them, though nothing walked into them.
+TEST(NavMeshObstacle, BodyPutDownOnRestingAgentsPushesThemOut) {
+    ObstacleScene scene(0);
+    Scene& s = scene.world.GetScene();
+    std::vector<NavMeshAgent*> resting;
+    for (float x : {3.0f, 6.0f}) {
+        NavMeshAgent& a = AddAgent(s, {x, 0, 0});
+        a.SetRadius(AgentRadius);
+        resting.push_back(&a);
+    }
+    for (NavMeshAgent* a : resting) {
+        // Already within its stopping distance: it stands where it is.
+        a->SetStoppingDistance(6.0f);
+        a->SetDestination(a->GetTransform().Position() + Vector3{0, 0, 5.0f});
+    }
+    scene.world.Step(60);
+    const Vector3 far = resting[1]->GetTransform().Position();
+    Transform& body = scene.obstacle->GetTransform();
+    body.SetPosition(resting[0]->GetTransform().Position() + Vector3{0.1f, 0, 0.05f});
+    scene.world.Step();
+    EXPECT_GE(FlatDistance(resting[0]->GetTransform().Position(), body.Position()), Clear - 0.02f);
+    EXPECT_EQ(resting[1]->GetTransform().Position(), far) << "one the body missed stays put";
+}
+
 }  // namespace
 }  // namespace bc
