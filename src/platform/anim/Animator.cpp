@@ -167,6 +167,7 @@ Quaternion PlusZero(Quaternion q) { return {q.x + 0.0f, q.y + 0.0f, q.z + 0.0f, 
 
 thread_local std::vector<Animator::BonePose> Animator::t_pose;
 thread_local std::vector<Animator::BonePose> Animator::t_sourcePose;
+thread_local std::vector<float> Animator::t_weights;
 
 Animator::Animator() = default;
 
@@ -491,9 +492,11 @@ const float* Animator::CurrentWeights() {
     if (s.type == MotionType::Blend2D && s.parameterYIndex >= 0) inputs |= AnimatorTransition::ParameterBit(s.parameterYIndex);
     const size_t count = _controller->StateClips(state).size();
     if (state != _weightsState || (_changedParameters & inputs) != 0) {
-        ComputeWeights(state, _currentWeights);
+        // Small states keep theirs in the animator's first lines, worked out in shared scratch.
+        std::vector<float>& weights = count <= kStepWeights ? t_weights : _currentWeights;
+        ComputeWeights(state, weights);
+        if (count <= kStepWeights) std::copy_n(weights.begin(), count, _stepWeights);
         _weightsState = state;
-        if (count <= kStepWeights) std::copy_n(_currentWeights.begin(), count, _stepWeights);
     }
     return count <= kStepWeights ? _stepWeights : _currentWeights.data();
 }
@@ -607,13 +610,13 @@ void Animator::TryTransition() {
     }
 }
 
-void Animator::SampleState(const StatePlayback& playback, std::vector<BonePose>& out, const std::vector<float>* weights) {
+void Animator::SampleState(const StatePlayback& playback, std::vector<BonePose>& out, const float* weights) {
     const size_t boneCount = _bones.size();
     if (!weights) {
-        ComputeWeights(playback.state, _weights);
-        weights = &_weights;
+        ComputeWeights(playback.state, t_weights);
+        weights = t_weights.data();
     }
-    const std::vector<float>& weightOf = *weights;
+    const float* weightOf = weights;
     const std::vector<AnimatorController::StateClip>& clips = _controller->StateClips(playback.state);
     out.resize(boneCount);
 
@@ -758,7 +761,10 @@ void Animator::WritePose(const std::vector<BonePose>& pose) {
 void Animator::Pose(int stepped) {
     // The weights depend on the state and the blend parameters alone, which only a transition
     // taken since the step can have changed.
-    SampleState(_current, t_pose, _current.state == stepped ? &_currentWeights : nullptr);
+    const float* weights = nullptr;
+    if (_current.state == stepped)
+        weights = _controller->StateClips(stepped).size() <= kStepWeights ? _stepWeights : _currentWeights.data();
+    SampleState(_current, t_pose, weights);
     if (_fading) {
         if (!_sourceFrozen) SampleState(_source, t_sourcePose);
         const std::vector<BonePose>& from = _sourceFrozen ? _frozenPose : t_sourcePose;
@@ -783,8 +789,8 @@ void Animator::Advance(float dt, const ViewVolume* view) {
     const int stepped = _current.state;
     if (_fading) {
         if (!_sourceFrozen) {
-            ComputeWeights(_source.state, _weights);
-            Step(_source, step, _weights.data());
+            ComputeWeights(_source.state, t_weights);
+            Step(_source, step, t_weights.data());
         }
         _fadeElapsed += std::fabs(step);
         if (_fadeElapsed >= _fadeDuration) {

@@ -193,7 +193,7 @@ private:
     float BlendInput(int parameterIndex, int hash) const;
     void ComputeWeights(int state, std::vector<float>& weights) const;
     /// The pose of `playback`; `weights`, when given, are its state's blend weights as they stand.
-    void SampleState(const StatePlayback& playback, std::vector<BonePose>& out, const std::vector<float>* weights = nullptr);
+    void SampleState(const StatePlayback& playback, std::vector<BonePose>& out, const float* weights = nullptr);
     void ApplyRigs(std::vector<BonePose>& pose);
     void WritePose(const std::vector<BonePose>& pose);
     /// Samples this moment's pose (the fade and rigs included) and writes it to the bones;
@@ -207,7 +207,7 @@ private:
     alignas(64) AnimatorControllerPtr _controller;
     StatePlayback _current;
     float _speed = 1.0f;
-    /// The state `_stepWeights` (and `_currentWeights`) were worked out for, -1 when none; they
+    /// The state `_stepWeights` (or `_currentWeights`) were worked out for, -1 when none; they
     /// hold while no blend parameter of that state changes.
     int _weightsState = -1;
     /// Parameters changed since transitions were last tried (`AnimatorTransition::ParameterBit`),
@@ -226,8 +226,8 @@ private:
     const Transform* _root = nullptr;  // this object's, once bound
     Vector3 _boundsCentre;
     float _boundsRadius = 0.0f;
-    /// The current state's blend weights as the step uses them, for states of up to
-    /// `kStepWeights` clips (larger ones read `_currentWeights`).
+    /// The current state's blend weights, from its step, for states of up to `kStepWeights`
+    /// clips (larger ones keep theirs in `_currentWeights`).
     static constexpr size_t kStepWeights = 4;
     float _stepWeights[kStepWeights] = {};
     std::vector<ParameterValue> _parameters;
@@ -237,9 +237,9 @@ private:
     float _fadeDuration = 0.0f;
     bool _sourceFrozen = false;
     std::vector<RigBinding> _rigs;
-    std::vector<float> _currentWeights;  // of the current state, from its step
+    /// The current state's blend weights, from its step, for states of more than `kStepWeights`.
+    std::vector<float> _currentWeights;
     std::vector<const std::string*> _pendingEvents;
-    std::vector<float> _weights;  // scratch
 
     // Bound data, rebuilt by Bind(): the controller's bone paths first, then those only rigs drive.
     std::vector<Bone> _bones;
@@ -251,6 +251,7 @@ private:
     /// animator being posed has a use for them, and shared they stay in the cache.
     static thread_local std::vector<BonePose> t_pose;
     static thread_local std::vector<BonePose> t_sourcePose;
+    static thread_local std::vector<float> t_weights;
     std::vector<BonePose> _frozenPose;
 
     AnimationEvents _events;
