@@ -10,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <cstdint>
 #include <functional>
@@ -197,20 +198,41 @@ private:
 
 struct WorldImpl;
 
-/// Bullet's world, less its per-step pass over kinematic bodies: their velocities are lazy (see
-/// BodyRec::lazyVelocity), and the solver gets them worked out for the dynamic bodies it pushes.
+/// Bullet's island bookkeeping for the dynamic bodies alone. Bullet's own labels every object
+/// twice a step, static and kinematic ones with the same "no island" each time; here those keep
+/// the labels they are given when filed (see StepWorld::FileStill), and the dynamic bodies are
+/// labelled as Bullet would, in the world's order. Every object that is neither static nor
+/// kinematic is a dynamic rigid body: colliders and controllers are filed as one or the other.
+class DynamicIslands : public btSimulationIslandManager {
+public:
+    explicit DynamicIslands(const btAlignedObjectArray<btRigidBody*>& dynamicBodies) : _bodies(dynamicBodies) {}
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+    void storeIslandActivationState(btCollisionWorld* world) override;
+    bool plain = false;  // Bullet's own walk over every object
+
+private:
+    const btAlignedObjectArray<btRigidBody*>& _bodies;  // the world's non-static bodies
+    std::vector<btCollisionObject*> _ordered;           // the dynamic ones, in the world's order
+};
+
+/// Bullet's world, less its per-step passes over kinematic and static objects: velocities of
+/// kinematic bodies are lazy (see BodyRec::lazyVelocity; the solver gets them worked out for the
+/// dynamic bodies it pushes), and islands are those of the dynamic bodies (see DynamicIslands).
 class StepWorld : public btDiscreteDynamicsWorld {
 public:
     StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
-              btCollisionConfiguration* config, WorldImpl& impl)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), _impl(impl) {}
+              btCollisionConfiguration* config, WorldImpl& impl);
     void solveConstraints(btContactSolverInfo& info) override;
+    /// Gives a static or kinematic object just filed the island labels Bullet's walk would.
+    static void FileStill(btCollisionObject& o);
+    void SetPlain(bool plain) { _islands->plain = plain; }
 
 protected:
     void saveKinematicState(btScalar timeStep) override;
 
 private:
     WorldImpl& _impl;
+    DynamicIslands* _islands;
 };
 
 struct WorldImpl {

@@ -59,6 +59,66 @@ void WorldImpl::RefreshAllProxies() {
         if (b->inWorld && b->body->getBroadphaseHandle()) world.refreshBroadphaseProxy(b->body.get());
 }
 
+StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                     btCollisionConfiguration* config, WorldImpl& impl)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), _impl(impl) {
+    // The world frees its island manager as Bullet allocated it.
+    if (m_ownsIslandManager) {
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+    }
+    _islands = new (btAlignedAlloc(sizeof(DynamicIslands), 16)) DynamicIslands(m_nonStaticRigidBodies);
+    m_islandManager = _islands;
+    m_ownsIslandManager = true;
+}
+
+void StepWorld::FileStill(btCollisionObject& o) {
+    if (!o.isStaticOrKinematicObject()) return;
+    o.setIslandTag(-1);
+    o.setCompanionId(-2);
+    o.setHitFraction(1.0f);
+}
+
+void DynamicIslands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+    if (plain) {
+        btSimulationIslandManager::updateActivationState(world, dispatcher);
+        return;
+    }
+    _ordered.clear();
+    for (int i = 0; i < _bodies.size(); ++i) {
+        if (_bodies[i]->isStaticOrKinematicObject())
+            StepWorld::FileStill(*_bodies[i]);  // made massless in the world
+        else
+            _ordered.push_back(_bodies[i]);
+    }
+    std::sort(_ordered.begin(), _ordered.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+        return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+    int index = 0;
+    for (btCollisionObject* o : _ordered) {
+        o->setIslandTag(index++);
+        o->setCompanionId(-1);
+        o->setHitFraction(1.0f);
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+}
+
+void DynamicIslands::storeIslandActivationState(btCollisionWorld* world) {
+    if (plain) {
+        btSimulationIslandManager::storeIslandActivationState(world);
+        return;
+    }
+    btUnionFind& islands = getUnionFind();
+    int index = 0;
+    for (btCollisionObject* o : _ordered) {
+        o->setIslandTag(islands.find(index));
+        islands.getElement(index).m_sz = o->getWorldArrayIndex();
+        o->setCompanionId(-1);
+        ++index;
+    }
+}
+
 void StepWorld::saveKinematicState(btScalar timeStep) {
     // The plain way (every body synced, each step) leaves the velocities to Bullet.
     if (!_impl.skipUnmoved) btDiscreteDynamicsWorld::saveKinematicState(timeStep);
@@ -376,6 +436,7 @@ void WorldImpl::BuildCollider(ColliderRec& r) {
     o.setWorldTransform(pose);
     o.setInterpolationWorldTransform(pose);
     world.addCollisionObject(&o, group, MaskFor(group));
+    StepWorld::FileStill(o);
     // Static shapes sleep (the narrowphase skips them unless the other side is awake); anything
     // that can carry a trigger or follow a transform stays awake.
     o.forceActivationState(r.isStatic && !r.isTrigger ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
@@ -449,6 +510,7 @@ void WorldImpl::BuildBody(BodyRec& b) {
     }
     const int group = b.kinematic ? kKinematic : kDynamic;
     world.addRigidBody(&body, group, b.children.empty() ? 0 : MaskFor(group));
+    StepWorld::FileStill(body);
     body.setGravity(rb._useGravity ? ToBt(gravity) : btVector3(0, 0, 0));  // adding reset it
     if (b.kinematic) {
         body.setLinearVelocity(btVector3(0, 0, 0));
@@ -882,6 +944,7 @@ void PhysicsWorld::SetSkipUnmovedPoses(bool skip) {
     WorldImpl& w = *_impl;
     if (w.skipUnmoved == skip) return;
     w.skipUnmoved = skip;
+    w.world.SetPlain(!skip);
     // Kinematic bodies in the world keep lazy velocities only when unmoved ones are skipped.
     for (auto& b : w.bodies)
         if (b->kinematic && b->inWorld) w.MarkBodyDirty(*b);

@@ -263,6 +263,45 @@ TEST(Rigidbody, KinematicBodyPushesDynamicOnesAsWhenPosedEveryStep) {
     EXPECT_GT(skipping.back().z, 0.3f) << "the wall shoved the ball";
 }
 
+// A stack of crates that falls asleep, is woken by a walking kinematic wall and has one crate
+// held kinematic for a while: every pose and every sleep, to the bit, as with Bullet's own
+// island bookkeeping over all objects.
+TEST(Rigidbody, IslandsOfDynamicBodiesAsWithBulletsOwnBookkeeping) {
+    auto run = [](bool skipUnmoved) {
+        test::TestWorld world(1, 0.02f);
+        world.GetEngine().GetService<PhysicsWorld>().SetSkipUnmovedPoses(skipUnmoved);
+        Box(world, "ground", {0, -0.5f, 0}, {20, 1, 20});
+        std::vector<GameObject*> crates;
+        std::vector<Rigidbody*> bodies;
+        for (int i = 0; i < 6; ++i) {  // two stacks of three
+            const float x = i < 3 ? 0.0f : 3.0f;
+            const int level = i % 3;
+            GameObject& crate = Box(world, "crate", {x + 0.05f * float(level), 0.5f + 1.01f * float(level), 0}, Vector3::One());
+            bodies.push_back(&crate.AddComponent<Rigidbody>());
+            crates.push_back(&crate);
+        }
+        GameObject& wall = Box(world, "wall", {0, 1, -4}, {8, 2, 0.4f});
+        wall.AddComponent<Rigidbody>().SetIsKinematic(true);
+        std::vector<Vector3> seen;
+        for (int i = 0; i < 260; ++i) {
+            if (i >= 160) wall.GetTransform().SetPosition({0, 1, -4 + 0.05f * float(i - 160)});
+            if (i == 200) bodies[0]->SetIsKinematic(true);
+            if (i == 230) bodies[0]->SetIsKinematic(false);
+            world.Step();
+            if (i % 10 == 9)
+                for (size_t k = 0; k < crates.size(); ++k) {
+                    seen.push_back(crates[k]->GetTransform().Position());
+                    seen.push_back({bodies[k]->IsSleeping() ? 1.0f : 0.0f, 0, 0});
+                }
+        }
+        return seen;
+    };
+    const std::vector<Vector3> skipping = run(true);
+    EXPECT_EQ(skipping, run(false));
+    EXPECT_EQ(skipping[15 * 12 + 1].x, 1.0f) << "the stacks fell asleep";
+    EXPECT_GT(skipping[skipping.size() - 2].z, 0.5f) << "the wall shoved the stacks";
+}
+
 TEST(Rigidbody, FallsUnderGravityAndRestsOnTheGround) {
     test::TestWorld world(1, 0.02f);
     Box(world, "ground", {0, -0.5f, 0}, {20, 1, 20});
