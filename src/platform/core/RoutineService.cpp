@@ -16,7 +16,9 @@ constexpr uint32_t kSweepPerTick = 8;
 constexpr uint32_t kNoSlot = ~0u;
 
 bool IsPolled(WaitKind kind) {
-    return kind == WaitKind::Frames || kind == WaitKind::Until || kind == WaitKind::Realtime || kind == WaitKind::None;
+    constexpr unsigned kPolled = 1u << unsigned(WaitKind::None) | 1u << unsigned(WaitKind::Frames) |
+                                 1u << unsigned(WaitKind::Realtime) | 1u << unsigned(WaitKind::Until);
+    return (kPolled >> unsigned(kind)) & 1u;
 }
 
 template <class T>
@@ -93,7 +95,7 @@ void RoutineService::Arm(uint32_t index, double base) {
         case WaitKind::Seconds:
             slot.resumeAt = base + w.amount;
             PushTimer({slot.resumeAt, index, slot.generation});
-            break;
+            return;
         case WaitKind::Realtime:
             slot.resumeAt = Time::RealtimeSinceStartup() + w.amount;
             break;
@@ -103,19 +105,26 @@ void RoutineService::Arm(uint32_t index, double base) {
         case WaitKind::FixedSteps:
             slot.framesLeft = static_cast<int>(w.amount);
             slot.armedFrame = _stepCounter;
-            if (!slot.inStepping) {
-                slot.inStepping = true;
-                _steppingArrivals.push_back({slot.startOrder, index});
-            }
-            break;
+            if (!slot.inStepping) ListStepping(index);
+            return;
         case WaitKind::Until:
         case WaitKind::None:
             break;
     }
-    if (IsPolled(w.kind) && !slot.inPolled) {
-        slot.inPolled = true;
-        _polledArrivals.push_back({slot.startOrder, index});
-    }
+    if (!slot.inPolled) ListPolled(index);
+}
+
+// Out of line: a routine that waits for the same kind again keeps its entry and never gets here.
+void RoutineService::ListPolled(uint32_t index) {
+    Slot& slot = _slots[index];
+    slot.inPolled = true;
+    _polledArrivals.push_back({slot.startOrder, index});
+}
+
+void RoutineService::ListStepping(uint32_t index) {
+    Slot& slot = _slots[index];
+    slot.inStepping = true;
+    _steppingArrivals.push_back({slot.startOrder, index});
 }
 
 void RoutineService::Free(uint32_t index) {
@@ -128,6 +137,7 @@ void RoutineService::Free(uint32_t index) {
     slot.owner = nullptr;
     slot.ownerToken.reset();
     slot.active = false;
+    slot.startOrder = 0;  // matches no list entry: they go stale with the routine
     slot.kind = WaitKind::None;
     if (++slot.generation == 0) slot.generation = 1;
     // Reused only after the current (or next) tick, like the lists' stale entries are dropped.
@@ -211,7 +221,7 @@ void RoutineService::PruneTimers() {
 void RoutineService::MergeArrivals(std::vector<Listed>& list, std::vector<Listed>& arrivals) {
     if (arrivals.empty()) return;
     const auto byStart = [](const Listed& a, const Listed& b) { return a.startOrder < b.startOrder; };
-    std::sort(arrivals.begin(), arrivals.end(), byStart);
+    if (!std::is_sorted(arrivals.begin(), arrivals.end(), byStart)) std::sort(arrivals.begin(), arrivals.end(), byStart);
     if (list.empty() || list.back().startOrder < arrivals.front().startOrder) {
         list.insert(list.end(), arrivals.begin(), arrivals.end());
     } else {
@@ -245,7 +255,7 @@ void RoutineService::TickFixedStep(double now) {
         for (; i < count; ++i) {
             const Listed e = _stepping[i];
             Slot& slot = _slots[e.index];
-            if (!slot.active || slot.startOrder != e.startOrder) continue;
+            if (slot.startOrder != e.startOrder) continue;
             if (slot.kind != WaitKind::FixedSteps) {
                 slot.inStepping = false;
                 continue;
@@ -305,8 +315,9 @@ void RoutineService::TickFrame(double now) {
     // wait during the walk joins the lists for the next frame.
     const size_t polledCount = _polled.size();
     size_t p = 0, kept = 0, d = 0;
-    bool inHand = false;  // `_polled[p - 1]` is being looked at
     const auto finish = [&] {
+        // On a throw `_polled[p]` stays: gone if its routine threw, looked at again if its
+        // predicate did.
         _polled.erase(_polled.begin() + ptrdiff_t(kept), _polled.begin() + ptrdiff_t(p));
         for (; d < _due.size(); ++d) _notYet.push_back(_due[d].timer);
         for (const Timer& t : _notYet) PushTimer(t);
@@ -316,80 +327,73 @@ void RoutineService::TickFrame(double now) {
         Compact();
     };
     try {
-        while (p < polledCount || d < _due.size()) {
-            if (d < _due.size() && (p == polledCount || _due[d].startOrder < _polled[p].startOrder)) {
-                const Timer t = _due[d++].timer;
-                if (!IsCurrent(t)) {  // stopped by a routine resumed before it
-                    DropTimer();
-                    continue;
-                }
-                if (!_slots[t.index].ownerToken->alive) {
-                    Free(t.index);
-                    DropTimer();
-                    continue;
-                }
-                Resume(t.index, now);
-                continue;
-            }
-            const Listed e = _polled[p++];
-            Slot& slot = _slots[e.index];
-            if (!slot.active || slot.startOrder != e.startOrder) continue;
-            if (!IsPolled(slot.kind)) {
-                slot.inPolled = false;
-                continue;
-            }
-            if (!slot.executing) {
-                inHand = true;
-                if (!slot.ownerToken->alive) {
-                    inHand = false;
-                    Free(e.index);
-                    continue;
-                }
-                bool ready = false;
-                if (slot.armedFrame < _frameCounter) {
-                    switch (slot.kind) {
-                        case WaitKind::Realtime:
-                            ready = realNow >= slot.resumeAt;
-                            break;
-                        case WaitKind::Frames:
-                            ready = --slot.framesLeft <= 0;
-                            break;
-                        case WaitKind::Until:
-                            ready = slot.handle.promise().wait.predicate && slot.handle.promise().wait.predicate();
-                            break;
-                        case WaitKind::None:
-                            ready = true;
-                            break;
-                        case WaitKind::Seconds:
-                        case WaitKind::FixedSteps:
-                            break;
-                    }
-                }
-                if (ready) {
-                    Resume(e.index, now);
-                    inHand = false;
-                    Slot& after = _slots[e.index];
-                    if (!after.active) continue;
-                    if (!IsPolled(after.kind)) {
-                        after.inPolled = false;
-                        continue;
-                    }
-                }
-                inHand = false;
-            }
-            _polled[kept++] = e;
+        for (; p < polledCount; ++p) {
+            const Listed e = _polled[p];
+            while (d < _due.size() && _due[d].startOrder < e.startOrder) ResumeDue(_due[d++].timer, now);
+            if (Poll(e, now, realNow)) _polled[kept++] = e;
         }
+        while (d < _due.size()) ResumeDue(_due[d++].timer, now);
     } catch (...) {
-        // A routine that threw is gone; one whose predicate threw is looked at again next frame.
-        if (inHand) {
-            const Listed e = _polled[p - 1];
-            const Slot& slot = _slots[e.index];
-            if (slot.active && slot.startOrder == e.startOrder && slot.inPolled && IsPolled(slot.kind)) _polled[kept++] = e;
-        }
         finish();
         throw;
     }
     finish();
+}
+
+void RoutineService::ResumeDue(const Timer& timer, double now) {
+    if (!IsCurrent(timer)) {  // stopped by a routine resumed before it
+        DropTimer();
+        return;
+    }
+    if (!_slots[timer.index].ownerToken->alive) {
+        Free(timer.index);
+        DropTimer();
+        return;
+    }
+    Resume(timer.index, now);
+}
+
+inline bool RoutineService::Poll(const Listed& entry, double now, double realNow) {
+    Slot& slot = _slots[entry.index];
+    if (slot.startOrder != entry.startOrder) return false;
+    if (!IsPolled(slot.kind)) {
+        slot.inPolled = false;
+        return false;
+    }
+    if (slot.executing) return true;
+    if (!slot.ownerToken->alive) {
+        Free(entry.index);
+        return false;
+    }
+    // Never in the frame the wait began.
+    if (slot.armedFrame >= _frameCounter) return true;
+    bool ready = false;
+    switch (slot.kind) {
+        case WaitKind::Realtime:
+            ready = realNow >= slot.resumeAt;
+            break;
+        case WaitKind::Frames:
+            ready = --slot.framesLeft <= 0;
+            break;
+        case WaitKind::Until:
+            ready = slot.handle.promise().wait.predicate && slot.handle.promise().wait.predicate();
+            break;
+        case WaitKind::None:
+            ready = true;
+            break;
+        case WaitKind::Seconds:
+        case WaitKind::FixedSteps:
+            break;
+    }
+    if (!ready) return true;
+    Resume(entry.index, now);
+    Slot& after = _slots[entry.index];  // the vector may have grown during the resume
+    if (!after.active) return false;
+    if (!IsPolled(after.kind)) {
+        after.inPolled = false;
+        return false;
+    }
+    return true;
 }
 
 void RoutineService::Compact() {

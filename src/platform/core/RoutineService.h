@@ -84,11 +84,16 @@ private:
 
     void Resume(uint32_t index, double now);
     void Arm(uint32_t index, double base);
+    [[gnu::noinline]] void ListPolled(uint32_t index);
+    [[gnu::noinline]] void ListStepping(uint32_t index);
     void Free(uint32_t index);
     void Link(uint32_t index, const Component& owner);
     void Unlink(uint32_t index);
     void Compact();
-    void PushTimer(const Timer& timer);
+    [[gnu::noinline]] void ResumeDue(const Timer& timer, double now);
+    // Looks at one listed wait in the frame tick and resumes it if it is over; false drops the entry.
+    [[gnu::always_inline]] bool Poll(const Listed& entry, double now, double realNow);
+    [[gnu::noinline]] void PushTimer(const Timer& timer);
     bool IsCurrent(const Timer& timer) const;
     void DropTimer() {
         if (_staleTimers > 0) --_staleTimers;
