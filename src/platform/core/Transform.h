@@ -64,6 +64,9 @@ public:
     /// Changes whenever the world position, rotation or scale may have changed since one of them
     /// was last read: what caches a world pose compares it to know when to read it again.
     uint32_t PoseVersion() const { return _poseVersion; }
+    /// Starts fetching the world values into the cache, for a walk over many transforms that
+    /// will read this one a little later.
+    void PrefetchPose() const { __builtin_prefetch(&_poseVersion); }
     void SetPositionAndRotation(Vector3 p, Quaternion q) {
         SetPosition(p);
         SetRotation(q);

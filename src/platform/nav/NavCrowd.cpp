@@ -437,7 +437,12 @@ void NavWorld::Impl::Step(float dt) {
     writeList.clear();
     disturbed.clear();
     outsideCrowd = 0;
+    // Most agents rest, and all the walk reads of them is their record and their transform:
+    // the transforms are fetched some records ahead, so that their loads overlap.
+    constexpr size_t kFetchAhead = 16;
     for (size_t i = 0; i < agents.size(); ++i) {
+        if (i + kFetchAhead < agents.size())
+            if (const Transform* ahead = agents[i + kFetchAhead].transform) ahead->PrefetchPose();
         AgentRecord& r = agents[i];
         if (!r.agent) continue;
         if (r.crowdIndex < 0) {
