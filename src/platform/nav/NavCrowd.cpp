@@ -485,7 +485,18 @@ void NavWorld::Impl::Step(float dt) {
     RunPlanner();
     const bool anyObstacle = SyncObstacles();
     WakeTouchedIdlers(dt);
-    if (dt > 0.0f) crowd->update(dt, nullptr);
+    if (dt > 0.0f) {
+        // The crowd's step first looks at every member for whether it is in use, then files it
+        // in its neighbour grid by place and radius: three cache lines of each of its large
+        // members, one member after another. Asked for all at once, their loads overlap.
+        for (int k = 0; k < crowdCapacity; ++k) {
+            const dtCrowdAgent& ag = crowdMembers[k];
+            __builtin_prefetch(&ag.active);
+            __builtin_prefetch(ag.npos);
+            __builtin_prefetch(&ag.params.radius);
+        }
+        crowd->update(dt, nullptr);
+    }
 
     // Obstacles push agents out, and the agents write their places back. One that rested
     // through the step, pushed by nothing and found where it stood, has nothing to write.
