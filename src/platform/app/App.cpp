@@ -427,12 +427,13 @@ void App::Frame(float deltaSeconds) {
     if (_options.autopilot && !(_autopilotDriver && _autopilotDriver(_engine.TimeSinceStart())))
         _autopilot.Drive(_engine.TimeSinceStart());
     _renderMsThisFrame = -1.0;
+    _presentMsThisFrame = 0.0;
     const auto start = std::chrono::steady_clock::now();
     _engine.Frame(deltaSeconds);
     AfterFrame();
     _lastFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (_renderMsThisFrame >= 0.0) _renderTimes.Add(_renderMsThisFrame);
-    _simTimes.Add(std::max(0.0, _lastFrameMs - std::max(0.0, _renderMsThisFrame)));
+    _simTimes.Add(std::max(0.0, _lastFrameMs - std::max(0.0, _renderMsThisFrame) - _presentMsThisFrame));
 }
 
 void App::AddRenderTime(double ms, int drawCalls, long triangles) {

@@ -73,6 +73,9 @@ public:
     /// For a front end that draws: the render hook's time inside the current `Frame` (the summary's
     /// simulation time leaves it out) and what it submitted.
     void AddRenderTime(double ms, int drawCalls, long triangles);
+    /// For a front end that shows the last frame's picture from inside the current `Frame` (its
+    /// swap): time that is neither simulation nor drawing.
+    void AddPresentTime(double ms) { _presentMsThisFrame += ms; }
     /// For a front end that draws: one whole frame's wall time, from its start to the next one's
     /// (events, simulation, drawing, the swap). The headless loop counts its frames itself.
     void AddWholeFrame(double ms) { _wholeFrames.Add(ms); }
@@ -109,6 +112,7 @@ private:
     FrameTimeStats _renderTimes;  // the render hook (windowed only)
     FrameTimeStats _wholeFrames;
     double _renderMsThisFrame = 0.0;
+    double _presentMsThisFrame = 0.0;
     double _lastFrameMs = 0.0;
     double _drawCalls = 0.0, _triangles = 0.0;  // sums over the drawn frames
     std::function<void(StateHasher&)> _stateHashExtra;

@@ -188,8 +188,28 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
 
     int drawableW = 0, drawableH = 0;
     double renderCpuMsSum = 0.0;
-    double renderMsSum = 0.0, swapMsSum = 0.0, simMsSum = 0.0, renderMsThisFrame = 0.0;
+    double renderMsSum = 0.0, swapMsSum = 0.0, simMsSum = 0.0, renderMsThisFrame = 0.0, swapMsThisFrame = 0.0;
+    // A frame's picture is shown once the next frame's simulation has run: the rasteriser finishes
+    // it meanwhile, instead of this thread waiting for it in the swap and the rasteriser waiting
+    // for the next frame's drawing after that. The picture is then on the screen a simulation
+    // later (a few milliseconds); the input it shows was read as before.
+    bool pictureWaiting = false, drewThisFrame = false;
+    auto showPicture = [&] {
+        if (!pictureWaiting) return;
+        pictureWaiting = false;
+        const auto swap0 = std::chrono::steady_clock::now();
+        SDL_GL_SwapWindow(win.window);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - swap0).count();
+        swapMsSum += ms;
+        swapMsThisFrame += ms;
+    };
     engine.SetRenderHook([&] {
+        {
+            const double before = swapMsThisFrame;
+            showPicture();
+            app.AddPresentTime(swapMsThisFrame - before);
+        }
+        drewThisFrame = true;
         SDL_GL_GetDrawableSize(win.window, &drawableW, &drawableH);
         SDL_GetWindowSize(win.window, &windowW, &windowH);
         // Placed after LateUpdate; labels turned towards it in OnPreRender match what is drawn.
@@ -213,12 +233,15 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
     int exitCode = 0;
     while (!app.QuitRequested()) {
         renderMsThisFrame = 0.0;
+        swapMsThisFrame = 0.0;
+        drewThisFrame = false;
         const auto frameStart = Clock::now();
         // In the background, when the player asked for it, the game stands still: frames of no
         // time keep the window drawn and its events read.
         const bool standStill = !focused && FramePacing::PauseOnFocusLoss();
         app.Frame(standStill ? 0.0f : dt);
-        const double simMs = std::max(0.0, std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count() - renderMsThisFrame);
+        const double simMs = std::max(0.0, std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count() -
+                                               renderMsThisFrame - swapMsThisFrame);
         simMsSum += simMs;
         ++frames;
         drawCalls += renderer->Stats().drawCalls;
@@ -241,10 +264,15 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
             std::cerr << "bonecall: cannot write the screenshot " << options.screenshot << "\n";
             exitCode = 1;
         }
-        const auto swap0 = Clock::now();
-        SDL_GL_SwapWindow(win.window);
+        // The picture goes to the rasteriser now and to the screen in the next frame's render
+        // hook; a frame that drew nothing shows the waiting one now, and the last one is shown
+        // before the run ends.
+        if (drewThisFrame) {
+            glFlush();
+            pictureWaiting = true;
+        }
+        if (lastFrame || !drewThisFrame) showPicture();
         const auto now = Clock::now();
-        swapMsSum += std::chrono::duration<double, std::milli>(now - swap0).count();
         const float real = std::chrono::duration<float>(now - last).count();
         last = now;
         wallSeconds += real;
