@@ -1,6 +1,7 @@
 #include "platform/app/QualityChooser.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace bc {
 
@@ -11,6 +12,19 @@ QualityChooser::QualityChooser(double budgetMs, int skipFrames, int windowFrames
 
 bool QualityChooser::AddFrame(double ms) {
     if (_low) return false;
+    constexpr int kFirstFrames = 1;
+    constexpr double kFarOver = 3.0;
+    if (++_seen > kFirstFrames && ms > kFarOver * _budgetMs) {
+        _far[_farRun++] = ms;
+        if (_farRun == kFarRun) {
+            std::sort(std::begin(_far), std::end(_far));
+            _low = true;
+            _decidingMedian = _far[kFarRun / 2];
+            return true;
+        }
+    } else {
+        _farRun = 0;
+    }
     constexpr size_t kFewestFrames = 5;
     constexpr double kLongestWindowMs = 500.0;
     constexpr int kFewestSkipped = 3;

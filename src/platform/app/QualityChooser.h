@@ -11,6 +11,10 @@ namespace bc {
 /// frames), so a slow machine is found out quickly. The first frames after start-up (shader
 /// compiles, first uploads) do not count: `skipFrames` of them, or on a slow machine as many as
 /// take half a second (but at least three).
+/// Frames plainly far over the budget need no window: three in a row, each over three times the
+/// budget, choose low at once, start-up frames or not (all but the very first, which compiles the
+/// shaders), so a machine that draws the high quality at a few frames a second shows it only for
+/// those frames.
 class QualityChooser {
 public:
     explicit QualityChooser(double budgetMs = 20.0, int skipFrames = 10, int windowFrames = 60);
@@ -29,6 +33,10 @@ private:
     size_t _window;
     std::vector<double> _frames;
     double _windowMs = 0.0;
+    int _seen = 0;
+    static constexpr int kFarRun = 3;
+    double _far[kFarRun] = {};  // the current run of frames far over the budget
+    int _farRun = 0;
     bool _low = false;
     double _decidingMedian = 0.0;
 };
