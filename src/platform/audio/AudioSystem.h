@@ -4,6 +4,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,7 +13,7 @@
 namespace bc {
 
 /// The sound service: owns the mixer and the named clips (the synthesised set is there from
-/// the start). Without an open audio device (tests, headless, --mute) it still takes plays and
+/// the start, though it may still be in the making: asking for one of its clips waits for it). Without an open audio device (tests, headless, --mute) it still takes plays and
 /// lets them run out silently, frame by frame. Reach it with `AudioSystem::Get()`.
 class AudioSystem : public EngineService {
 public:
@@ -63,7 +64,7 @@ public:
 
 private:
     AudioMixer _mixer;
-    std::map<std::string, std::shared_ptr<const AudioClip>> _clips;
+    std::map<std::string, std::shared_future<std::shared_ptr<const AudioClip>>> _clips;
     bool _deviceAttached = false;
     double _discardCarry = 0.0;
     struct Run {

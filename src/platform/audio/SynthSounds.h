@@ -16,6 +16,9 @@ namespace bc {
 class SynthSounds {
 public:
     static std::vector<std::shared_ptr<const AudioClip>> Generate(int sampleRate = 44100);
+    /// The sound at this place in Names() alone (null past the end): the sounds share nothing, so
+    /// they can be made on several threads at once and come out the same.
+    static std::shared_ptr<const AudioClip> GenerateOne(size_t index, int sampleRate = 44100);
     static const std::vector<std::string>& Names();
 };
 

@@ -104,6 +104,25 @@ TEST(SynthSounds, EverySoundIsThereAudibleAndInRange) {
     }
 }
 
+// The service's set is made on threads of its own while the game starts: asked for at once, each
+// clip is there and the same, sample for sample, as the one made in line.
+TEST(AudioSystem, HasEverySynthesisedSoundAsMadeInLine) {
+    test::TestWorld world;
+    AudioSystem& audio = AudioSystem::Get();
+    for (const auto& made : SynthSounds::Generate(44100)) {
+        SCOPED_TRACE(made->name);
+        const auto clip = audio.Clip(made->name);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->name, made->name);
+        EXPECT_EQ(clip->sampleRate, made->sampleRate);
+        EXPECT_EQ(clip->maxVoices, made->maxVoices);
+        EXPECT_EQ(clip->bus, made->bus);
+        EXPECT_TRUE(clip->samples == made->samples);
+    }
+    EXPECT_FALSE(audio.Clip("no such sound"));
+    EXPECT_FALSE(SynthSounds::GenerateOne(SynthSounds::Names().size()));
+}
+
 TEST(AudioSystem, WithoutADeviceSoundsPlayOutSilently) {
     test::TestWorld world;
     AudioSystem& audio = AudioSystem::Get();
