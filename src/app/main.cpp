@@ -80,12 +80,15 @@ int main(int argc, char** argv) {
         !options.headless && !options.offline && options.recordFile.empty() && options.replayFile.empty();
     if (!options.eventsFile.empty() && !bc::GAInstance::SetEventsFile(options.eventsFile)) return 1;
 
-    engine.LoadNow(sceneIndex);
-    // Until portals lead there, --level walks straight into a fight level at start.
-    if (!options.level.empty() && !bc::content::EnterLevel(options.level)) {
-        bc::Debug::LogError("the " + options.scene + " scene lacks its level " + options.level);
-        return 1;
-    }
-    if (!options.headless) return bc::RunWindowed(app, bc::content::CollectStats);
-    return app.RunHeadless();
+    auto load = [&] {
+        engine.LoadNow(sceneIndex);
+        // Until portals lead there, --level walks straight into a fight level at start.
+        if (!options.level.empty() && !bc::content::EnterLevel(options.level)) {
+            bc::Debug::LogError("the " + options.scene + " scene lacks its level " + options.level);
+            return false;
+        }
+        return true;
+    };
+    if (!options.headless) return bc::RunWindowed(app, bc::content::CollectStats, load);
+    return load() ? app.RunHeadless() : 1;
 }

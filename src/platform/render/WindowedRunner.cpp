@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -76,9 +77,13 @@ double ThreadCpuMs() {
 
 }  // namespace
 
-int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
+int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats, std::function<bool()> load) {
     const AppOptions& options = app.Options();
     Engine& engine = app.GetEngine();
+    // The first scene is built while the window and the renderer start, which take as long; an
+    // early return below still waits for it (the future's end does).
+    std::future<bool> loading;
+    if (load) loading = std::async(std::launch::async | std::launch::deferred, std::move(load));
 
     // The app handles SIGINT, SIGTERM and SIGHUP itself, the same way in both front ends.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -123,6 +128,7 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats) {
         return 1;
     }
     if (!error.empty()) Debug::LogWarning(error);
+    if (loading.valid() && !loading.get()) return 1;
     QualityChooser chooser;
     const bool autoQuality = options.quality == "auto";
     renderer->SetQuality(options.quality == "low" ? RenderQuality::Low : RenderQuality::High);
