@@ -1,5 +1,6 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 
 namespace bc {
@@ -22,6 +23,12 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
+    // Routines run only on active objects: deactivation stops them, and one started on an
+    // inactive object (also from an OnDisable while its object goes inactive) never runs.
+    if (!_gameObject->ActiveInHierarchy()) {
+        Debug::LogWarning("StartRoutine: " + Name() + " is inactive; the routine does not run");
+        return {};
+    }
     Engine& engine = _gameObject->GetScene().GetEngine();
     return engine.Routines().Start(*this, std::move(routine), engine.TimeSinceStart());
 }

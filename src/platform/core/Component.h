@@ -51,6 +51,8 @@ public:
     T* GetComponentInParent() const;
 
     /// Runs `routine` at once up to its first wait; it belongs to this component from then on.
+    /// While the object is inactive (also inside an OnDisable that deactivation calls) the
+    /// routine is refused: it never runs and the handle is null.
     RoutineHandle StartRoutine(Routine routine);
     /// Stops a routine; harmless on a finished or null handle. The caller's handle field is left
     /// as it is: owners clear their own handles.

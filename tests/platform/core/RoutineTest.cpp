@@ -396,3 +396,60 @@ TEST(Routine, RoutineOfADeadOwnerIsReleasedWithoutRunning) {
     EXPECT_EQ(after, 0);
     EXPECT_EQ(counter, 12);
 }
+
+// A routine started while its object goes inactive (from its own OnDisable, or a child's OnDisable
+// starting one on the parent's component, already passed by then) or on an object that is inactive
+// already never resumes there; a routine started from OnDestroy never resumes either.
+TEST(Routine, RoutinesStartedOnAnInactiveOrDyingObjectNeverResume) {
+    struct Starter : Component {
+        Component* host = nullptr;  // where the routine is started; this component when null
+        int* counter = nullptr;
+        bool onDisable = false, onDestroy = false;
+        void OnDisable() override {
+            if (onDisable) (host ? host : this)->StartRoutine(CountFrames(counter));
+        }
+        void OnDestroy() override {
+            if (onDestroy) (host ? host : this)->StartRoutine(CountFrames(counter));
+        }
+    };
+    struct Case {
+        const char* name;
+        bool onDisable, onDestroy, onParent;
+        void (*act)(GameObject& parent, GameObject& child);
+    };
+    const Case cases[] = {
+        {"own OnDisable, deactivated", true, false, false, [](GameObject& p, GameObject&) { p.SetActive(false); }},
+        {"child's OnDisable, on the parent", true, false, true, [](GameObject& p, GameObject&) { p.SetActive(false); }},
+        {"own OnDisable, object destroyed", true, false, false, [](GameObject& p, GameObject&) { Destroy(p); }},
+        {"own OnDestroy, object destroyed", false, true, false, [](GameObject& p, GameObject&) { Destroy(p); }},
+        {"child's OnDestroy, on the parent", false, true, true, [](GameObject& p, GameObject&) { Destroy(p); }},
+    };
+    for (const Case& c : cases) {
+        test::TestWorld world;
+        GameObject& parent = world.Create("parent");
+        Host& host = parent.AddComponent<Host>();
+        GameObject& child = world.Create("child", {}, &parent.GetTransform());
+        Starter& starter = child.AddComponent<Starter>();
+        int counter = 0;
+        starter.counter = &counter;
+        starter.onDisable = c.onDisable;
+        starter.onDestroy = c.onDestroy;
+        if (c.onParent) starter.host = &host;
+        c.act(parent, child);
+        world.Step(3);
+        EXPECT_LE(counter, 1) << c.name;  // at most its first segment, inside the hook
+        EXPECT_EQ(world.GetEngine().Routines().RunningCount(), 0u) << c.name;
+    }
+
+    // Started from outside on a component whose object is inactive already.
+    test::TestWorld world;
+    GameObject& go = world.Create("h");
+    Host& host = go.AddComponent<Host>();
+    go.SetActive(false);
+    int counter = 0;
+    const RoutineHandle h = host.StartRoutine(CountFrames(&counter));
+    world.Step(3);
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_LE(counter, 1);
+    EXPECT_EQ(world.GetEngine().Routines().RunningCount(), 0u);
+}
