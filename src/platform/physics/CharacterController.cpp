@@ -286,7 +286,12 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     Transform& t = GetTransform();
     const Vector3 offset = t.Rotation() * Record()->offset;
     const Vector3 start = t.Position() + offset;
-    Record()->layer = GetGameObject().Layer();
+    // A layer set since the last step relabels the capsule now, as the step would: its own sweeps
+    // and everything else that meets it (triggers, rays, other controllers) go by the new layer.
+    if (const int layer = GetGameObject().Layer(); layer != Record()->layer) {
+        Record()->layer = layer;
+        w.Relabel(*Record()->object, layer);
+    }
     const float cosLimit = std::cos(_slopeLimit * 3.14159265f / 180.0f);
     Mover mover(w, *Record(), cosLimit, _skinWidth);
 

@@ -423,3 +423,23 @@ TEST_F(TriggerFixture, ASwitchedOffControllerLeavesItsTriggersAndComesBackWithAG
     world.Step(2);
     EXPECT_TRUE(log.empty());
 }
+
+// A controller's layer set since it was made holds from its next move on, as any collider's does
+// from the next step: triggers, layer-masked rays and other controllers all go by the new layer.
+TEST_F(TriggerFixture, AControllerMovedAfterALayerChangeGoesByItsNewLayer) {
+    Physics::IgnoreLayerCollision(3, 9);
+    GameObject& zone = Make("zone", Kind::StaticTrigger, {0, 0, 0});
+    zone.SetLayer(3);
+    GameObject& hero = Make("hero", Kind::Controller, {5, 0, 0});
+    world.Step();
+    hero.SetLayer(9);
+    hero.GetComponent<CharacterController>()->Move({-5, 0, 0});  // into the zone, before the step
+    world.Step(2);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(Physics::RaycastAll({0, 5, 0}, {0, -1, 0}, 10.0f, 1 << 9).size(), 1u);
+    // A controller on the ignored layer walks straight through him.
+    GameObject& other = Make("other", Kind::Controller, {0, 0, 3});
+    other.SetLayer(3);
+    other.GetComponent<CharacterController>()->Move({0, 0, -6});
+    EXPECT_NEAR(other.GetTransform().Position().z, -3.0f, 1e-3f);
+}
