@@ -18,11 +18,8 @@ class Text;
 /// which minions exist; entries of minions killed with the hero stay in it (and read as null).
 class PlayerSummonedManager : public Component {
 public:
-    /// The roster in order of registration. Taking it writable marks the nearest-minion grid stale.
-    std::vector<Ref<SummonedBase>>& SummonedList() {
-        _gridDirty = true;
-        return _summonedList;
-    }
+    /// The roster in order of registration, read-only: it changes only through `AddSummoned`,
+    /// `RemoveSummoned` and `ClearRoster`, so reading it leaves the nearest-minion grid standing.
     const std::vector<Ref<SummonedBase>>& SummonedList() const { return _summonedList; }
 
     /// The follow points, in the order they are handed out (set when the hero is built).

@@ -3,9 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace bc::test {
 namespace {
+
+// Readers of the roster (run figures, spawn points, the exit portal) hold a writable roster:
+// the list they get must still be the read-only one, which keeps the nearest-minion grid built.
+static_assert(std::is_same_v<decltype(std::declval<PlayerSummonedManager&>().SummonedList()),
+                             const std::vector<Ref<SummonedBase>>&>);
 
 // The grid must give exactly the list walk's answer: ties to the earlier entry, the range edge
 // included, destroyed entries skipped.
