@@ -71,6 +71,10 @@ constexpr float kBlobRadius = 0.7f;
 /// across faces that small it is the per-pixel fog to a few hundredths.
 constexpr size_t kMergedMeshVertices = 256;
 constexpr float kMergedReach = 1.5f;
+/// At the low quality a merged draw of more indices than this goes to the rasteriser in two
+/// parts, nearest copies first: its threads shade the first part while this thread writes and
+/// sets up the second (a software rasteriser sets up a draw's triangles on the calling thread).
+constexpr size_t kSplitMergedIndices = 3 * 8192;
 
 /// World-to-view for a camera at `eye` turned by `q`. The world is left-handed (x right, y up,
 /// z forward); GL's view space looks down -z, so the view flips z, which mirrors the picture's
@@ -622,7 +626,7 @@ struct GlRenderer::Impl {
     static bool Merged(const Batch& b) { return b.gpu->vertexCount <= kMergedMeshVertices && b.reach <= kMergedReach; }
 
     /// Writes every copy of the merged batches, in world space, to `vertices` and `indices`
-    /// (room for all of them); returns the number of indices written. What a vertex carries
+    /// (room for all of them), its vertices numbered from `firstVertex`. What a vertex carries
     /// depends on the pass (`What`): shadow casters only need their position. The shadow and the
     /// shaded passes leave out the triangles facing away from `viewer`, and the vertices only
     /// they use (the rasteriser would cull those triangles after shading their corners); the
@@ -634,12 +638,17 @@ struct GlRenderer::Impl {
         float distance;  // squared, from the eye
         uint32_t batch, instance;
     };
+    /// What one fill wrote: indices, and vertices from `firstVertex` on (which they count from).
+    struct Filled {
+        size_t indices = 0, vertices = 0;
+    };
+    /// `from`..`to`: the copies to write, in order (null: every copy of the merged batches).
     template <StreamOf What>
-    static size_t FillMerged(const std::vector<Batch>& batches, const std::vector<MergedCopy>* order, const glm::vec4& viewer,
-                             StreamVertex* vertices, uint32_t* indices) {
+    static Filled FillMerged(const std::vector<Batch>& batches, const MergedCopy* from, const MergedCopy* to,
+                             const glm::vec4& viewer, StreamVertex* vertices, uint32_t* indices, uint32_t firstVertex) {
         constexpr bool cull = What != StreamOf::Outline;
         uint32_t* const firstIndex = indices;
-        uint32_t base = 0;
+        uint32_t base = firstVertex;
         uint8_t keep[kMergedMeshVertices * 2];
         uint16_t slot[kMergedMeshVertices];
         uint16_t vertexOf[kMergedMeshVertices];
@@ -715,8 +724,8 @@ struct GlRenderer::Impl {
                 base += static_cast<uint32_t>(used);
             }
         };
-        if (order) {
-            for (const MergedCopy& c : *order) write(batches[c.batch], batches[c.batch].instances[c.instance]);
+        if (from) {
+            for (const MergedCopy* c = from; c != to; ++c) write(batches[c->batch], batches[c->batch].instances[c->instance]);
         } else {
             for (const Batch& b : batches) {
                 const auto& list = What == StreamOf::Shadow ? b.shadowCasters : b.instances;
@@ -724,12 +733,9 @@ struct GlRenderer::Impl {
                 for (const Instance& inst : list) write(b, inst);
             }
         }
-        return static_cast<size_t>(indices - firstIndex);
+        return {static_cast<size_t>(indices - firstIndex), base - firstVertex};
     }
-    size_t FillMerged(const std::vector<Batch>& batches, bool casters, bool outline, const glm::vec4& viewer,
-                      StreamVertex* vertices, uint32_t* indices) {
-        if (casters) return FillMerged<StreamOf::Shadow>(batches, nullptr, viewer, vertices, indices);
-        if (outline) return FillMerged<StreamOf::Outline>(batches, nullptr, viewer, vertices, indices);
+    void OrderMerged(const std::vector<Batch>& batches, const glm::vec4& viewer) {
         // The shaded copies nearest the eye first, whatever their mesh: the depth test then
         // skips the hidden parts of the units behind them before they are shaded.
         mergedOrder.clear();
@@ -747,7 +753,6 @@ struct GlRenderer::Impl {
             if (a.distance != b.distance) return a.distance < b.distance;
             return a.batch != b.batch ? a.batch < b.batch : a.instance < b.instance;
         });
-        return FillMerged<StreamOf::Shaded>(batches, &mergedOrder, viewer, vertices, indices);
     }
     std::vector<MergedCopy> mergedOrder;  // this frame's shaded copies, nearest first
 
@@ -763,8 +768,8 @@ struct GlRenderer::Impl {
             indexCount += list.size() * b.mesh->indices.size();
         }
         if (indexCount == 0) return;
-        const auto vertexBytes = static_cast<GLsizeiptr>(vertexCount * sizeof(StreamVertex));
-        const auto indexBytes = static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t));
+        const auto allVertexBytes = static_cast<GLsizeiptr>(vertexCount * sizeof(StreamVertex));
+        const auto allIndexBytes = static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t));
         StreamBuffers& stream = streams[nextStream];
         nextStream = (nextStream + 1) % kStreamBuffers;
         glBindVertexArray(stream.vao);
@@ -779,45 +784,79 @@ struct GlRenderer::Impl {
         }
         // Storage grows by half again when short, so a growing crowd reallocates it rarely; storage
         // a draw may still read from is replaced, so the driver need not wait for that draw.
-        if (!idle || stream.vertexBytes < vertexBytes) {
-            if (stream.vertexBytes < vertexBytes) stream.vertexBytes = vertexBytes + vertexBytes / 2;
+        if (!idle || stream.vertexBytes < allVertexBytes) {
+            if (stream.vertexBytes < allVertexBytes) stream.vertexBytes = allVertexBytes + allVertexBytes / 2;
             glBufferData(GL_ARRAY_BUFFER, stream.vertexBytes, nullptr, GL_STREAM_DRAW);
         }
-        if (!idle || stream.indexBytes < indexBytes) {
-            if (stream.indexBytes < indexBytes) stream.indexBytes = indexBytes + indexBytes / 2;
+        if (!idle || stream.indexBytes < allIndexBytes) {
+            if (stream.indexBytes < allIndexBytes) stream.indexBytes = allIndexBytes + allIndexBytes / 2;
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, stream.indexBytes, nullptr, GL_STREAM_DRAW);
         }
         constexpr GLbitfield kWrite = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT;
-        auto* vertices = static_cast<StreamVertex*>(glMapBufferRange(GL_ARRAY_BUFFER, 0, vertexBytes, kWrite));
-        auto* indices = vertices ? static_cast<uint32_t*>(glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, kWrite)) : nullptr;
         // The shadow map's light is orthographic, looking along the light's direction.
         const glm::vec4 viewer = casters ? glm::vec4(-lightDir.x, -lightDir.y, -lightDir.z, 0.0f) : glm::vec4(eye.x, eye.y, eye.z, 1.0f);
-        size_t written = 0;
-        bool filled = false;
-        if (vertices && indices) {
-            written = FillMerged(batches, casters, outline, viewer, vertices, indices);
-            // An unmap may report the contents lost (a mode change); then they are written again below.
-            const bool vertexKept = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
-            filled = glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER) == GL_TRUE && vertexKept;
-        } else if (vertices) {
-            glUnmapBuffer(GL_ARRAY_BUFFER);
-        }
-        if (!filled) {
-            streamVertices.resize(vertexCount);
-            streamIndices.resize(indexCount);
-            written = FillMerged(batches, casters, outline, viewer, streamVertices.data(), streamIndices.data());
-            glBufferData(GL_ARRAY_BUFFER, stream.vertexBytes, nullptr, GL_STREAM_DRAW);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, stream.indexBytes, nullptr, GL_STREAM_DRAW);
-            glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, streamVertices.data());
-            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, streamIndices.data());
-        }
-        if (written > 0) {
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(written), GL_UNSIGNED_INT, nullptr);
-            ++stats.drawCalls;
+        const bool shaded = !casters && !outline;
+        if (shaded) OrderMerged(batches, viewer);
+        const size_t parts = shaded && quality == RenderQuality::Low && indexCount > kSplitMergedIndices ? 2 : 1;
+        size_t vertexAt = 0, indexAt = 0;  // where the next part's vertices and indices go
+        for (size_t part = 0; part < parts; ++part) {
+            const MergedCopy* from = shaded ? mergedOrder.data() + mergedOrder.size() * part / parts : nullptr;
+            const MergedCopy* to = shaded ? mergedOrder.data() + mergedOrder.size() * (part + 1) / parts : nullptr;
+            size_t partVertices = vertexCount, partIndices = indexCount;
+            if (parts > 1) {
+                partVertices = partIndices = 0;
+                for (const MergedCopy* c = from; c != to; ++c) {
+                    partVertices += batches[c->batch].mesh->vertices.size();
+                    partIndices += batches[c->batch].mesh->indices.size();
+                }
+            }
+            if (partIndices == 0) continue;
+            const auto fill = [&](StreamVertex* v, uint32_t* i) {
+                const auto first = static_cast<uint32_t>(vertexAt);
+                if (casters) return FillMerged<StreamOf::Shadow>(batches, nullptr, nullptr, viewer, v, i, first);
+                if (outline) return FillMerged<StreamOf::Outline>(batches, nullptr, nullptr, viewer, v, i, first);
+                return FillMerged<StreamOf::Shaded>(batches, from, to, viewer, v, i, first);
+            };
+            const auto vertexOffset = static_cast<GLintptr>(vertexAt * sizeof(StreamVertex));
+            const auto indexOffset = static_cast<GLintptr>(indexAt * sizeof(uint32_t));
+            const auto vertexBytes = static_cast<GLsizeiptr>(partVertices * sizeof(StreamVertex));
+            const auto indexBytes = static_cast<GLsizeiptr>(partIndices * sizeof(uint32_t));
+            auto* vertices = static_cast<StreamVertex*>(glMapBufferRange(GL_ARRAY_BUFFER, vertexOffset, vertexBytes, kWrite));
+            auto* indices = vertices ? static_cast<uint32_t*>(glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, indexOffset, indexBytes, kWrite))
+                                     : nullptr;
+            Filled written;
+            bool filled = false;
+            if (vertices && indices) {
+                written = fill(vertices, indices);
+                // An unmap may report the contents lost (a mode change); then they are written again below.
+                const bool vertexKept = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
+                filled = glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER) == GL_TRUE && vertexKept;
+            } else if (vertices) {
+                glUnmapBuffer(GL_ARRAY_BUFFER);
+            }
+            if (!filled) {
+                streamVertices.resize(partVertices);
+                streamIndices.resize(partIndices);
+                written = fill(streamVertices.data(), streamIndices.data());
+                if (part == 0) {
+                    glBufferData(GL_ARRAY_BUFFER, stream.vertexBytes, nullptr, GL_STREAM_DRAW);
+                    glBufferData(GL_ELEMENT_ARRAY_BUFFER, stream.indexBytes, nullptr, GL_STREAM_DRAW);
+                }
+                glBufferSubData(GL_ARRAY_BUFFER, vertexOffset, vertexBytes, streamVertices.data());
+                glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, indexOffset, indexBytes, streamIndices.data());
+            }
+            if (written.indices > 0) {
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(written.indices), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<uintptr_t>(indexOffset)));
+                ++stats.drawCalls;
+                stats.triangles += static_cast<long>(written.indices / 3);
+                if (part + 1 < parts) glFlush();
+            }
+            vertexAt += written.vertices;
+            indexAt += written.indices;
         }
         stream.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glBindVertexArray(0);
-        stats.triangles += static_cast<long>(written / 3);
     }
 
     /// Issues the merged draw (when `merge`) with `world`, and one instanced draw per other batch
