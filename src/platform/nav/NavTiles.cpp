@@ -7,7 +7,10 @@
 
 #include <DetourNavMeshBuilder.h>
 
+#include <atomic>
 #include <numbers>
+#include <system_error>
+#include <thread>
 
 // Building the tiled nav mesh: what each source gives, which tiles a change touches, and one
 // tile at a time through Recast into Detour.
@@ -82,7 +85,7 @@ bool NavWorld::Impl::CreateMesh() {
 }
 
 /// Builds the data of one tile from the sources overlapping it; null when it holds no ground.
-TileDataPtr NavWorld::Impl::BuildTileData(int tx, int tz, int& dataSize) {
+TileDataPtr NavWorld::Impl::BuildTileData(rcContext& ctx, int tx, int tz, int& dataSize) const {
     dataSize = 0;
     const NavMeshSettings& s = settings;
     rcConfig cfg{};
@@ -232,7 +235,11 @@ TileDataPtr NavWorld::Impl::BuildTileData(int tx, int tz, int& dataSize) {
 void NavWorld::Impl::BuildTile(int tx, int tz) {
     if (dtTileRef old = mesh->getTileRefAt(tx, tz, 0)) mesh->removeTile(old, nullptr, nullptr);
     int size = 0;
-    TileDataPtr data = BuildTileData(tx, tz, size);
+    TileDataPtr data = BuildTileData(ctx, tx, tz, size);
+    AddTile(tx, tz, std::move(data), size);
+}
+
+void NavWorld::Impl::AddTile(int tx, int tz, TileDataPtr data, int size) {
     ++tilesBuilt;
     if (!data) return;
     const dtMeshHeader* header = reinterpret_cast<const dtMeshHeader*>(data.get());
@@ -282,8 +289,32 @@ void NavWorld::Impl::BuildAll() {
     const float tw = TileWorldSize();
     const int x0 = static_cast<int>(std::floor(all.min.x / tw)), x1 = static_cast<int>(std::floor(all.max.x / tw));
     const int z0 = static_cast<int>(std::floor(all.min.z / tw)), z1 = static_cast<int>(std::floor(all.max.z / tw));
+    // A tile's data depends on the sources and the settings alone: a few threads build the tiles
+    // at once, then they join the mesh in the order of a build one by one (the same refs).
+    struct Built {
+        int x = 0, z = 0, size = 0;
+        TileDataPtr data;
+    };
+    std::vector<Built> tiles;
     for (int x = x0; x <= x1; ++x)
-        for (int z = z0; z <= z1; ++z) BuildTile(x, z);
+        for (int z = z0; z <= z1; ++z) tiles.push_back({x, z, 0, nullptr});
+    std::atomic<size_t> next{0};
+    auto build = [&] {
+        rcContext context(false);
+        for (size_t i = next++; i < tiles.size(); i = next++) tiles[i].data = BuildTileData(context, tiles[i].x, tiles[i].z, tiles[i].size);
+    };
+    const size_t threads = std::min<size_t>(tiles.size() / 2, std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(build);
+        } catch (const std::system_error&) {
+            break;  // no thread to be had: this one builds the rest
+        }
+    }
+    build();
+    for (std::thread& helper : helpers) helper.join();
+    for (Built& t : tiles) AddTile(t.x, t.z, std::move(t.data), t.size);
     CreateCrowd(std::max(settings.MaxAgents, 1));
     for (auto& [slot, pos] : placed) agents[static_cast<size_t>(slot)].agent->GetTransform().SetPosition(pos);
     for (size_t i = 0; i < agents.size(); ++i)

@@ -286,7 +286,12 @@ struct NavWorld::Impl {
     bool CreateMesh();
 
     /// Builds the data of one tile from the sources overlapping it; null when it holds no ground.
-    TileDataPtr BuildTileData(int tx, int tz, int& dataSize);
+    /// Reads only the sources and the settings: several threads may build tiles at once, each
+    /// with a context of its own.
+    TileDataPtr BuildTileData(rcContext& context, int tx, int tz, int& dataSize) const;
+
+    /// Puts a tile's built data (null: none) into the mesh, which then owns it.
+    void AddTile(int tx, int tz, TileDataPtr data, int dataSize);
 
     void BuildTile(int tx, int tz);
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include <vector>
 
@@ -99,6 +100,60 @@ TEST(NavWorld, TriangleMeshSourcesGiveGroundAndObstacles) {
         EXPECT_FALSE(OnMesh({110, 0, 10}));  // a corner of the unturned quad
         EXPECT_FALSE(OnMesh({100, 0, 0}));
         EXPECT_FALSE(OnMesh({101.5f, 0, 0}));
+    }
+}
+
+// A whole build makes its tiles on several threads at once; ground added tile by tile at run
+// time gives the same mesh: the same tiles, points and paths.
+TEST(NavWorld, AWholeBuildGivesTheMeshOfATileByTileBuild) {
+    struct Mesh {
+        int tiles = 0;
+        std::vector<Vector3> snapped;
+        std::vector<std::vector<Vector3>> paths;
+    };
+    const Vector3 points[] = {{-28, 0, -28}, {27, 0, 26}, {0, 0, 0}, {-5, 0, 21}, {18, 0, -12}, {3.2f, 0, -7.7f}};
+    auto build = [&](bool whole) {
+        test::TestWorld world;
+        auto place = [](Scene& s) {
+            test::AddGround(s, -30, 30, -30, 30);
+            test::AddWall(s, -12, 12, 4, 6);
+            test::AddWall(s, 8, 10, -20, 2);
+            test::AddWall(s, -20, -18, -25, 25);
+        };
+        world.LoadScene(1, [&](Scene& s) {
+            test::AddGround(s, 200, 204, 200, 204, "Island");  // so that the mesh is there at load
+            if (whole) place(s);
+        });
+        if (!whole) {
+            place(world.GetScene());
+            world.Step(20);
+        }
+        auto& nav = world.GetEngine().GetService<NavWorld>();
+        Mesh m;
+        m.tiles = nav.TileCount();
+        for (Vector3 p : points) {
+            NavMeshHit hit;
+            EXPECT_TRUE(NavMesh::SamplePosition(p, 2.0f, NavMesh::AllAreas, hit));
+            m.snapped.push_back(hit.position);
+            for (Vector3 q : points) {
+                if (q == p) continue;
+                std::vector<Vector3> corners;
+                nav.CalculatePath(p, q, NavMesh::AllAreas, corners);
+                m.paths.push_back(corners);
+            }
+        }
+        return m;
+    };
+    const Mesh whole = build(true), byTile = build(false);
+    EXPECT_GT(whole.tiles, 20);
+    EXPECT_EQ(whole.tiles, byTile.tiles);
+    ASSERT_EQ(whole.snapped.size(), byTile.snapped.size());
+    for (size_t i = 0; i < whole.snapped.size(); ++i) EXPECT_EQ(whole.snapped[i], byTile.snapped[i]) << "point " << i;
+    ASSERT_EQ(whole.paths.size(), byTile.paths.size());
+    for (size_t i = 0; i < whole.paths.size(); ++i) {
+        SCOPED_TRACE("path " + std::to_string(i));
+        EXPECT_GT(whole.paths[i].size(), 1u);
+        EXPECT_EQ(whole.paths[i], byTile.paths[i]);
     }
 }
 
