@@ -81,6 +81,8 @@ bool GlRenderer::Init(std::string& error) {
     const std::string withShadows = "#define SHADOWS 1\n", world = "#define WORLD_SPACE 1\n";
     if (!m.meshShader.Build("mesh", withShadows + kMeshVertex, withShadows + kMeshFragment, error)) return false;
     if (!m.meshShaderFlat.Build("mesh", kMeshVertex, kMeshFragment, error)) return false;
+    const std::string fogless = "#define NO_FOG 1\n";
+    if (!m.meshShaderFogless.Build("mesh", fogless + kMeshVertex, fogless + kMeshFragment, error)) return false;
     if (!m.meshWorldShader.Build("mesh", world + withShadows + kMeshVertex, world + withShadows + kMeshFragment, error)) return false;
     if (!m.meshWorldShaderFlat.Build("mesh", world + kMeshVertex, world + kMeshFragment, error)) return false;
     if (!m.shadowShader.Build("shadow", kShadowVertex, kShadowFragment, error)) return false;

@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
 #include "platform/graphics/FacingTriangles.h"
+#include "platform/graphics/FogFreeRows.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/Outline.h"
 #include "platform/graphics/ParticleSystem.h"
@@ -197,6 +198,9 @@ struct GlRenderer::Impl {
     // The mesh shader with the shadow map, and without it (fewer values to interpolate); each
     // for instanced copies and in a variant for the merged draw's world-space stream.
     GlShader meshShader, meshShaderFlat, meshWorldShader, meshWorldShaderFlat, shadowShader, shadowWorldShader, particleShader;
+    // The instanced one without the shadow map and without the fog, for the rows of a big
+    // surface that the fog does not reach (see FogSplit).
+    GlShader meshShaderFogless;
     GlShader blobShader;  // the particle shader without fog, for the blob shadows
     // Scales the world's single-sampled target up into the window (see ScreenPass).
     GlShader upscaleShader;
@@ -859,10 +863,38 @@ struct GlRenderer::Impl {
         glBindVertexArray(0);
     }
 
+    /// The instanced draws' fog is worked out per pixel, which the software rasteriser pays for
+    /// on every pixel of a big surface, the ground most of all, though the fog as a rule reaches
+    /// only its far rows or none. Rows of the view where no part of a copy lies as far as the fog
+    /// starts are drawn with `fogless` (the instanced shader without it, uniforms set too): the
+    /// same pixels, as the fog there is none.
+    struct FogSplit {
+        const GlShader* fogless = nullptr;
+        glm::mat4 viewProj{1.0f};
+        int width = 0, height = 0;  // the viewport's
+        bool fog = true;            // else every row is clear of it
+        float fogStart = 0.0f;
+    };
+    /// Batches of more copies than this are drawn with the fog everywhere (the small things).
+    static constexpr size_t kFogSplitCopies = 4;
+    int FogFreeRowsOf(const Batch& b, const std::vector<Instance>& list, const FogSplit& split) const {
+        if (!split.fog) return split.height;
+        if (list.size() > kFogSplitCopies) return 0;
+        const Vector3 lo = b.mesh->BoundsMin(), hi = b.mesh->BoundsMax();
+        // Short of the fog's start by a margin for the shader's own rounding of the distance.
+        const float within = split.fogStart - 0.01f - 1e-4f * std::fabs(split.fogStart);
+        int rows = split.height;
+        for (const Instance& inst : list)
+            rows = std::min(rows, FogFreeRows(split.viewProj, split.height, glm::make_mat4(inst.model), {lo.x, lo.y, lo.z},
+                                              {hi.x, hi.y, hi.z}, {eye.x, eye.y, eye.z}, within));
+        return rows;
+    }
+
     /// Issues the merged draw (when `merge`) with `world`, and one instanced draw per other batch
     /// with `instanced`; both shaders' uniforms are set already. `outline`: the batches are hulls.
+    /// `split`: rows clear of the fog are drawn with its fogless shader.
     void DrawBatches(const std::vector<Batch>& batches, bool casters, const GlShader& world, const GlShader& instanced,
-                     bool merge = true, bool outline = false) {
+                     bool merge = true, bool outline = false, const FogSplit* split = nullptr) {
         if (merge) {
             world.Use();
             DrawMerged(batches, casters, outline);
@@ -882,6 +914,11 @@ struct GlRenderer::Impl {
         }
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), all.data(), GL_STREAM_DRAW);
+        const GlShader* inUse = &instanced;
+        const auto use = [&](const GlShader& s) {
+            if (inUse != &s) s.Use();
+            inUse = &s;
+        };
         size_t offset = 0;
         for (const Batch& b : batches) {
             const auto& list = casters ? b.shadowCasters : b.instances;
@@ -896,12 +933,32 @@ struct GlRenderer::Impl {
                                       reinterpret_cast<void*>(base + offsetof(Instance, model) + sizeof(float) * 4 * static_cast<size_t>(col)));
             glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, color)));
             glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, params)));
-            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
-            ++stats.drawCalls;
-            stats.triangles += static_cast<long>(g.indexCount / 3) * static_cast<long>(list.size());
+            const auto draw = [&] {
+                glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+                ++stats.drawCalls;
+                stats.triangles += static_cast<long>(g.indexCount / 3) * static_cast<long>(list.size());
+            };
+            const int clear = split ? FogFreeRowsOf(b, list, *split) : 0;
+            if (clear <= 0) {
+                use(instanced);
+                draw();
+            } else if (clear >= split->height) {
+                use(*split->fogless);
+                draw();
+            } else {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(0, 0, split->width, clear);
+                use(*split->fogless);
+                draw();
+                glScissor(0, clear, split->width, split->height - clear);
+                use(instanced);
+                draw();
+                glDisable(GL_SCISSOR_TEST);
+            }
             offset += list.size();
         }
         glBindVertexArray(0);
+        use(instanced);
     }
 
     // The frame's passes, in the order Render runs them.

@@ -67,7 +67,15 @@ void GlRenderer::Impl::MeshPass(FrameView& f) {
 
     const GlShader& ms = shadows ? meshShader : meshShaderFlat;
     const GlShader& ws = shadows ? meshWorldShader : meshWorldShaderFlat;
-    for (const GlShader* s : {&ws, &ms}) {
+    // Without the shadow map, the rows of big surfaces that the fog leaves alone are drawn without it.
+    FogSplit split;
+    split.fogless = &meshShaderFogless;
+    split.viewProj = viewProj;
+    split.width = offscreen ? worldW : drawableW;
+    split.height = offscreen ? worldH : drawableH;
+    split.fog = rs.fog;
+    split.fogStart = rs.fogStart;
+    for (const GlShader* s : {&ws, &ms, split.fogless}) {
         s->Use();
         glUniformMatrix4fv(s->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(s->Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
@@ -81,11 +89,13 @@ void GlRenderer::Impl::MeshPass(FrameView& f) {
         glUniform1f(s->Uniform("uShadowSoft"), high ? 1.0f : 0.0f);
         glUniform1i(s->Uniform("uShadow"), 1);
     }
+    glUniform1i(meshShaderFogless.Uniform("uMode"), 0);
+    ms.Use();
     glUniform1i(ms.Uniform("uMode"), 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glActiveTexture(GL_TEXTURE0);
-    DrawBatches(opaque, false, ws, ms);
+    DrawBatches(opaque, false, ws, ms, true, false, shadows ? nullptr : &split);
     f.worldW = worldW;
     f.worldH = worldH;
     if (marks) {

@@ -12,6 +12,8 @@ namespace bc::render_detail {
 // WORLD_SPACE: the merged draw's variant. Its vertices come in world space with their colour
 // already tinted; a vertex without a normal is unlit (outlines come already pushed out). Its
 // meshes are small, so the fog too is worked out per vertex.
+// NO_FOG: the instanced variant without the fog's per-pixel code, for the rows of the view where
+// the fog does not reach (see FogSplit).
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -133,7 +135,7 @@ void main() {
 #else
     vec3 color = vColor.rgb;
 #endif
-#ifndef WORLD_SPACE
+#if !defined(WORLD_SPACE) && !defined(NO_FOG)
     if (uFog.z > 0.5) {
         float d = distance(vWorld, uCameraPos);
         float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
