@@ -90,7 +90,7 @@ bool GlRenderer::Init(std::string& error) {
     if (!m.particleShader.Build("particle", kParticleVertex, kParticleFragment, error)) return false;
     if (!m.blobShader.Build("blob", kParticleVertex, std::string("#define NO_FOG 1\n") + kParticleFragment, error)) return false;
     if (!m.upscaleShader.Build("upscale", kUpscaleVertex, kUpscaleFragment, error)) return false;
-    if (!m.outlineShader.Build("outline", kUpscaleVertex, kOutlineFragment, error)) return false;
+    if (!m.outlineCompositeShader.Build("outline composite", kUpscaleVertex, kOutlineCompositeFragment, error)) return false;
     glGenVertexArrays(1, &m.upscaleVao);  // no attributes: the corners come from gl_VertexID
     if (!m.sprites.Init(error)) return false;
     if (!m.font.Load(kFontPath)) error = std::string("cannot read the font ") + kFontPath + "; text is not drawn";

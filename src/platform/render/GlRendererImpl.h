@@ -181,6 +181,7 @@ struct FrameView {
     // Set by the mesh pass: the world's own target and its size.
     int worldW = 0, worldH = 0;
     bool offscreen = false;
+    bool outlineMarks = false;  // the target holds this frame's outline marks
 };
 
 /// Colours the screen-space outlines can show in one frame (the palette's first place means
@@ -204,8 +205,8 @@ struct GlRenderer::Impl {
     GlShader blobShader;  // the particle shader without fog, for the blob shadows
     // Scales the world's single-sampled target up into the window (see ScreenPass).
     GlShader upscaleShader;
-    // The low quality's outlines, from the marks the opaque meshes leave (see OutlinePass).
-    GlShader outlineShader;
+    // The upscale with the low quality's outlines, from the marks the opaque meshes leave.
+    GlShader outlineCompositeShader;
     GLuint upscaleVao = 0;
     SpriteBatch sprites;
     FontAtlas font;
@@ -260,9 +261,8 @@ struct GlRenderer::Impl {
     // resolved or scaled into the window's framebuffer, where the screen UI is drawn on top. A
     // single-sampled target's colour is a texture (sceneTexture), so it can be drawn scaled.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, sceneTexture = 0;
-    // The outline marks beside a single-sampled target's colour (see the mesh shader's fragMark),
-    // and the target without them (its colour and depth) for what is drawn after the outlines.
-    GLuint sceneMarks = 0, sceneOverlayFbo = 0;
+    // The outline marks beside a single-sampled target's colour (see the mesh shader's fragMark).
+    GLuint sceneMarks = 0;
     int sceneW = 0, sceneH = 0, sceneSamples = 0;
     bool sceneTargetFailed = false;
     // This frame draws its outlines in screen space (the low quality, with its own target), not
@@ -316,8 +316,7 @@ struct GlRenderer::Impl {
         if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
         if (sceneTexture) glDeleteTextures(1, &sceneTexture);
         if (sceneMarks) glDeleteTextures(1, &sceneMarks);
-        if (sceneOverlayFbo) glDeleteFramebuffers(1, &sceneOverlayFbo);
-        sceneFbo = sceneColor = sceneDepth = sceneTexture = sceneMarks = sceneOverlayFbo = 0;
+        sceneFbo = sceneColor = sceneDepth = sceneTexture = sceneMarks = 0;
         sceneW = sceneH = sceneSamples = 0;
     }
 
@@ -360,20 +359,12 @@ struct GlRenderer::Impl {
         if (sceneTexture) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture, 0);
         else glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
-        bool ok = true;
         if (sceneMarks) {
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, sceneMarks, 0);
             const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
             glDrawBuffers(2, both);
-            // The outlines read the marks while drawing into the colour: a target without them.
-            glGenFramebuffers(1, &sceneOverlayFbo);
-            glBindFramebuffer(GL_FRAMEBUFFER, sceneOverlayFbo);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture, 0);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
-            ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-            glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
         }
-        ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!ok) {
             ReleaseSceneTarget();
@@ -965,11 +956,11 @@ struct GlRenderer::Impl {
     FrameView BeginFrame(Scene& scene, const CameraView& view, int drawableW, int drawableH, int windowW, int windowH);
     void ShadowPass(const FrameView& f);                 // MeshPass.cpp
     void MeshPass(FrameView& f);                         // MeshPass.cpp
-    void OutlinePass(const FrameView& f);                // MeshPass.cpp, within the mesh pass
     void WorldShapesPass(const FrameView& f);            // WorldSpritePass.cpp
     void ParticlePass(const FrameView& f);               // ParticlePass.cpp
     void WorldLabelsPass(const FrameView& f);            // WorldSpritePass.cpp
     void ScreenPass(Scene& scene, const FrameView& f);   // ScreenUiPass.cpp
+    void UseOutlineComposite(const FrameView& f);        // ScreenUiPass.cpp, within the screen pass
 
     void ForgetUnusedMeshes() {
         // Forget GPU copies of meshes nobody holds any more, now and then.

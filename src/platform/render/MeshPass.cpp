@@ -98,9 +98,12 @@ void GlRenderer::Impl::MeshPass(FrameView& f) {
     DrawBatches(opaque, false, ws, ms, true, false, shadows ? nullptr : &split);
     f.worldW = worldW;
     f.worldH = worldH;
+    f.outlineMarks = marks;
     if (marks) {
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneOverlayFbo);
-        OutlinePass(f);
+        // What follows leaves the marks as the opaque meshes made them; the outlines are drawn
+        // as the world is scaled into the window (see ScreenPass).
+        const GLenum colour = GL_COLOR_ATTACHMENT0;
+        glDrawBuffers(1, &colour);
     }
 
     // Outlines: the hulls' back faces only, so the mesh itself stays in front.
@@ -116,7 +119,10 @@ void GlRenderer::Impl::MeshPass(FrameView& f) {
     }
 
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // With outlines still to come, the world's alpha keeps the share of each pixel that what is
+    // drawn from here on leaves uncovered (the opaque world's is 1): an outline shows only as far
+    // as it would through them.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, marks ? GL_ZERO : GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     if (blobs && !bodies.empty()) {
         // Drawn as particles lying on the ground: one instanced draw whose pixels only fade the
         // edge, much cheaper for a software rasteriser than the sprite shader's shapes.
@@ -157,46 +163,6 @@ void GlRenderer::Impl::MeshPass(FrameView& f) {
     for (const Batch& b : opaque) stats.meshInstances += static_cast<int>(b.instances.size());
     for (const Batch& b : transparent) stats.meshInstances += static_cast<int>(b.instances.size());
     f.offscreen = offscreen;
-}
-
-void GlRenderer::Impl::OutlinePass(const FrameView& f) {
-    // As wide as the widest outline on the ground in the middle of the view: at play distance
-    // the units' outlines read as their hulls did.
-    const float texelsPerUnit = pixelsPerUnit * static_cast<float>(f.worldH) / static_cast<float>(f.drawableH);
-    const float width = std::clamp(outlineWidth * texelsPerUnit / f.focusDistance, 1.0f, 2.0f);  // pixels
-    // The depth step of kOutlineInnerGap there, in the depth buffer's terms.
-    const float n = f.nearClip, far = f.farClip, d = f.focusDistance;
-    // The marks hold the depth in 16 bits, read as a 255th of it.
-    const float innerGap = kOutlineInnerGap * n * far / ((far - n) * d * d) * 65535.0f / 255.0f;
-    GLfloat palette[kOutlinePalette * 4] = {};
-    for (size_t i = 0; i < outlinePalette.size(); ++i) {
-        palette[i * 4] = outlinePalette[i].r;
-        palette[i * 4 + 1] = outlinePalette[i].g;
-        palette[i * 4 + 2] = outlinePalette[i].b;
-    }
-    const GlShader& shader = outlineShader;
-    shader.Use();
-    glUniform4fv(shader.Uniform("uPalette"), static_cast<GLsizei>(kOutlinePalette), palette);
-    glUniform1f(shader.Uniform("uInside"), width - 1.0f);
-    glUniform1f(shader.Uniform("uInnerGap"), innerGap);
-    glUniform1i(shader.Uniform("uMarks"), 2);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, sceneMarks);
-    glActiveTexture(GL_TEXTURE0);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(1, 1, std::max(f.worldW - 2, 0), std::max(f.worldH - 2, 0));
-    glBindVertexArray(upscaleVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    ++stats.drawCalls;
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace bc

@@ -41,7 +41,7 @@ out vec3 vWorld;
 // What the surface shows in full shadow (and its alpha); the shadow map adds vDirect where lit.
 out vec4 vColor;
 // The screen-space outline's mark of an opaque copy: its colour's place in the palette (0: not
-// outlined) and its outline's number (see OutlinePass).
+// outlined) and its outline's number (see kOutlineCompositeFragment).
 flat out vec2 vMark;
 #ifdef SHADOWS
 uniform mat4 uLightViewProj;
@@ -186,25 +186,32 @@ out vec4 fragColor;
 void main() { fragColor = texture(uWorld, vUv); }
 )";
 
-// The low quality's outlines, drawn in screen space over the opaque world instead of as hulls
-// (with the upscale's vertex shader, over the world's target but for its outermost pixels, so
-// the four neighbours read are always in it). A pixel not of an outlined thing takes that
-// thing's outline colour when a pixel of the thing beside it is nearer the eye, so a wall in
-// front hides the outline as it hides a hull. Parts of one outlined thing are told apart by
-// depth alone: a part standing far enough in front of another shows its edge over it, as its
-// hull does. An outline wider than a pixel also covers a share of the thing's own edge pixels,
-// as the scaled-up target softens a hull's edge.
-inline constexpr const char* kOutlineFragment = R"(
-uniform sampler2D uMarks;  // see the mesh shader's fragMark
+// The low quality's world scaled up into the window with its outlines, in one full-screen draw
+// (with the upscale's vertex shader). The outlines come from the marks the opaque meshes leave,
+// read where this pixel and its four neighbours in the window fall in the world's target. A pixel
+// not of an outlined thing takes that thing's outline colour when a pixel of the thing beside it is
+// nearer the eye, so a wall in front hides the outline as it hides a hull. Parts of one outlined
+// thing are told apart by depth alone: a part standing far enough in front of another shows its
+// edge over it, as its hull does. An outline wider than a pixel also covers a share of the thing's
+// own edge pixels. The ring is a little lighter than solid, so that it reads as the scaled-up
+// world's soft edges do.
+// What is drawn over the opaque world before (blob shadows, transparent meshes, particles, labels,
+// bars) leaves in the world's alpha the share of the pixel it did not cover. A blob shadow alone
+// never covers more than 0.6 of it, and shades the outline as it shades the ground under it; what
+// covers more of the pixel hides the outline as far as it covers it.
+inline constexpr const char* kOutlineCompositeFragment = R"(
+in vec2 vUv;
+uniform sampler2D uWorld;
+uniform sampler2D uMarks;  // see the mesh shader's fragMark; nearest, clamped to its edges
 uniform vec4 uPalette[16];
-uniform float uInside;     // the share of its own edge pixels an outline covers (its width - 1)
+uniform vec2 uPixel;       // a window pixel, in texture coordinates
+uniform float uInside;     // the share of its own edge pixels an outline covers
 uniform float uInnerGap;   // the depth step that shows a part's edge over its own thing (/ 255)
 out vec4 fragColor;
-ivec2 at;
 vec2 hereMark;
 float hereDepth, nearest, place, edge;
-void Tap(ivec2 offset) {
-    vec4 m = texelFetch(uMarks, at + offset, 0);
+void Tap(vec2 offset) {
+    vec4 m = texture(uMarks, vUv + offset * uPixel);
     float d = m.b * 256.0 + m.a;  // the depth / 255
     bool apart = m.rg != hereMark;
     // A nearer outlined thing beside: this pixel shows its outline.
@@ -215,20 +222,20 @@ void Tap(ivec2 offset) {
     edge = d > hereDepth && (apart || d - hereDepth > uInnerGap) ? 1.0 : edge;
 }
 void main() {
-    at = ivec2(gl_FragCoord.xy);
-    vec4 here = texelFetch(uMarks, at, 0);
+    vec4 world = texture(uWorld, vUv);
+    vec4 here = texture(uMarks, vUv);
     hereMark = here.rg;
     hereDepth = here.b * 256.0 + here.a;
     nearest = hereDepth;
     place = 0.0;
     edge = 0.0;
-    Tap(ivec2(1, 0));
-    Tap(ivec2(-1, 0));
-    Tap(ivec2(0, 1));
-    Tap(ivec2(0, -1));
-    float alpha = place > 0.0 ? 1.0 : here.r > 0.0 ? edge * uInside : 0.0;
-    if (alpha <= 0.0) discard;
-    fragColor = vec4(uPalette[int((place > 0.0 ? place : here.r) * 255.0 + 0.5)].rgb, alpha);
+    Tap(vec2(1.0, 0.0));
+    Tap(vec2(-1.0, 0.0));
+    Tap(vec2(0.0, 1.0));
+    Tap(vec2(0.0, -1.0));
+    float alpha = place > 0.0 ? 0.75 : here.r > 0.0 ? edge * uInside : 0.0;
+    vec3 outline = uPalette[int((place > 0.0 ? place : here.r) * 255.0 + 0.5)].rgb * world.a;
+    fragColor = vec4(mix(world.rgb, outline, alpha * min(world.a * 2.5, 1.0)), 1.0);
 }
 )";
 

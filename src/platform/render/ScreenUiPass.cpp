@@ -33,6 +33,37 @@ const ShapeSprite* FindShapeSprite(std::string_view name) {
 
 }  // namespace
 
+void GlRenderer::Impl::UseOutlineComposite(const FrameView& f) {
+    // As wide as the widest outline on the ground in the middle of the view, one to two of the
+    // world's texels: at play distance the units' outlines read as their hulls did. A window pixel
+    // is smaller than a texel: the outline takes the pixel beside the thing, and of the thing's
+    // own edge pixel half the share the rest of its width would.
+    const float texelsPerUnit = pixelsPerUnit * static_cast<float>(f.worldH) / static_cast<float>(f.drawableH);
+    const float texels = std::clamp(outlineWidth * texelsPerUnit / f.focusDistance, 1.0f, 2.0f);
+    const float pixels = texels * static_cast<float>(f.drawableH) / static_cast<float>(f.worldH);
+    const float inside = 0.5f * std::clamp(pixels - 1.0f, 0.0f, 1.0f);
+    // The depth step of kOutlineInnerGap there, in the depth buffer's terms.
+    const float n = f.nearClip, far = f.farClip, d = f.focusDistance;
+    // The marks hold the depth in 16 bits, read as a 255th of it.
+    const float innerGap = kOutlineInnerGap * n * far / ((far - n) * d * d) * 65535.0f / 255.0f;
+    GLfloat palette[kOutlinePalette * 4] = {};
+    for (size_t i = 0; i < outlinePalette.size(); ++i) {
+        palette[i * 4] = outlinePalette[i].r;
+        palette[i * 4 + 1] = outlinePalette[i].g;
+        palette[i * 4 + 2] = outlinePalette[i].b;
+    }
+    const GlShader& shader = outlineCompositeShader;
+    shader.Use();
+    glUniform1i(shader.Uniform("uWorld"), 0);
+    glUniform1i(shader.Uniform("uMarks"), 2);
+    glUniform4fv(shader.Uniform("uPalette"), static_cast<GLsizei>(kOutlinePalette), palette);
+    glUniform2f(shader.Uniform("uPixel"), 1.0f / static_cast<float>(f.drawableW), 1.0f / static_cast<float>(f.drawableH));
+    glUniform1f(shader.Uniform("uInside"), inside);
+    glUniform1f(shader.Uniform("uInnerGap"), innerGap);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, sceneMarks);
+}
+
 void GlRenderer::Impl::ScreenPass(Scene& scene, const FrameView& f) {
     SpriteBatch& sb = sprites;
     const int drawableW = f.drawableW;
@@ -54,14 +85,19 @@ void GlRenderer::Impl::ScreenPass(Scene& scene, const FrameView& f) {
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_BLEND);
             glDisable(GL_CULL_FACE);
-            upscaleShader.Use();
-            glUniform1i(upscaleShader.Uniform("uWorld"), 0);
+            if (f.outlineMarks) {
+                UseOutlineComposite(f);
+            } else {
+                upscaleShader.Use();
+                glUniform1i(upscaleShader.Uniform("uWorld"), 0);
+            }
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, sceneTexture);
             glBindVertexArray(upscaleVao);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             glBindVertexArray(0);
             glEnable(GL_BLEND);  // the UI blends over it, as over the blit
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         } else {
             glBlitFramebuffer(0, 0, worldW, worldH, 0, 0, drawableW, drawableH, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
         }
