@@ -47,8 +47,16 @@ void AnimationSystem::OnAnimate(float dt) {
     // a cache line per animator).
     const CameraBrain* brain = _cullUnseenPoses ? Engine::Current().FindService<CameraBrain>() : nullptr;
     const ViewVolume* view = brain ? brain->CullingVolume() : nullptr;
+    // The animators lie all over memory, their roots' transforms too: the two lines of each
+    // animator a step reads are fetched some entries ahead, its root's pose (which the view test
+    // reads) a few later, from the line fetched by then.
+    constexpr size_t kFetchAhead = 8, kFetchRootAhead = 4;
     const size_t animators = _animators.size();
     for (size_t i = 0; i < animators; ++i) {
+        if (i + kFetchAhead < animators)
+            if (const Animator* ahead = _animators[i + kFetchAhead]) ahead->PrefetchStep();
+        if (i + kFetchRootAhead < animators)
+            if (const Animator* ahead = _animators[i + kFetchRootAhead]; ahead && ahead->_root) ahead->_root->PrefetchPose();
         if (Animator* a = _animators[i]) {
             assert(a->IsAlive() && a->IsActiveAndEnabled());
             a->Advance(dt, view);

@@ -204,6 +204,11 @@ private:
     // nothing of the component base: with thousands of units the animators are walked cold, and
     // each line of them costs a fetch. Only the fading, the transitions that fire and the pose
     // reach further.
+    /// Asks for the two cache lines a step reads (for walks over many animators).
+    void PrefetchStep() const {
+        __builtin_prefetch(&_controller);
+        __builtin_prefetch(&_root);
+    }
     alignas(64) AnimatorControllerPtr _controller;
     StatePlayback _current;
     float _speed = 1.0f;

@@ -253,10 +253,14 @@ void Scene::RunHook(int list) {
     // disabled, woken or put to sleep by an earlier one's hook is judged by its state then.
     // Destruction clears a component's entry before it marks the component dead, so a ready
     // entry is alive: reading its token as well would cost a cache miss per call. The vectors
-    // may grow during the walk: index them afresh each time.
+    // may grow during the walk: index them afresh each time. The components themselves lie all
+    // over memory: each is fetched some entries ahead, so that the loads overlap.
+    constexpr size_t kFetchAhead = 8;
     const HookList& hooks = _hookLists[list];
     const size_t count = hooks.state.size();
     for (size_t i = 0; i < count; ++i) {
+        if (i + kFetchAhead < count && hooks.state[i + kFetchAhead] == HookReady)
+            __builtin_prefetch(hooks.members[i + kFetchAhead]);
         if (hooks.state[i] != HookReady) continue;
         Component* c = hooks.members[i];
         assert(c && c->IsAlive() && c->_startCalled && c->_onEnableCalled);
