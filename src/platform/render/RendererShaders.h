@@ -242,7 +242,8 @@ void main() {
 // Soft round quads: particles facing the camera, and (with the ground's axes for uRight and uUp)
 // the blob shadows under bodies. uSoftFrom: where the fading edge starts, as a share of the radius.
 // NO_FOG: the blobs' variant (a shadow, not a thing the fog hides), without the fog's code, which
-// the software rasteriser would run for every pixel even with the fog off.
+// the software rasteriser would run for every pixel even with the fog off. The colour is one per
+// quad: flat, so it is not interpolated per pixel.
 inline constexpr const char* kParticleVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPosSize;
@@ -251,7 +252,7 @@ uniform mat4 uViewProj;
 uniform vec3 uRight;
 uniform vec3 uUp;
 out vec2 vP;
-out vec4 vColor;
+flat out vec4 vColor;
 out vec3 vWorld;
 void main() {
     vec3 world = iPosSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPosSize.w;
@@ -264,7 +265,7 @@ void main() {
 
 inline constexpr const char* kParticleFragment = R"(
 in vec2 vP;
-in vec4 vColor;
+flat in vec4 vColor;
 in vec3 vWorld;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
@@ -274,7 +275,14 @@ out vec4 fragColor;
 void main() {
     float r = length(vP);
     float a = vColor.a * (1.0 - smoothstep(uSoftFrom, 1.0, r));
+#ifdef NO_FOG
+    // The blobs leave what lies past their rim as it is by blending nothing in rather than by a
+    // discard: with no discard the depth test comes before the shading, and the parts of a blob
+    // hidden under its unit are never shaded.
+    if (a <= 0.003) a = 0.0;
+#else
     if (a <= 0.003) discard;
+#endif
     vec3 color = vColor.rgb;
 #ifndef NO_FOG
     if (uFog.z > 0.5) {
