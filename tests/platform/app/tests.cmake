@@ -1,6 +1,7 @@
 bonecall_add_test_executable(platform_app_tests SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CommandLineTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrameTimeStatsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FrameTimesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QualityChooserTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReplayRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReplayTest.cpp
