@@ -229,6 +229,7 @@ public:
 
 protected:
     void saveKinematicState(btScalar timeStep) override;
+    void updateAabbs() override;
 
 private:
     WorldImpl& _impl;

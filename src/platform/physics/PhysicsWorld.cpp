@@ -72,6 +72,31 @@ StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase
     m_ownsIslandManager = true;
 }
 
+void StepWorld::updateAabbs() {
+    // Bullet's own walk over every object (the active ones get their boxes refreshed), which with
+    // thousands of units stalls on each object, its broadphase proxy and the proxy's tree leaf in
+    // turn: each is asked for some entries ahead, the proxy once the object's lines have come,
+    // the leaf once the proxy's has.
+    // (This world files its objects in a btDbvtBroadphase, whose proxies are btDbvtProxy.)
+    constexpr int kFetchObject = 12, kFetchProxy = 8, kFetchLeaf = 4;
+    const int count = m_collisionObjects.size();
+    for (int i = 0; i < count; ++i) {
+        if (i + kFetchObject < count) {
+            // The pose, the handles and the activation state sit in the object's first lines.
+            const char* object = reinterpret_cast<const char*>(m_collisionObjects[i + kFetchObject]);
+            for (int line = 0; line < 4; ++line) __builtin_prefetch(object + 64 * line);
+        }
+        if (i + kFetchProxy < count)
+            if (const btBroadphaseProxy* proxy = m_collisionObjects[i + kFetchProxy]->getBroadphaseHandle())
+                __builtin_prefetch(proxy);
+        if (i + kFetchLeaf < count)
+            if (const auto* proxy = static_cast<const btDbvtProxy*>(m_collisionObjects[i + kFetchLeaf]->getBroadphaseHandle()))
+                if (proxy->leaf) __builtin_prefetch(proxy->leaf);
+        btCollisionObject* o = m_collisionObjects[i];
+        if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+    }
+}
+
 void StepWorld::FileStill(btCollisionObject& o) {
     if (!o.isStaticOrKinematicObject()) return;
     o.setIslandTag(-1);
