@@ -20,7 +20,7 @@
 namespace {
 
 /// The kernel's transparent huge page mode ("always", "madvise" or "never"); empty where unknown.
-std::string HugePageMode() {
+[[maybe_unused]] std::string HugePageMode() {
     std::ifstream file("/sys/kernel/mm/transparent_hugepage/enabled");
     std::string line;
     std::getline(file, line);
@@ -29,7 +29,7 @@ std::string HugePageMode() {
 }
 
 /// The kilobytes of huge pages in the mapping of this process that holds `address` (-1: none found).
-long HugeKilobytesAt(const void* address) {
+[[maybe_unused]] long HugeKilobytesAt(const void* address) {
     const auto at = reinterpret_cast<uintptr_t>(address);
     std::ifstream smaps("/proc/self/smaps");
     std::string line;
