@@ -158,10 +158,14 @@ bool GlRenderer::Init(std::string& error) {
     return true;
 }
 
-void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int drawableH, int windowW, int windowH) {
+void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int drawableH, int windowW, int windowH,
+                        const std::function<void()>& beforeWindow) {
     Impl& m = *_impl;
     m.stats = RenderStats{};
     m.sprites.ResetCounters();
+    m.beforeWindow = &beforeWindow;
+    // The high quality's world target is single: the last frame is shown before this one starts.
+    if (drawableW <= 0 || drawableH <= 0 || m.quality == RenderQuality::High) m.BeforeWindow();
     if (drawableW <= 0 || drawableH <= 0) return;
     m.ForgetUnusedMeshes();
     FrameView f = m.BeginFrame(scene, view, drawableW, drawableH, windowW, windowH);
@@ -171,6 +175,7 @@ void GlRenderer::Render(Scene& scene, const CameraView& view, int drawableW, int
     m.ParticlePass(f);
     m.WorldLabelsPass(f);
     m.ScreenPass(scene, f);
+    m.BeforeWindow();
 }
 
 }  // namespace bc

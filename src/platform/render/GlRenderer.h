@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,7 +55,11 @@ public:
     bool Init(std::string& error);
     /// Draws one frame into a drawable of drawableW x drawableH pixels. The UI is laid out for
     /// windowW x windowH (the units of mouse coordinates; smaller than the drawable on high-DPI).
-    void Render(Scene& scene, const CameraView& view, int drawableW, int drawableH, int windowW, int windowH);
+    /// `beforeWindow`, when given, runs once in the frame, before it first draws into the window's
+    /// framebuffer: a front end shows the last frame's picture there. At the low quality that is
+    /// after the opaque world is set up, so the rasteriser finishes the last picture meanwhile.
+    void Render(Scene& scene, const CameraView& view, int drawableW, int drawableH, int windowW, int windowH,
+                const std::function<void()>& beforeWindow = {});
     const RenderStats& Stats() const;
     /// Takes effect from the next frame; `High` until set.
     void SetQuality(RenderQuality q);

@@ -46,7 +46,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace bc {
@@ -265,6 +267,30 @@ struct GlRenderer::Impl {
     GLuint sceneMarks = 0;
     int sceneW = 0, sceneH = 0, sceneSamples = 0;
     bool sceneTargetFailed = false;
+    /// The low quality draws each frame's world into the other of two targets (this one and the
+    /// ones above take turns): the next frame's world is set up and drawn while the rasteriser
+    /// still scales the last one into the window, without waiting for it.
+    struct SpareTarget {
+        GLuint fbo = 0, color = 0, depth = 0, texture = 0, marks = 0;
+        int w = 0, h = 0, samples = 0;
+    } spareTarget;
+    void SwapSceneTargets() {
+        SpareTarget& t = spareTarget;
+        std::swap(sceneFbo, t.fbo);
+        std::swap(sceneColor, t.color);
+        std::swap(sceneDepth, t.depth);
+        std::swap(sceneTexture, t.texture);
+        std::swap(sceneMarks, t.marks);
+        std::swap(sceneW, t.w);
+        std::swap(sceneH, t.h);
+        std::swap(sceneSamples, t.samples);
+    }
+    /// Run before the frame first draws into the window's framebuffer (see Render), once.
+    const std::function<void()>* beforeWindow = nullptr;
+    void BeforeWindow() {
+        const std::function<void()>* hook = std::exchange(beforeWindow, nullptr);
+        if (hook && *hook) (*hook)();
+    }
     // This frame draws its outlines in screen space (the low quality, with its own target), not
     // as hulls: each opaque part below an Outline carries a mark (its code: the palette place of
     // its outline's colour * 256 + the outline's number), and the palette holds the colours.
@@ -291,6 +317,8 @@ struct GlRenderer::Impl {
     std::vector<SkinnedMeshRenderer*> bodies;
 
     ~Impl() {
+        ReleaseSceneTarget();
+        SwapSceneTargets();
         ReleaseSceneTarget();
         for (auto& [key, g] : meshes) Release(g);
         if (instanceVbo) glDeleteBuffers(1, &instanceVbo);

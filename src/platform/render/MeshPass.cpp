@@ -41,7 +41,9 @@ void GlRenderer::Impl::MeshPass(FrameView& f) {
     const float scale = high ? 1.0f : 0.75f;
     const int worldW = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawableW) * scale)));
     const int worldH = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawableH) * scale)));
+    if (!high) SwapSceneTargets();
     const bool offscreen = SceneTarget(worldW, worldH, high ? 4 : 0, screenOutlines);
+    if (!offscreen) BeforeWindow();
     // A frame without outlines leaves the marks alone.
     const bool marks = offscreen && screenOutlines && sceneMarks != 0 && anyOutlineMarks;
     glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? sceneFbo : 0);
@@ -96,6 +98,9 @@ void GlRenderer::Impl::MeshPass(FrameView& f) {
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glActiveTexture(GL_TEXTURE0);
     DrawBatches(opaque, false, ws, ms, true, false, shadows ? nullptr : &split);
+    // The rasteriser's threads take on the opaque world now, after the last frame's picture.
+    if (!high) glFlush();
+    BeforeWindow();
     f.worldW = worldW;
     f.worldH = worldH;
     f.outlineMarks = marks;

@@ -73,6 +73,7 @@ void GlRenderer::Impl::ScreenPass(Scene& scene, const FrameView& f) {
     const int worldW = f.worldW;
     const int worldH = f.worldH;
     const bool offscreen = f.offscreen;
+    BeforeWindow();
     if (offscreen) {
         while (glGetError() != GL_NO_ERROR) {
         }

@@ -210,11 +210,6 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats, std::fu
         swapMsThisFrame += ms;
     };
     engine.SetRenderHook([&] {
-        {
-            const double before = swapMsThisFrame;
-            showPicture();
-            app.AddPresentTime(swapMsThisFrame - before);
-        }
         drewThisFrame = true;
         SDL_GL_GetDrawableSize(win.window, &drawableW, &drawableH);
         SDL_GetWindowSize(win.window, &windowW, &windowH);
@@ -222,11 +217,19 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats, std::fu
         const CameraView& view = CameraBrain::Get().View();
         const auto t0 = std::chrono::steady_clock::now();
         const double cpu0 = ThreadCpuMs();
-        renderer->Render(engine.GetScene(), view, drawableW, drawableH, windowW, windowH);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        // The swap inside counts as the swap, not as drawing.
+        double presentMs = 0.0, presentCpuMs = 0.0;
+        renderer->Render(engine.GetScene(), view, drawableW, drawableH, windowW, windowH, [&] {
+            const double before = swapMsThisFrame, cpu = ThreadCpuMs();
+            showPicture();
+            presentMs = swapMsThisFrame - before;
+            presentCpuMs = ThreadCpuMs() - cpu;
+        });
+        app.AddPresentTime(presentMs);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() - presentMs;
         renderMsSum += ms;
         renderMsThisFrame += ms;
-        renderCpuMsSum += ThreadCpuMs() - cpu0;
+        renderCpuMsSum += ThreadCpuMs() - cpu0 - presentCpuMs;
         app.AddRenderTime(ms, renderer->Stats().drawCalls, renderer->Stats().triangles);
     });
 
