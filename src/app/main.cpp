@@ -72,7 +72,6 @@ int main(int argc, char** argv) {
     app.SetStatsProvider(bc::content::CollectStats);
     app.SetAutopilotDriver(bc::content::DriveAutopilot);
     app.SetStateHashExtra(bc::content::HashUnits);
-    bc::CrashLog::SetSaveHook(bc::content::SaveNow);
     app.Start();
     // Network time only in a windowed game; headless runs and tests never leave the machine.
     // Recorded and replayed runs keep to the device clock: nothing from outside may steer them.
@@ -87,6 +86,10 @@ int main(int argc, char** argv) {
             bc::Debug::LogError("the " + options.scene + " scene lacks its level " + options.level);
             return false;
         }
+        // An uncaught error saves the game from here on: before, nothing is loaded that a save
+        // could keep (it would write the start values over the player's), and in a window the
+        // scene is still being built on a thread of its own.
+        bc::CrashLog::SetSaveHook(bc::content::SaveNow);
         return true;
     };
     if (!options.headless) return bc::RunWindowed(app, bc::content::CollectStats, load);
