@@ -57,7 +57,8 @@ public:
     /// windowW x windowH (the units of mouse coordinates; smaller than the drawable on high-DPI).
     /// `beforeWindow`, when given, runs once in the frame, before it first draws into the window's
     /// framebuffer: a front end shows the last frame's picture there. At the low quality that is
-    /// after the opaque world is set up, so the rasteriser finishes the last picture meanwhile.
+    /// once the world is set up in its own target, so the rasteriser finishes the last picture
+    /// meanwhile.
     void Render(Scene& scene, const CameraView& view, int drawableW, int drawableH, int windowW, int windowH,
                 const std::function<void()>& beforeWindow = {});
     const RenderStats& Stats() const;

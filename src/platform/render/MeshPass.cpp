@@ -98,9 +98,9 @@ void GlRenderer::Impl::MeshPass(FrameView& f) {
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glActiveTexture(GL_TEXTURE0);
     DrawBatches(opaque, false, ws, ms, true, false, shadows ? nullptr : &split);
-    // The rasteriser's threads take on the opaque world now, after the last frame's picture.
+    // The rasteriser's threads take on the opaque world now, after the last frame's picture,
+    // while the rest of the world is set up.
     if (!high) glFlush();
-    BeforeWindow();
     f.worldW = worldW;
     f.worldH = worldH;
     f.outlineMarks = marks;
