@@ -195,10 +195,11 @@ int RunWindowed(App& app, std::function<std::vector<StatValue>()> stats, std::fu
     int drawableW = 0, drawableH = 0;
     double renderCpuMsSum = 0.0;
     double renderMsSum = 0.0, swapMsSum = 0.0, simMsSum = 0.0, renderMsThisFrame = 0.0, swapMsThisFrame = 0.0;
-    // A frame's picture is shown once the next frame's simulation has run: the rasteriser finishes
-    // it meanwhile, instead of this thread waiting for it in the swap and the rasteriser waiting
-    // for the next frame's drawing after that. The picture is then on the screen a simulation
-    // later (a few milliseconds); the input it shows was read as before.
+    // A frame's picture is shown from the next frame's drawing, once its simulation has run (and,
+    // at the low quality, its world is set up; see GlRenderer::Render): the rasteriser finishes
+    // the picture meanwhile, instead of this thread waiting for it in the swap and the rasteriser
+    // waiting for the next frame's drawing after that. The input a picture shows was read as
+    // before; it reaches the screen that much later, within a frame of the shorter frames.
     bool pictureWaiting = false, drewThisFrame = false;
     auto showPicture = [&] {
         if (!pictureWaiting) return;
