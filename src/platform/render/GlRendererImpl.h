@@ -16,6 +16,7 @@
 #include "platform/graphics/FogFreeRows.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/Outline.h"
+#include "platform/graphics/OutlineTiles.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/RenderSettings.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
@@ -151,6 +152,14 @@ inline bool InstanceVisible(const Frustum& f, const float* m, const GpuMesh& g, 
     return f.SphereVisible(c, InstanceReach(m, g) + margin);
 }
 
+/// The mesh's bounding sphere moved by an instance's model matrix: its centre and radius.
+inline glm::vec4 InstanceSphere(const float* m, const GpuMesh& g) {
+    const glm::vec3 c(m[0] * g.boundsCentre.x + m[4] * g.boundsCentre.y + m[8] * g.boundsCentre.z + m[12],
+                      m[1] * g.boundsCentre.x + m[5] * g.boundsCentre.y + m[9] * g.boundsCentre.z + m[13],
+                      m[2] * g.boundsCentre.x + m[6] * g.boundsCentre.y + m[10] * g.boundsCentre.z + m[14]);
+    return glm::vec4(c, InstanceReach(m, g));
+}
+
 /// One vertex of the merged draw: a mesh vertex moved into world space, its colour tinted by its
 /// copy's. Unlit vertices have a zero normal; outline vertices come pushed out along theirs.
 struct StreamVertex {
@@ -192,6 +201,11 @@ constexpr size_t kOutlinePalette = 16;
 /// How far in front of another part of its own outlined thing a part must stand, in world units,
 /// for its edge to show over it (as the hulls show the edge of a helmet over the shoulders).
 constexpr float kOutlineInnerGap = 0.25f;
+/// The side of the window's tiles that either show the screen-space outlines or the plain
+/// scaled-up world, in pixels (the software rasteriser's own tiles are 64 pixels square).
+constexpr int kOutlineTile = 64;
+/// The share of the tiles beyond which the outlines are drawn over the whole window at once.
+constexpr float kOutlineTilesShare = 0.75f;
 
 }  // namespace render_detail
 
@@ -300,6 +314,11 @@ struct GlRenderer::Impl {
     uint64_t outlineStamp = 0;
     bool anyOutlineMarks = false;
     std::vector<Color> outlinePalette;
+    // The bounding spheres of the marked copies drawn this frame (centre, radius), and the
+    // window's tiles their outlines can reach.
+    std::vector<glm::vec4> outlinedSpheres;
+    OutlineTiles outlineTiles;
+    std::vector<PixelRect> tileRects;
     float outlineWidth = 0.0f;  // the widest outline of the frame, world units
 
     // Per-frame collections.
@@ -529,6 +548,7 @@ struct GlRenderer::Impl {
         particleSystems.clear();
         trails.clear();
         outlineComponents.clear();
+        outlinedSpheres.clear();
         bars.clear();
         circles.clear();
         worldTexts.clear();
@@ -564,6 +584,11 @@ struct GlRenderer::Impl {
                 const size_t drawn = copy == r.GetMesh() ? fine : BatchOf(listId, copy);
                 list[drawn].instances.push_back(inst);
                 list[drawn].reach = std::max(list[drawn].reach, reach);
+                if (inst.color[3] > 1.5f) {
+                    // Where its screen-space outline can show (see ScreenPass).
+                    outlinedSpheres.push_back(InstanceSphere(inst.model, g));
+                    if (drawn != fine) outlinedSpheres.push_back(InstanceSphere(inst.model, *list[drawn].gpu));
+                }
             }
             // Shadows are soft: the coarse shape casts the same one. A caster far enough out
             // of the view to throw no shadow into it is left out.
@@ -989,6 +1014,7 @@ struct GlRenderer::Impl {
     void WorldLabelsPass(const FrameView& f);            // WorldSpritePass.cpp
     void ScreenPass(Scene& scene, const FrameView& f);   // ScreenUiPass.cpp
     void UseOutlineComposite(const FrameView& f);        // ScreenUiPass.cpp, within the screen pass
+    void MarkOutlineTiles(const FrameView& f);           // ScreenUiPass.cpp, within the screen pass
 
     void ForgetUnusedMeshes() {
         // Forget GPU copies of meshes nobody holds any more, now and then.

@@ -64,6 +64,20 @@ void GlRenderer::Impl::UseOutlineComposite(const FrameView& f) {
     glBindTexture(GL_TEXTURE_2D, sceneMarks);
 }
 
+void GlRenderer::Impl::MarkOutlineTiles(const FrameView& f) {
+    // A window pixel shows an outline only where it, or a pixel beside it, falls on a marked
+    // texel of the world's target; a marked texel's centre lies in its thing's picture. Half a
+    // texel, the pixel beside and one more for rounding.
+    const float texel = std::max(static_cast<float>(f.drawableW) / static_cast<float>(f.worldW),
+                                 static_cast<float>(f.drawableH) / static_cast<float>(f.worldH));
+    const float grow = texel + 2.0f;
+    outlineTiles.Reset(f.drawableW, f.drawableH, kOutlineTile);
+    for (const glm::vec4& s : outlinedSpheres) {
+        outlineTiles.MarkSphere(f.viewProj, glm::vec3(s), s.w, grow);
+        if (outlineTiles.Share() > kOutlineTilesShare) break;
+    }
+}
+
 void GlRenderer::Impl::ScreenPass(Scene& scene, const FrameView& f) {
     SpriteBatch& sb = sprites;
     const int drawableW = f.drawableW;
@@ -86,16 +100,41 @@ void GlRenderer::Impl::ScreenPass(Scene& scene, const FrameView& f) {
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_BLEND);
             glDisable(GL_CULL_FACE);
-            if (f.outlineMarks) {
-                UseOutlineComposite(f);
-            } else {
-                upscaleShader.Use();
-                glUniform1i(upscaleShader.Uniform("uWorld"), 0);
-            }
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, sceneTexture);
             glBindVertexArray(upscaleVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
+            const auto plain = [&] {
+                upscaleShader.Use();
+                glUniform1i(upscaleShader.Uniform("uWorld"), 0);
+            };
+            // The same full-screen triangle each time, cut by the scissor: every pixel gets the
+            // texture coordinates it would get from a single draw.
+            const auto drawOver = [&](const std::vector<PixelRect>& rects) {
+                glEnable(GL_SCISSOR_TEST);
+                for (const PixelRect& r : rects) {
+                    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+                    glDrawArrays(GL_TRIANGLES, 0, 3);
+                }
+                glDisable(GL_SCISSOR_TEST);
+            };
+            if (f.outlineMarks) MarkOutlineTiles(f);
+            if (!f.outlineMarks || outlineTiles.None()) {
+                // With no outlined pixel within reach the composite gives the plain upscale's colour.
+                plain();
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+            } else if (outlineTiles.Share() > kOutlineTilesShare) {
+                // Over most of the window one draw costs less than the two kinds side by side.
+                UseOutlineComposite(f);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+            } else {
+                plain();
+                outlineTiles.Rects(false, tileRects);
+                drawOver(tileRects);
+                UseOutlineComposite(f);
+                outlineTiles.Rects(true, tileRects);
+                drawOver(tileRects);
+            }
+            glActiveTexture(GL_TEXTURE0);
             glBindVertexArray(0);
             glEnable(GL_BLEND);  // the UI blends over it, as over the blit
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
