@@ -55,10 +55,12 @@ public:
     void MarkSphere(const glm::mat4& viewProj, const glm::vec3& centre, float radius, float grow) {
         float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
         int behind = 0;
-        // The corners of the box around the sphere: their picture holds the sphere's.
+        // The corners of the box around the sphere: their picture holds the sphere's. The box's
+        // centre and its three half sides, taken to clip space once.
+        const glm::vec4 mid = viewProj * glm::vec4(centre, 1.0f);
+        const glm::vec4 sx = viewProj[0] * radius, sy = viewProj[1] * radius, sz = viewProj[2] * radius;
         for (int i = 0; i < 8; ++i) {
-            const glm::vec3 p = centre + radius * glm::vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
-            const glm::vec4 c = viewProj * glm::vec4(p, 1.0f);
+            const glm::vec4 c = mid + (i & 1 ? sx : -sx) + (i & 2 ? sy : -sy) + (i & 4 ? sz : -sz);
             if (!(c.w > 1e-6f)) {
                 ++behind;
                 continue;
