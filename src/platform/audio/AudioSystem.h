@@ -13,8 +13,9 @@
 namespace bc {
 
 /// The sound service: owns the mixer and the named clips (the synthesised set is there from
-/// the start, though it may still be in the making: asking for one of its clips waits for it). Without an open audio device (tests, headless, --mute) it still takes plays and
-/// lets them run out silently, frame by frame. Reach it with `AudioSystem::Get()`.
+/// the start, though it may still be in the making: asking for one of its clips waits for it).
+/// Without an open audio device (tests, headless, --mute) it still takes plays and lets them run
+/// out silently, frame by frame. Reach it with `AudioSystem::Get()`.
 class AudioSystem : public EngineService {
 public:
     static constexpr ServiceOrder kServiceOrder = ServiceOrder::Audio;
